@@ -1,0 +1,628 @@
+#include "shell/open_save.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "platform/code_pages.h"
+#include "platform/exceptions.h"
+#include "platform/files.h"
+#include "platform/locale.h"
+#include "platform/streams.h"
+#include "platform/gui/dialogs.h"
+#include "shell/document_state.h"
+#include "shell/open_save_messages.h"
+#include "shell/preferences_key.h"
+#include "textcore/app_files.h"
+#include "textcore/rich_edit.h"
+#include "textcore/rich_edit_attributes.h"
+#include "textcore/rich_edit_lines.h"
+#include "textcore/rich_edit_messages.h"
+#include "textcore/win_registry.h"
+
+QM_CLASS_INFO(TOpenSave, TComponent, [](TClassBuilder<TOpenSave>& b) {
+  using C = TOpenSave;
+  b.Component<TRichEditW>("Editor", &C::Editor, &C::SetEditor)
+      .Boolean("MakeBackup", &C::MakeBackup, &C::SetMakeBackup)
+      .String("FileName", [](C& c) { return c.FileName(); }, &C::SetFileName)
+      .Event("OnNewDoc", &C::OnNewDoc)
+      .Event("OnSaveStart", &C::OnSaveStart)
+      .Event("OnSaveFailure", &C::OnSaveFailure)
+      .Event("OnSaveSuccess", &C::OnSaveSuccess)
+      .Event("OnSaveFinish", &C::OnSaveFinish)
+      .Event("OnOpenStart", &C::OnOpenStart)
+      .Event("OnOpenSuccess", &C::OnOpenSuccess)
+      .Event("OnOpenFailure", &C::OnOpenFailure)
+      .Event("OnOpenFinish", &C::OnOpenFinish)
+      .Boolean("EditHTML", &C::EditHTML, &C::SetEditHTML);
+})
+
+namespace {
+
+constexpr const char* kMainSection = "Main";
+constexpr const char* kUnicodeMark = "\xFF\xFE";
+constexpr LCID kRussian = 1049;
+constexpr char16_t kObjectChar = u'\uFFFC';  // the place of an embedded object in the text
+
+void Fire(const TNotifyEvent& event, TObject* sender) {
+  if (event) event(sender);
+}
+
+// Two messages shown together.
+std::string Joined(const std::string& first, const std::string& second) { return first + "\r" + second; }
+
+// A format's name as it may stand in a message: each "&" doubled.
+std::string ShownName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    out += c;
+    if (c == '&') out += '&';
+  }
+  return out;
+}
+
+bool HasUnicodeMark(const std::string& bytes) { return bytes.compare(0, 2, kUnicodeMark) == 0; }
+
+// The extension a Save As filter entry names: after the (2n-1)-th "|" of the filter, at most
+// 10 characters, up to the next "|" or ";", from its "." on (".*" for "*.*").
+std::string FilterExtension(const std::string& filter, int n) {
+  size_t pos = 0;
+  for (int bars = 0; bars < 2 * n - 1; ++bars) {
+    pos = filter.find('|', pos);
+    if (pos == std::string::npos) return {};
+    ++pos;
+  }
+  std::string ext = filter.substr(pos, 10);
+  ext = ext.substr(0, ext.find('|'));
+  ext = ext.substr(0, ext.find(';'));
+  const size_t dot = ext.find('.');
+  if (dot != std::string::npos && dot > 0) ext.erase(0, dot);
+  return ext;
+}
+
+// Switches the editor's request-resize notification off for the time of a load.
+class TLoadEventMask {
+public:
+  explicit TLoadEventMask(TRichEditW& editor) : editor_(editor) {
+    mask_ = editor_.Perform(EM_GETEVENTMASK);
+    editor_.Perform(EM_SETEVENTMASK, 0, intptr_t(uint32_t(mask_) ^ ENM_REQUESTRESIZE));
+  }
+  ~TLoadEventMask() { editor_.Perform(EM_SETEVENTMASK, 0, mask_); }
+
+private:
+  TRichEditW& editor_;
+  intptr_t mask_;
+};
+
+// Selects all, gives the text and the default attributes the automatic background, collapses.
+void ResetEditorColors(TRichEditW& editor) {
+  editor.SetSelStart(0);
+  editor.SetSelLength(INT_MAX);
+  editor.SelAttributes()->SetBackColor(clWindow);
+  editor.DefAttributes()->SetBackColor(clWindow);
+  editor.SetSelLength(0);
+}
+
+bool IsBlank(const std::u16string& text) {
+  for (char16_t c : text)
+    if (c > u' ') return false;
+  return true;
+}
+
+// The document's text as a plain-text file holds it (objects left out).
+std::u16string FileText(const std::u16string& text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text)
+    if (c != kObjectChar) out += c;
+  return out;
+}
+
+bool CanReadFile(const std::string& path) {
+  try {
+    TFileStream stream(path, fmOpenRead | fmShareDenyNone);
+    char byte;
+    stream.Read(&byte, 1);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool IsRTFFile(const std::string& path) {
+  try {
+    TFileStream stream(path, fmOpenRead | fmShareDenyNone);
+    char head[10] = {};
+    const int n = stream.Read(head, 9);
+    return n >= 6 && std::string(head, size_t(n)).compare(0, 6, "{\\rtf1") == 0;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// --- Life --------------------------------------------------------------------------------------
+
+TOpenSave::TOpenSave(TComponent* owner) : TComponent(owner), userExt_(std::make_unique<TStringList>()) {
+  converters_.Load();
+  openDialog_ = new TOpenDialog(this);
+  openDialog_->SetDefaultExt("txt");
+  saveDialog_ = new TSaveDialog(this);
+  saveDialog_->SetDefaultExt("txt");
+  ReadSettings();
+}
+
+TOpenSave::~TOpenSave() {
+  try {
+    WriteSettings();
+  } catch (const Exception&) {
+    // The settings store cannot be written: the previous values stay.
+  }
+}
+
+void TOpenSave::SetEditor(TRichEditW* editor) {
+  if (editor_) editor_->RemoveFreeNotification(this);
+  editor_ = editor;
+  if (editor_) editor_->FreeNotification(this);
+}
+
+void TOpenSave::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == TOperation::opRemove && component == editor_) editor_ = nullptr;
+}
+
+void TOpenSave::ReadSettings() {
+  TWinRegistry registry(kProductKey);
+  openDialog_->SetInitialDir(registry.ReadString(kMainSection, "InitDir", ""));
+  saveDialog_->SetInitialDir(openDialog_->InitialDir());
+  userExt_->SetText(registry.ReadString(kMainSection, "UserExt", ""));
+}
+
+void TOpenSave::WriteSettings() {
+  TWinRegistry registry(kProductKey);
+  registry.WriteString(kMainSection, "InitDir", openDialog_->InitialDir());
+  registry.WriteString(kMainSection, "UserExt", userExt_->Text());
+}
+
+void TOpenSave::RequireDocument() const {
+  if (!editor_ || !document_) throw EInvalidOperation("TOpenSave needs an editor and a document state");
+}
+
+void TOpenSave::SetModified(bool modified) {
+  editor_->SetModified(modified);
+  if (modified) document_->MarkModified();
+  else document_->MarkClean();
+}
+
+std::string TOpenSave::GetMsg(const std::string& key) { return OpenSaveMessage(key); }
+
+// --- Names and formats -------------------------------------------------------------------------
+
+std::string TOpenSave::RecoveredName(const std::string& path) {
+  const std::string ext = ExtractFileExt(path);
+  return path.substr(0, path.size() - ext.size()) + " (recovered)" + ext;
+}
+
+std::string TOpenSave::AutoSaveName() { return AppDirFile("autosave.rtf"); }
+
+int TOpenSave::FormatNumber() const {
+  if (!format_) return -1;
+  if (converters_.FindByNumber(format_->Number) == format_) return format_->Number;
+  const TStringList& imports = converters_.Formats(true);
+  for (int i = 0; i < imports.Count(); ++i)
+    if (static_cast<TConverterRec*>(imports.Objects(i))->Name == format_->Name) return i + 1;
+  return -1;
+}
+
+void TOpenSave::GetKnownExtensions(TStrings& list) const {
+  converters_.GetExtensions(true, list);
+  for (int i = list.Count() - 1; i >= 0; --i) {
+    std::string ext = list[i];
+    if (!ext.empty() && ext[0] == '*') ext.erase(0, 1);
+    if (ext.find('*') != std::string::npos) list.Delete(i);
+    else list.Put(i, ext);
+  }
+  for (int i = 0; i < userExt_->Count(); ++i)
+    if (list.IndexOf((*userExt_)[i]) < 0) list.Add((*userExt_)[i]);
+}
+
+bool TOpenSave::AddPlainTextExtension(const std::string& ext) {
+  std::string e = ext.empty() || ext[0] != '.' ? "." + ext : ext;
+  e = AnsiLowerCase(e);
+  if (e == ".") return false;
+  TStringList known;
+  GetKnownExtensions(known);
+  if (known.IndexOf(e) >= 0) return false;
+  userExt_->Add(e);
+  TWinRegistry(kProductKey).WriteString(kMainSection, "UserExt", userExt_->Text());
+  return true;
+}
+
+// --- Opening -----------------------------------------------------------------------------------
+
+void TOpenSave::LoadText(const std::string& bytes) {
+  editor_->Clear();
+  editor_->SetPlainText(true);
+  ResetEditorColors(*editor_);
+  editor_->SetInputFormat(HasUnicodeMark(bytes) ? ifUnicode : ifText);
+  editor_->SetOutputFormat(ofText);
+  TStringStream stream(bytes);
+  editor_->Lines()->LoadFromStream(stream);
+  editor_->SetInputFormat(ifText);
+}
+
+void TOpenSave::LoadRtf(const std::string& bytes) {
+  editor_->SetInputFormat(ifRTF);
+  editor_->SetOutputFormat(ofRTF);
+  editor_->SetPlainText(false);
+  TStringStream stream(bytes);
+  editor_->Lines()->LoadFromStream(stream);
+}
+
+void TOpenSave::Opened(const std::string& path, TConverterRec* format, bool unicode, bool recovered) {
+  fileName_ = path;
+  format_ = format;
+  unicode_ = unicode;
+  SetModified(false);
+  Fire(OnOpenSuccess, this);
+  // The recovered text is not what the file holds: it still has to be saved.
+  if (recovered) SetModified(true);
+}
+
+int TOpenSave::LoadFile(const std::string& path, TConverterRec* format) {
+  RequireDocument();
+  std::string source = path;
+  bool recovered = false;
+  const std::string recovery = RecoveredName(path);
+  const auto fileTime = FileModificationTime(path), recoveryTime = FileModificationTime(recovery);
+  if (FileExists(recovery) && fileTime && recoveryTime && *recoveryTime > *fileTime) {
+    const int answer = MessageDlg(GetMsg("MainOpenRecover"), mtConfirmation, mbYesNoCancel);
+    if (answer == mrYes) {
+      source = recovery;
+      recovered = true;
+    } else if (answer != mrNo) {
+      return 0;
+    }
+  }
+  if (!format) return -1;
+
+  TConverterRec* loadedAs = format;
+  bool unicode = false;
+  try {
+    TLoadEventMask mask(*editor_);
+    const std::string& cls = format->Class;
+    if (cls == "TXT") {
+      const std::string bytes = ReadFileBytes(source);
+      unicode = HasUnicodeMark(bytes);
+      LoadText(bytes);
+    } else if (cls == "RTF") {
+      LoadRtf(ReadFileBytes(source));
+    } else if (!cls.empty()) {
+      const int imported = converters_.Import(source, *format, *editor_);
+      if (imported == -2 || (imported == -1 && !IsRTFFile(source))) {
+        Fire(OnOpenFailure, this);
+        return imported;
+      }
+      if (imported == -1) LoadRtf(ReadFileBytes(source));
+    } else {
+      // "All Files": the extension decides, and the document takes the format it was read in.
+      const std::string bytes = ReadFileBytes(source);
+      if (AnsiLowerCase(ExtractFileExt(path)) == ".rtf") {
+        LoadRtf(bytes);
+        loadedAs = converters_.FindByClass(true, "RTF");
+      } else {
+        unicode = HasUnicodeMark(bytes);
+        LoadText(bytes);
+        loadedAs = converters_.FindByClass(true, "TXT");
+      }
+    }
+  } catch (const std::exception&) {
+    return -1;
+  }
+  Opened(path, loadedAs, unicode, recovered);
+  return 1;
+}
+
+int TOpenSave::OpenFile(const std::string& path) {
+  RequireDocument();
+  if (FileExists(path) && !CloseQuery()) return -1;
+  return OpenDetected(path);
+}
+
+int TOpenSave::OpenDetected(const std::string& path) {
+  if (!FileExists(path)) {
+    MessageDlg(FormatMessageText(GetMsg("MainOpenFail0"), {path}), mtError, mbOK);
+    Fire(OnOpenFailure, this);
+    return -2;
+  }
+  Fire(OnOpenStart, this);
+  int result = -1;
+  auto openAsText = [&] {
+    try {
+      const std::string bytes = ReadFileBytes(path);
+      TConverterRec* text = converters_.FindByClass(true, "TXT");
+      LoadText(bytes);
+      Opened(path, text, HasUnicodeMark(bytes), false);
+      result = text->Number;
+    } catch (const std::exception&) {
+      MessageDlg(GetMsg("MainOpenFail6"), mtWarning, mbOK);
+      Fire(OnOpenFailure, this);
+      result = -2;
+    }
+  };
+
+  const std::string ext = AnsiLowerCase(ExtractFileExt(path));
+  TStringList formats;
+  if (!ext.empty()) converters_.GetConverters(true, ext, formats);
+  if (!CanReadFile(path)) {
+    MessageDlg(GetMsg("MainOpenFail6"), mtWarning, mbOK);
+    Fire(OnOpenFailure, this);
+    result = -2;
+  } else if (formats.Count() > 0) {
+    bool settled = false;
+    for (int i = 0; i < formats.Count() && !settled; ++i) {
+      auto* format = static_cast<TConverterRec*>(formats.Objects(i));
+      int loaded;
+      try {
+        loaded = LoadFile(path, format);
+      } catch (const Exception&) {
+        MessageDlg("\"" + ShownName(format->Name) + "\" failed.", mtError, mbOK);
+        loaded = -1;
+      }
+      settled = loaded != -1;
+      if (loaded == -2) result = -2;
+      else if (loaded == 1) result = FormatNumber();
+    }
+    if (!settled &&
+        MessageDlg(Joined(GetMsg("MainOpenFail3"), GetMsg("MainOpenFail5")), mtConfirmation, mbYes | mbCancel) == mrYes)
+      openAsText();
+  } else if (!IsTextFile(path)) {
+    MessageDlg(GetMsg("MainOpenFail3"), mtError, mbOK);
+  } else {
+    openAsText();
+  }
+  Fire(OnOpenFinish, this);
+  return result;
+}
+
+bool TOpenSave::AfterChosenLoad(const std::string& path, TConverterRec* format, int result) {
+  if (result == -1) {
+    const std::string name = format ? ShownName(format->Name) : std::string();
+    const std::string question =
+        Joined(FormatMessageText(GetMsg("MainOpenFail1"), {name}), GetMsg("MainOpenFail2"));
+    if (MessageDlg(question, mtConfirmation, mbYesNoCancel) != mrYes) return false;
+    const int detected = OpenDetected(path);
+    if (detected > 0) openDialog_->SetFilterIndex(detected);
+    return true;
+  }
+  if (result == -2) MessageDlg(GetMsg("MainOpenFail6"), mtWarning, mbOK);
+  return result == 1;
+}
+
+void TOpenSave::Open() {
+  RequireDocument();
+  if (!CloseQuery()) return;
+  Fire(OnOpenStart, this);
+  openDialog_->SetFilter(converters_.BuildFilter(true));
+  if (FormatNumber() > 0) openDialog_->SetFilterIndex(FormatNumber());
+  if (openDialog_->Execute()) {
+    const std::string path = openDialog_->FileName();
+    openDialog_->SetInitialDir(ExtractFilePath(path));
+    const int index = openDialog_->FilterIndex();
+    bool opened;
+    if (index == 1) {
+      const int detected = OpenDetected(path);
+      if (detected > 0) openDialog_->SetFilterIndex(detected);
+      opened = detected > 0;
+    } else {
+      TConverterRec* format = converters_.FindByNumber(index);
+      opened = AfterChosenLoad(path, format, LoadFile(path, format));
+    }
+    if (opened) {
+      editor_->SetReadOnly((openDialog_->Options() & ofReadOnly) != 0);
+      openDialog_->SetFileName("");
+    }
+  }
+  Fire(OnOpenFinish, this);
+}
+
+void TOpenSave::OpenRecent(const std::string& path, int formatNumber) {
+  RequireDocument();
+  if (!FileExists(path)) {
+    OpenDetected(path);  // says that the file is missing
+    return;
+  }
+  if (!CloseQuery()) return;
+  Fire(OnOpenStart, this);
+  // A number that names no format (its converter was removed since) is detected anew.
+  if (TConverterRec* format = formatNumber >= 0 ? converters_.FindByNumber(formatNumber) : nullptr) {
+    AfterChosenLoad(path, format, LoadFile(path, format));
+  } else {
+    const int detected = OpenDetected(path);
+    if (detected > 0) openDialog_->SetFilterIndex(detected);
+  }
+  Fire(OnOpenFinish, this);
+}
+
+void TOpenSave::New() {
+  RequireDocument();
+  if (!CloseQuery()) return;
+  editor_->Paragraph()->SetLeftIndent(0);
+  editor_->Paragraph()->SetFirstIndent(0);
+  editor_->Lines()->Clear();
+  SetModified(false);
+  editor_->SetReadOnly(false);
+  fileName_.clear();
+  format_ = nullptr;
+  unicode_ = false;
+  Fire(OnNewDoc, this);
+}
+
+bool TOpenSave::CloseQuery() {
+  RequireDocument();
+  if (!document_->Modified()) return true;
+  if (fileName_.empty() && IsBlank(editor_->GetTextW())) return true;
+  const std::string shown = fileName_.empty() ? "Untitled" : fileName_;
+  switch (MessageDlg(FormatMessageText(GetMsg("MainConfirmSave"), {shown}), mtConfirmation, mbYesNoCancel)) {
+    case mrYes:
+      Save();
+      return saved_;
+    case mrNo:
+      DeleteFile(fileName_.empty() ? AutoSaveName() : RecoveredName(fileName_));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// --- Saving ------------------------------------------------------------------------------------
+
+bool TOpenSave::Save() {
+  RequireDocument();
+  if (fileName_.empty() || AnsiLowerCase(ExtractFileName(fileName_)) == "autosave.rtf") return SaveAs();
+  DoSave(fileName_, converters_.FindExport(format_), false);
+  return saved_;
+}
+
+bool TOpenSave::SaveAs() {
+  RequireDocument();
+  saved_ = false;
+  const std::string filter = converters_.BuildFilter(false);
+  saveDialog_->SetFilter(filter);
+  const TConverterRec* current = converters_.FindExport(format_);
+  saveDialog_->SetFilterIndex(current ? current->Number : 1);
+  if (!saveDialog_->Execute()) return false;
+
+  std::string name = saveDialog_->FileName();
+  saveDialog_->SetInitialDir(ExtractFilePath(name));
+  const TStringList& exports = converters_.Formats(false);
+  const int index = std::clamp(saveDialog_->FilterIndex(), 1, exports.Count());
+  auto* format = static_cast<TConverterRec*>(exports.Objects(index - 1));
+  const std::string ext = FilterExtension(filter, index);
+  if (ext != ".*") {
+    name = ChangeFileExt(name, ext);
+  } else if (!format->DefaultExt.empty()) {
+    // A format that takes any extension keeps one that opens as plain text again; any other
+    // (a "report.doc" saved as plain text) becomes the format's own, so that the file is not
+    // claimed by the RTF reader or a converter when it is opened again.
+    TStringList claims;
+    converters_.GetConverters(true, ExtractFileExt(name), claims);
+    bool plain = userExt_->IndexOf(AnsiLowerCase(ExtractFileExt(name))) >= 0;
+    for (int i = 0; i < claims.Count() && !plain; ++i)
+      plain = static_cast<TConverterRec*>(claims.Objects(i))->Class == "TXT";
+    if (!plain || ExtractFileExt(name).empty()) name = ChangeFileExt(name, "." + format->DefaultExt);
+  }
+  DoSave(name, format, false);
+  saveDialog_->SetFileName("");
+  return saved_;
+}
+
+void TOpenSave::AutoSave() {
+  RequireDocument();
+  TConverterRec* rtf = converters_.FindByClass(false, "RTF");
+  if (!fileName_.empty() && fileName_ != "Untitled") {
+    TConverterRec* format = converters_.FindExport(format_);
+    DoSave(RecoveredName(fileName_), format ? format : rtf, true);
+  } else {
+    DoSave(AutoSaveName(), rtf, true);
+  }
+}
+
+bool TOpenSave::SerialiseText(bool autoSave, bool& unicode, std::string& data) {
+  if (!unicode) {
+    bool lossy = false;
+    WideToAnsi(FileText(editor_->GetTextW()), editor_->CodePage(), &lossy);
+    if (lossy && autoSave) {
+      unicode = true;
+    } else if (lossy) {
+      const int answer = MessageDlg(GetMsg("MainSaveLossy"), mtConfirmation, mbYesNoCancel);
+      if (answer == mrYes) unicode = true;
+      else if (answer != mrNo) return false;
+    }
+  }
+  editor_->SetOutputFormat(unicode ? ofUnicode : ofText);
+  TStringStream stream;
+  editor_->Lines()->SaveToStream(stream);
+  data = (unicode ? std::string(kUnicodeMark) : std::string()) + stream.DataString();
+  return true;
+}
+
+void TOpenSave::Backup(const std::string& name) {
+  const std::string ext = ExtractFileExt(name);
+  const std::string backup = ChangeFileExt(name, ".~" + (ext.empty() ? ext : ext.substr(1)));
+  WriteFileAtomic(backup, ReadFileBytes(name));
+}
+
+void TOpenSave::DoSave(const std::string& name, TConverterRec* format, bool autoSave) {
+  RequireDocument();
+  saved_ = false;
+  if (!autoSave && name != fileName_ && FileExists(name) &&
+      MessageDlg(FormatMessageText(GetMsg("MainIsRecoverInfo"), {name}), mtConfirmation, mbYesNoCancel) != mrYes)
+    return;
+
+  editor_->SetLanguage(kRussian);  // 8-bit text is written in code page 1251
+  editor_->SetOutputFormat(ofUnicode);
+  if (!autoSave) Fire(OnSaveStart, this);
+  editor_->SetSelectedInOut(false);
+
+  if (!format) {
+    SaveAs();
+  } else {
+    std::string target = name;
+    try {
+      const bool backup = !autoSave && makeBackup_ && FileExists(target);
+      std::string cls = format->Class;
+      if (cls.empty()) {
+        // No format of its own: the name's extension decides between RTF and text.
+        const std::string lower = AnsiLowerCase(target);
+        cls = lower.find(".rtf") != std::string::npos ? "RTF" : "TXT";
+        if (lower.find(".rtf") != std::string::npos) target = ChangeFileExt(target, ".rtf");
+        else if (lower.find(".txt") != std::string::npos) target = ChangeFileExt(target, ".txt");
+      }
+      bool unicode = false;
+      bool written = true;
+      if (cls == "TXT" || cls == "RTF") {
+        std::string data;
+        unicode = cls == "TXT" && unicode_;
+        if (cls == "RTF") {
+          editor_->SetOutputFormat(ofRTF);
+          TStringStream stream;
+          editor_->Lines()->SaveToStream(stream);
+          data = stream.DataString();
+        } else if (!SerialiseText(autoSave, unicode, data)) {
+          written = false;  // the user chose not to save
+        }
+        if (written) {
+          if (backup) Backup(target);
+          WriteFileAtomic(target, data);
+        }
+      } else {
+        if (backup) Backup(target);
+        written = converters_.Export(target, *format, *editor_);
+        if (!written && !autoSave) {
+          const std::string question = Joined(
+              FormatMessageText(GetMsg("MainSaveFail1"), {ExtractFileName(target), ShownName(format->Name)}),
+              GetMsg("MainSaveFail2"));
+          if (MessageDlg(question, mtConfirmation, mbYes | mbCancel) == mrYes) SaveAs();
+        }
+      }
+      if (written && !autoSave) {
+        fileName_ = target;
+        format_ = format->Class.empty() ? converters_.FindByClass(false, cls) : format;
+        unicode_ = unicode;
+        saved_ = true;
+        SetModified(false);
+        Fire(OnSaveSuccess, this);
+        DeleteFile(RecoveredName(target));
+      }
+    } catch (const std::exception& e) {
+      saved_ = false;
+      if (!autoSave) {
+        Fire(OnSaveFailure, this);
+        MessageDlg(Joined(FormatMessageText(GetMsg("MainSaveFail0"), {target}), e.what()), mtError, mbOK);
+      }
+    }
+  }
+  if (!autoSave) Fire(OnSaveFinish, this);
+}

@@ -1,0 +1,31 @@
+// TProgressForm: the small modeless progress window for work started while the main window
+// is hidden. Callers show it before a long step and call CloseForm after it.
+#pragma once
+
+#include "platform/gui/form.h"
+#include "shell/progress.h"
+
+class TLabel;
+class TProgressBar;
+class TSpeedButton;
+
+class TProgressForm : public TForm, private TProgressView {
+  QM_CLASS(TProgressForm, TForm)
+public:
+  explicit TProgressForm(TComponent* owner);
+  ~TProgressForm() override;
+
+  TProgressBar* ProgressBar1 = nullptr;
+  TLabel* LabelOp = nullptr;
+  TSpeedButton* SpeedButton1 = nullptr;
+
+  // Closes (hides) the window.
+  void CloseForm();
+
+private:
+  // "Cancel": stops the running step at once, without asking.
+  void SpeedButton1Click(TObject* Sender);
+  void ShowGauge(int percent) override;
+};
+
+extern TProgressForm* ProgressForm;

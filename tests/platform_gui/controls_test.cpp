@@ -1,0 +1,304 @@
+// The standard and common controls: item lists, selections, state changes, grids and scroll boxes.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QWidget>
+#include <QWidgetAction>
+
+#include "platform/code_pages.h"
+#include "platform/exceptions.h"
+#include "platform/gui/actions.h"
+#include "platform/gui/clipboard.h"
+#include "platform/gui/common_controls.h"
+#include "platform/gui/ext_controls.h"
+#include "platform/gui/form.h"
+#include "platform/gui/grids.h"
+#include "platform/gui/menus.h"
+#include "platform/gui/scroll_box.h"
+#include "platform/gui/std_controls.h"
+
+namespace {
+
+template <class T>
+T* Make(TForm& form, TWinControl* parent = nullptr) {
+  auto* c = new T(&form);
+  c->SetParent(parent ? parent : &form);
+  return c;
+}
+
+TEST(ControlsTest, ListsKeepItemsIndexAndSelection) {
+  TForm form(nullptr);
+  auto* combo = Make<TComboBox>(form);
+  combo->SetStyle(csDropDownList);
+  combo->Items()->Add("b");
+  combo->Items()->Add("a");
+  EXPECT_EQ(combo->ItemIndex(), -1);  // adding items selects nothing
+  EXPECT_EQ(combo->Text(), "");
+  combo->SetItemIndex(1);
+  EXPECT_EQ(combo->Text(), "a");
+  combo->SetSorted(true);
+  EXPECT_EQ(combo->Items()->Strings(0), "a");
+  combo->Items()->Clear();
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  // The user's choice fires OnChange; choosing by code does not.
+  int changes = 0;
+  combo->OnChange = [&](TObject*) { ++changes; };
+  AssignStrings(*combo->Items(), {"x", "y"});
+  combo->SetItemIndex(0);
+  EXPECT_EQ(changes, 0);
+  static_cast<QComboBox*>(combo->Widget())->activated(1);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(combo->ItemIndex(), 1);
+
+  auto* list = Make<TListBox>(form);
+  AssignStrings(*list->Items(), {"one", "two", "three"});
+  list->SetMultiSelect(true);
+  list->SetSelected(0, true);
+  list->SetSelected(2, true);
+  EXPECT_EQ(list->SelCount(), 2);
+  EXPECT_TRUE(list->Selected(2));
+  EXPECT_FALSE(list->Selected(1));
+  EXPECT_THROW(list->Selected(3), EStringListError);
+  list->Items()->Delete(0);
+  EXPECT_EQ(list->Items()->Count(), 2);
+  list->SetMultiSelect(false);
+  list->SetItemIndex(1);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_TRUE(list->Selected(1));
+}
+
+TEST(ControlsTest, CheckAndRadioChangesClick) {
+  TForm form(nullptr);
+  auto* check = Make<TCheckBox>(form);
+  int clicks = 0;
+  check->OnClick = [&](TObject*) { ++clicks; };
+  check->SetChecked(true);  // by code: a click, as the class library does
+  static_cast<QCheckBox*>(check->Widget())->click();  // by the user
+  EXPECT_FALSE(check->Checked());
+  EXPECT_EQ(clicks, 2);
+  check->SetChecked(false);  // no change, no click
+  EXPECT_EQ(clicks, 2);
+
+  auto* group = Make<TGroupBox>(form);
+  auto* r1 = Make<TRadioButton>(form, group);
+  auto* r2 = Make<TRadioButton>(form, group);
+  auto* other = Make<TRadioButton>(form);  // another parent: another group
+  other->SetChecked(true);
+  r1->SetChecked(true);
+  r2->SetChecked(true);
+  EXPECT_FALSE(r1->Checked());
+  EXPECT_TRUE(r2->Checked());
+  EXPECT_TRUE(other->Checked());
+
+  auto* radios = Make<TRadioGroup>(form);
+  AssignStrings(*radios->Items(), {"KOI-8", "DOS", "ISO"});
+  radios->SetItemIndex(2);
+  EXPECT_EQ(radios->ItemIndex(), 2);
+  radios->Items()->Delete(2);
+  EXPECT_EQ(radios->ItemIndex(), -1);  // the checked item went away
+}
+
+TEST(ControlsTest, PagesTrackBarsUpDownsAndStatusPanels) {
+  TForm form(nullptr);
+  auto* pages = Make<TPageControl>(form);
+  auto* first = new TTabSheet(&form);
+  first->SetPageControl(pages);
+  first->SetCaption("First");
+  auto* second = new TTabSheet(&form);
+  second->SetPageControl(pages);
+  EXPECT_EQ(pages->PageCount(), 2);
+  EXPECT_EQ(pages->ActivePage(), first);
+  int changes = 0;
+  pages->OnChange = [&](TObject*) { ++changes; };
+  pages->SetActivePage(second);
+  EXPECT_EQ(changes, 0);
+  static_cast<QTabWidget*>(pages->Widget())->setCurrentIndex(0);  // the user's choice
+  EXPECT_EQ(pages->ActivePage(), first);
+  EXPECT_EQ(changes, 1);
+  second->SetTabVisible(false);
+  EXPECT_EQ(static_cast<QTabWidget*>(pages->Widget())->count(), 1);
+  EXPECT_EQ(pages->FindNextPage(first, true), first);
+  delete first;
+  EXPECT_EQ(pages->PageCount(), 1);
+
+  auto* track = Make<TTrackBar>(form);
+  track->SetMax(20);
+  track->SetPosition(50);
+  EXPECT_EQ(track->Position(), 20);  // kept within Min..Max
+
+  auto* edit = Make<TEdit>(form);
+  edit->SetBounds(10, 10, 100, 21);
+  auto* updown = Make<TUpDown>(form);
+  updown->SetMax(1500);
+  updown->SetIncrement(600);
+  updown->SetAssociate(edit);
+  EXPECT_EQ(updown->Left(), edit->Left() + edit->Width());
+  updown->Step(btNext);
+  updown->Step(btNext);
+  EXPECT_EQ(updown->Position(), 1200);
+  EXPECT_EQ(edit->Text(), "1\xA0" "200");
+  updown->Step(btNext);
+  EXPECT_EQ(updown->Position(), 1500);  // stops at Max without Wrap
+  edit->SetText("7");  // typed into the edit: the position follows
+  EXPECT_EQ(updown->Position(), 7);
+
+  auto* bar = Make<TStatusBar>(form);
+  EXPECT_EQ(bar->Width(), form.ClientWidth());  // aligned to the bottom
+  bar->Panels()->Add()->SetWidth(100);
+  bar->Panels()->Add()->SetWidth(50);
+  EXPECT_EQ(bar->PanelAt(120), 1);
+  EXPECT_EQ(bar->PanelRect(1).Right, bar->Width() - 2);  // the last panel takes the rest
+}
+
+TEST(ControlsTest, ActionsDriveLinkedControlsAndMenuItems) {
+  TForm form(nullptr);
+  auto* list = new TActionList(&form);
+  auto* action = new TAction(&form);
+  action->SetActionList(list);
+  action->SetCaption("&Save");
+  int runs = 0;
+  action->OnExecute = [&](TObject*) { ++runs; };
+  auto* button = Make<TButton>(form);
+  button->SetAction(action);
+  auto* menu = new TPopupMenu(&form);
+  auto* item = new TMenuItem(&form);
+  menu->Items()->Add(item);
+  item->SetAction(action);
+  EXPECT_EQ(button->Caption(), "&Save");
+  EXPECT_EQ(item->Caption(), "&Save");
+  action->SetCaption("Save &as");
+  action->SetEnabled(false);
+  EXPECT_EQ(button->Caption(), "Save &as");
+  EXPECT_FALSE(button->Enabled());
+  EXPECT_FALSE(item->Enabled());
+  button->Click();
+  EXPECT_EQ(runs, 0);  // a disabled action does not run
+  action->SetEnabled(true);
+  button->Click();
+  item->Click();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(menu->Items()->Find("save as"), item);
+
+  // Radio items of one group check one at a time.
+  auto* a = new TMenuItem(&form);
+  auto* b = new TMenuItem(&form);
+  for (TMenuItem* m : {a, b}) {
+    m->SetRadioItem(true);
+    m->SetGroupIndex(1);
+    menu->Items()->Add(m);
+  }
+  a->SetChecked(true);
+  b->SetChecked(true);
+  EXPECT_FALSE(a->Checked());
+  delete b;
+  EXPECT_EQ(menu->Items()->Count(), 2);
+}
+
+TEST(ControlsTest, EditMessagesReachTheClipboard) {
+  TForm form(nullptr);
+  auto* edit = Make<TEdit>(form);
+  edit->SetText(Utf8ToAnsi("копия"));
+  edit->SelectAll();
+  edit->Perform(WM_COPY);
+  EXPECT_EQ(Clipboard()->AsText(), Utf8ToAnsi("копия"));
+  auto* memo = Make<TMemo>(form);
+  memo->Perform(WM_PASTE);
+  EXPECT_EQ(memo->Text(), Utf8ToAnsi("копия"));
+  char buffer[4];
+  EXPECT_EQ(edit->Perform(WM_GETTEXT, sizeof buffer, reinterpret_cast<intptr_t>(buffer)), 3);
+  EXPECT_EQ(std::string(buffer), Utf8ToAnsi("коп"));
+}
+
+TEST(ControlsTest, DrawGridPlacesCellsScrollsAndPaintsThroughOnDrawCell) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  auto* grid = Make<TDrawGrid>(form);
+  grid->SetBounds(0, 0, 200, 100);
+  grid->SetFixedCols(0);
+  grid->SetFixedRows(0);
+  grid->SetColCount(8);
+  grid->SetRowCount(40);
+  grid->SetDefaultColWidth(24);
+  grid->SetDefaultRowHeight(24);
+  grid->SetCol(0);
+  grid->SetRow(0);
+  EXPECT_EQ(grid->CellRect(1, 1), Bounds(25, 25, 24, 24));  // one-pixel lines between cells
+  int col = 0, row = 0;
+  EXPECT_TRUE(grid->MouseToCell(30, 60, col, row));
+  EXPECT_EQ(col, 1);
+  EXPECT_EQ(row, 2);
+  std::vector<std::pair<int, int>> refused;
+  grid->OnSelectCell = [&](TObject*, int c, int r, bool& can) {
+    can = !(c == 3 && r == 0);
+    if (!can) refused.emplace_back(c, r);
+  };
+  grid->SetCol(3);
+  EXPECT_EQ(grid->Col(), 0);
+  EXPECT_EQ(refused.size(), 1u);
+  grid->SetRow(30);  // moving the current cell scrolls it into view
+  EXPECT_GT(grid->TopRow(), 0);
+  EXPECT_LE(grid->TopRow(), 30);
+  EXPECT_GT(grid->TopRow() + grid->VisibleRowCount(), 30);
+  EXPECT_EQ(grid->CellRect(0, 0), TRect());  // scrolled out of view
+
+  int drawn = 0;
+  grid->OnDrawCell = [&](TObject* sender, int c, int r, const TRect& rect, TGridDrawState) {
+    ++drawn;
+    auto* g = static_cast<TDrawGrid*>(sender);
+    g->Canvas()->Brush()->SetColor((c + r) % 2 ? clBlack : clWhite);
+    g->Canvas()->FillRect(rect);
+  };
+  form.Show();
+  QImage image = grid->Widget()->grab().toImage();
+  EXPECT_GT(drawn, 0);
+  TRect cell = grid->CellRect(1, grid->TopRow());
+  EXPECT_EQ(qGray(image.pixel(cell.Left + 12, cell.Top + 12)), (1 + grid->TopRow()) % 2 ? 0 : 255);
+}
+
+TEST(ControlsTest, ScrollBoxContentReachesItsChildren) {
+  TForm form(nullptr);
+  auto* box = Make<TScrollBox>(form);
+  box->SetBounds(0, 0, 100, 80);
+  auto* far = Make<TButton>(form, box);
+  far->SetBounds(10, 300, 50, 20);
+  EXPECT_EQ(box->VertScrollBar()->Range(), 320);
+  EXPECT_EQ(box->HorzScrollBar()->Range(), 60);
+  form.Show();
+  box->ScrollInView(far);
+  EXPECT_GT(box->VertScrollBar()->Position(), 0);
+}
+
+TEST(ControlsTest, OwnerDrawnPopupItemsAreMeasuredAndDrawnByTheMenu) {
+  TForm form(nullptr);
+  auto* menu = new TPopupMenu(&form);
+  menu->SetOwnerDraw(true);
+  auto* red = new TMenuItem(&form);
+  red->SetCaption("Red");
+  menu->Items()->Add(red);
+  int drawn = 0;
+  red->OnMeasureItem = [](TObject*, TCanvas*, int& width, int& height) {
+    width = 60;
+    height = 30;
+  };
+  red->OnDrawItem = [&](TObject*, TCanvas* canvas, const TRect& rect, bool) {
+    ++drawn;
+    canvas->Brush()->SetColor(clRed);
+    canvas->FillRect(rect);
+  };
+  menu->Popup(10, 10);
+  QMenu* qmenu = menu->QtMenu();
+  ASSERT_EQ(qmenu->actions().size(), 1);
+  QWidget* view = static_cast<QWidgetAction*>(qmenu->actions()[0])->defaultWidget();
+  EXPECT_EQ(view->sizeHint(), QSize(60, 30));
+  QImage image = view->grab().toImage();
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(image.pixel(5, 5), qRgb(255, 0, 0));
+  qmenu->close();
+}
+
+}  // namespace
