@@ -1,0 +1,98 @@
+// The main window's commands that show a tool window and apply it to the editor's text.
+#include "platform/gui/application.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/std_controls.h"
+#include "proofing/correction_engine.h"
+#include "shell/convert_text.h"
+#include "shell/lang_messages.h"
+#include "shell/main_form.h"
+#include "shell/progress.h"
+#include "shell/speed_form.h"
+#include "textcore/locale_text.h"
+#include "textcore/rich_edit.h"
+#include "tools/auto_lang_form.h"
+#include "tools/mail_form.h"
+#include "tools/mixed_char_form.h"
+#include "tools/quick_form.h"
+#include "tools/reformat_form.h"
+#include "tools/sort_form.h"
+
+namespace {
+
+// "Options..." of a tool window: the processing options without the style choice (the tools
+// write plain text).
+void ShowToolOptions(TObject*) {
+  if (!SpeedForm) return;
+  SpeedForm->CBPreserveStyle->SetEnabled(false);
+  SpeedForm->ShowModal();
+  SpeedForm->CBPreserveStyle->SetEnabled(true);
+}
+
+bool ToolStep(int64_t done, int64_t total) { return ProgressStep(done, total); }
+
+}  // namespace
+
+void TMainForm::ConvCodeToCharExecute(TObject*) {
+  if (busy_ || !MailForm) return;
+  MailForm->OnOptions = ShowToolOptions;
+  if (MailForm->ShowModal() != mrOk) return;
+  const bool whole = Editor->SelLength() == 0;
+  const int start = whole ? 0 : Editor->SelStart();
+  const std::u16string text = whole ? Editor->GetTextW() : Editor->GetSelTextW();
+  std::u16string decoded;
+  if (!MailForm->Execute(text, decoded) || decoded == text) return;
+  // One replacement: one undo step takes the whole decoding back.
+  if (whole) Editor->SelectAll();
+  Editor->SetSelTextW(decoded);
+  Editor->SetSelStart(start);
+  Editor->SetSelLength(0);
+  Editor->SetModified(false);
+  SetModified(true);
+}
+
+void TMainForm::ToolsVerifyLangExecute(TObject*) {
+  // An empty editor has nothing to verify: no window, no frame.
+  if (busy_ || !AutoLangForm || Editor->GetTextW().empty()) return;
+  if (AutoLangForm->ShowModal() != mrOk) return;
+  RunOperation(GetLangMessage("StatAutoLang"), false, "", [&] { AutoLangForm->Execute(*Editor, ToolStep); });
+}
+
+void TMainForm::ToolsMixedCharExecute(TObject*) {
+  if (busy_ || !MixedCharForm || Editor->GetTextW().empty()) return;
+  MixedCharForm->OnOptions = ShowToolOptions;
+  if (MixedCharForm->ShowModal() != mrOk) return;
+  RunOperation(GetLangMessage("StatMixedChar"), true, GetLangMessage("HistMixedChar"),
+               [&] { MixedCharForm->Execute(*Editor, ToolStep, ProgressSetChanges); });
+}
+
+void TMainForm::TextReformatExecute(TObject*) {
+  if (busy_ || !ReformatForm || Editor->GetTextW().empty()) return;
+  // Cancel leaves the document as it was, its modified state included.
+  if (ReformatForm->ShowModal() != mrOk) return;
+  RunOperation(GetLangMessage("StatReformat"), true, GetLangMessage("HistReformat"),
+               [&] { ReformatForm->Execute(*QGrammar, *Editor, ToolStep); });
+}
+
+void TMainForm::ToolsSortExecute(TObject*) {
+  if (busy_ || !SortForm) return;
+  if (SortForm->ShowModal() != mrOk) return;
+  // A file can be sorted with nothing in the editor: the frame needs some text to start.
+  if (Editor->GetTextW().empty() && SortForm->RBInFile->Checked()) Editor->SetTextW(u"\r");
+  TSortResult result = TSortResult::Done;
+  RunOperation(GetLangMessage("StatSorting"), false, "", [&] {
+    result = SortForm->Execute(*Editor, ToolStep, [](const std::string& key) { ProgressSetCaption(GetLangMessage(key)); });
+  });
+  const char* message = result == TSortResult::NoData   ? "SortNoData"
+                        : result == TSortResult::NoFile ? "SortNoFile"
+                        : result == TSortResult::NoOutFile ? "SortNoOutFile"
+                                                           : nullptr;
+  if (message) MessageDlg(GetLangMessage(message), mtError, mbOK);
+}
+
+void TMainForm::BindQuickForm() {
+  if (!QuickForm) return;
+  QuickForm->OnRecode = [this](int source, int target) { RecodeWorkText(source, target); };
+  QuickForm->OnTransliterate = [this] { WorkText = WideStringToAnsi(TransliterateW(AnsiToWideString(WorkText, 1251)), 1251); };
+  QuickForm->DeTransliterator = QGrammar.get();
+  QuickForm->Cleaner = CLGrammar.get();
+}
