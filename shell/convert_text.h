@@ -17,10 +17,11 @@ bool RemoveHtmlTags(std::u16string& text, const TStepEvent& step);
 // Case modes of the case menu: 1 sentence, 2 upper, 3 lower, 4 title, 5 toggle.
 // `text` (code page 1251 bytes) in the case of `mode`; word characters are the Latin and 1251
 // Cyrillic letters, the digits, "+" and "-".
-std::string ChangeCase(std::string_view text, int mode);
+// `step` hears the progress now and then; when it asks to stop, EAbort is raised.
+std::string ChangeCase(std::string_view text, int mode, const TStepEvent& step = nullptr);
 // The same for UTF-16 text: letters outside code page 1251 change case too, other characters
 // the code page lacks stay as they are.
-std::u16string ChangeCaseW(std::u16string_view text, int mode);
+std::u16string ChangeCaseW(std::u16string_view text, int mode, const TStepEvent& step = nullptr);
 
 // Cyrillic-to-Latin transliteration of UTF-16 text; characters code page 1251 lacks stay.
 std::u16string TransliterateW(std::u16string_view text);
