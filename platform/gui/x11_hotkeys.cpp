@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -63,30 +64,33 @@ uint32_t VirtualKeyToKeysym(uint16_t key) {
   }
 }
 
-uint8_t X11KeyCode(void* connection, uint32_t keysym) {
+TX11KeyMap::TX11KeyMap(void* connection) {
   auto* c = static_cast<xcb_connection_t*>(connection);
   const xcb_setup_t* setup = xcb_get_setup(c);
   const int count = setup->max_keycode - setup->min_keycode + 1;
   auto* reply =
       xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
-  if (!reply) return 0;
+  if (!reply) return;
   const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-  const int perCode = reply->keysyms_per_keycode;
-  xcb_keycode_t found = 0;
-  for (int code = 0; code < count && !found; ++code)
-    for (int i = 0; i < perCode; ++i)
-      if (syms[code * perCode + i] == keysym) {
-        found = static_cast<xcb_keycode_t>(setup->min_keycode + code);
-        break;
-      }
+  Syms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+  PerCode = reply->keysyms_per_keycode;
+  MinCode = setup->min_keycode;
   std::free(reply);
-  return found;
 }
+
+uint8_t TX11KeyMap::CodeOf(uint32_t keysym) const {
+  const auto found = std::find(Syms.begin(), Syms.end(), keysym);
+  if (found == Syms.end() || PerCode == 0) return 0;
+  return static_cast<uint8_t>(MinCode + (found - Syms.begin()) / PerCode);
+}
+
+uint8_t X11KeyCode(void* connection, uint32_t keysym) { return TX11KeyMap(connection).CodeOf(keysym); }
 
 struct TX11HotKeys::TState {
   xcb_connection_t* Connection = nullptr;
   xcb_window_t Root = 0;
   std::vector<TGrab> Grabs;
+  std::optional<TX11KeyMap> KeyMap;  // read on the first grab, again after the keyboard changed
 
   ~TState() {
     if (Connection) xcb_disconnect(Connection);
@@ -126,7 +130,8 @@ std::unique_ptr<TX11HotKeys> TX11HotKeys::Open(const std::string& display, std::
 
 bool TX11HotKeys::Register(int id, uint16_t key, unsigned modifiers) {
   const uint32_t keysym = VirtualKeyToKeysym(key);
-  const xcb_keycode_t code = keysym ? X11KeyCode(State->Connection, keysym) : 0;
+  if (!State->KeyMap) State->KeyMap.emplace(State->Connection);
+  const xcb_keycode_t code = keysym ? State->KeyMap->CodeOf(keysym) : 0;
   if (!code) return false;
   const uint16_t mask = XMask(modifiers);
   std::vector<xcb_void_cookie_t> cookies;
@@ -173,7 +178,9 @@ std::vector<int> TX11HotKeys::TakePressed(int timeoutMs) {
   std::vector<int> ids;
   auto drain = [&] {
     while (xcb_generic_event_t* event = xcb_poll_for_event(State->Connection)) {
-      if ((event->response_type & 0x7f) == XCB_KEY_PRESS) {
+      const uint8_t type = event->response_type & 0x7f;
+      if (type == XCB_MAPPING_NOTIFY) State->KeyMap.reset();
+      if (type == XCB_KEY_PRESS) {
         auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
         const uint16_t mask = press->state & ~(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2);
         for (const TGrab& grab : State->Grabs)

@@ -36,6 +36,19 @@ class TX11HotKeys {
 
 // The X keysym of a virtual key (0 when it has none).
 uint32_t VirtualKeyToKeysym(uint16_t key);
-// The key code of `keysym` in the keyboard mapping of `connection` (an xcb_connection_t; 0 when
-// no key gives it).
+
+// The keyboard mapping of a connection (an xcb_connection_t), read once when made.
+class TX11KeyMap {
+ public:
+  explicit TX11KeyMap(void* connection);
+  // The first key code that gives `keysym` (0 when no key gives it).
+  uint8_t CodeOf(uint32_t keysym) const;
+
+ private:
+  std::vector<uint32_t> Syms;
+  int PerCode = 0;
+  uint8_t MinCode = 0;
+};
+
+// The key code of `keysym` in the keyboard mapping of `connection` (0 when no key gives it).
 uint8_t X11KeyCode(void* connection, uint32_t keysym);
