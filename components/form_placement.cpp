@@ -14,6 +14,7 @@
 #include "platform/ini_file.h"
 #include "platform/number_text.h"
 #include "platform/registry.h"
+#include "platform/registry_store.h"
 #include "platform/string_list.h"
 #include "textcore/string_routines.h"
 
@@ -288,6 +289,7 @@ void TFormPlacement::RemoveLink(TPlacementLink* link) {
 
 void TFormPlacement::SaveFormPlacement() {
   if (active_ && state_ == State::NotRestored) return;  // never shown: keep what is stored
+  const TRegistryBatch settingsTogether;  // the stored file is looked at and written once
   WithStore([&](TPlacementStore& s) {
     s.WriteInt(IniSection(), "FormVersion", version_);
     SavePlacement();

@@ -604,6 +604,18 @@ void RegistryStore::Refresh(bool latest) {
   // While a batch holds the lock, no other copy can change the file; otherwise a batch looks at
   // the file once, and its later reads use the content the file had then.
   if (FStamp && (FBatchLock || (!latest && g_batchDepth > 0 && FCheckedInBatch == g_batchNumber))) return;
+  if (latest && g_batchDepth > 0) {
+    // A batch asks for the latest content to decide on a change: it takes the store as the change
+    // would, so that its further checks and changes need not look at the file again.
+    try {
+      TRegistryBatch::MoveTo(this);
+      FBatchLock = LockCurrent();
+      FCheckedInBatch = g_batchNumber;
+      return;
+    } catch (const EFileError&) {
+      // No lock to be had (a read-only folder): the check looks at the file, the change will fail.
+    }
+  }
   if (!FStamp || GetFileStamp(FFileName) != *FStamp) Load();
   if (g_batchDepth > 0) FCheckedInBatch = g_batchNumber;
 }

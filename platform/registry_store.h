@@ -174,7 +174,7 @@ private:
 };
 
 // While one lives, the process's changes to its stores are written together: a store is
-// locked at the batch's first change to it and written once, when the batch ends or moves on
+// locked at the batch's first change to it (or check whether one is needed) and written once, when the batch ends or moves on
 // to another store (one store is locked at a time, so two copies never wait for each other).
 // Reads see the file as it was at the batch's first read of each store (and the batch's own
 // changes); a change still starts from the file's current content. Other copies wait for the

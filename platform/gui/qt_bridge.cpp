@@ -70,7 +70,8 @@ QColor ToQColor(TColor color) {
 TColor FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 QFont ToQFont(const TFont& font) {
-  QFont f(ToQ(font.Name()));
+  // Windows' dialog font stands for the desktop's own interface font.
+  QFont f(font.Name() == "MS Sans Serif" ? QGuiApplication::font().family() : ToQ(font.Name()));
   f.setPointSize(font.Size() > 0 ? font.Size() : 8);
   f.setBold(font.Style() & fsBold);
   f.setItalic(font.Style() & fsItalic);

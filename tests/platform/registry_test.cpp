@@ -341,6 +341,37 @@ TEST_F(RegistryTest, BatchWritesEachStoreOnceAndLosesNothing) {
     }
 }
 
+// A batch that only writes what is stored already leaves the file as it was, and lets go of the
+// store when it ends: another copy can change it then.
+TEST_F(RegistryTest, BatchOfUnchangedValuesWritesNothingAndLetsGo) {
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Shared", true));
+    reg.WriteInteger("a", 1);
+    reg.WriteString("s", "text");
+  }
+  const TFileStamp before = GetFileStamp(StoreFile());
+  {
+    TRegistryBatch batch;
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Shared", false));
+    for (int i = 0; i < 3; ++i) {
+      reg.WriteInteger("a", 1);
+      reg.WriteString("s", "text");
+    }
+  }
+  EXPECT_EQ(GetFileStamp(StoreFile()), before);
+  InChildProcesses(1, [](int) {
+    TRegistry reg;
+    if (!reg.OpenKey("Shared", false)) return false;
+    reg.WriteInteger("a", 2);
+    return true;
+  });
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Shared", false));
+  EXPECT_EQ(reg.ReadInteger("a"), 2);
+}
+
 // In a batch each store's file is looked at once, at the batch's first read of it; another
 // copy's change shows from the next batch on, and a change made in the batch starts from the
 // file as it is then.
