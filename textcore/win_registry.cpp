@@ -2,34 +2,6 @@
 
 #include "platform/exceptions.h"
 
-namespace {
-
-// Reopens the key that was open when the guard was made (or closes the key when none was),
-// however the block ends. It never raises: the store may fail to read while an error from it
-// is already on its way to the caller, and the next call opens the key afresh anyway.
-class KeepOpenKey {
-public:
-  KeepOpenKey(TRegistry& registry, bool wasOpen, const std::string& path)
-      : registry_(registry), wasOpen_(wasOpen), path_("\\" + path) {}
-  ~KeepOpenKey() {
-    bool reopened = false;
-    try {
-      reopened = wasOpen_ && registry_.OpenKey(path_, false);
-    } catch (const Exception&) {
-    }
-    if (!reopened) registry_.CloseKey();
-  }
-  KeepOpenKey(const KeepOpenKey&) = delete;
-  KeepOpenKey& operator=(const KeepOpenKey&) = delete;
-
-private:
-  TRegistry& registry_;
-  bool wasOpen_;
-  std::string path_;
-};
-
-}  // namespace
-
 TWinRegistry::TWinRegistry(const std::string& KeyPath) : TWinRegistry(HKEY_CURRENT_USER, KeyPath) {}
 
 TWinRegistry::TWinRegistry(HKEY Root, const std::string& KeyPath) : FFileName(KeyPath) {
@@ -45,11 +17,22 @@ std::string TWinRegistry::SectionPath(const std::string& Section) const {
   return path;
 }
 
+bool TWinRegistry::OpenSection(const std::string& Section, bool write, bool create) {
+  if (FSection.RootKey() != RootKey()) FSection.SetRootKey(RootKey());
+  if (FSection.CurrentKey() != 0 && FSectionName == Section && (FSectionWritable || !write)) return true;
+  const std::string path = SectionPath(Section);
+  if (!(write ? FSection.OpenKey(path, create) : FSection.OpenKeyReadOnly(path))) {
+    FSection.CloseKey();
+    return false;
+  }
+  FSectionName = Section;
+  FSectionWritable = write;
+  return true;
+}
+
 template <class T, class Read>
 T TWinRegistry::ReadValue(const std::string& Section, const std::string& Ident, T fallback, Read read) {
-  if (!FKeyOpen) return fallback;
-  KeepOpenKey keep(*this, FKeyOpen, FKeyPath);
-  if (!OpenKeyReadOnly(SectionPath(Section)) || !ValueExists(Ident)) return fallback;
+  if (!FKeyOpen || !OpenSection(Section, false, false) || !FSection.ValueExists(Ident)) return fallback;
   try {
     return read();
   } catch (const ERegistryException&) {
@@ -60,46 +43,50 @@ T TWinRegistry::ReadValue(const std::string& Section, const std::string& Ident, 
 template <class Write>
 void TWinRegistry::WriteValue(const std::string& Section, Write write) {
   if (!FKeyOpen) throw ERegistryException("Failed to create key " + FFileName);
-  KeepOpenKey keep(*this, FKeyOpen, FKeyPath);
-  if (!OpenKey(SectionPath(Section), true)) throw ERegistryException("Failed to create key " + Section);
-  write();
+  if (!OpenSection(Section, true, true)) throw ERegistryException("Failed to create key " + Section);
+  try {
+    write();
+  } catch (const ERegistryException&) {
+    // The section may have been removed since it was opened: it is made again for the value.
+    FSection.CloseKey();
+    if (!OpenSection(Section, true, true)) throw;
+    write();
+  }
 }
 
 std::string TWinRegistry::ReadString(const std::string& Section, const std::string& Ident,
                                      const std::string& Default) {
-  return ReadValue<std::string>(Section, Ident, Default, [&] { return TRegistry::ReadString(Ident); });
+  return ReadValue<std::string>(Section, Ident, Default, [&] { return FSection.ReadString(Ident); });
 }
 
 void TWinRegistry::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
-  WriteValue(Section, [&] { TRegistry::WriteString(Ident, Value); });
+  WriteValue(Section, [&] { FSection.WriteString(Ident, Value); });
 }
 
 int TWinRegistry::ReadInteger(const std::string& Section, const std::string& Ident, int Default) {
-  return ReadValue<int>(Section, Ident, Default, [&] { return TRegistry::ReadInteger(Ident); });
+  return ReadValue<int>(Section, Ident, Default, [&] { return FSection.ReadInteger(Ident); });
 }
 
 void TWinRegistry::WriteInteger(const std::string& Section, const std::string& Ident, int Value) {
-  WriteValue(Section, [&] { TRegistry::WriteInteger(Ident, Value); });
+  WriteValue(Section, [&] { FSection.WriteInteger(Ident, Value); });
 }
 
 bool TWinRegistry::ReadBool(const std::string& Section, const std::string& Ident, bool Default) {
-  return ReadValue<bool>(Section, Ident, Default, [&] { return TRegistry::ReadInteger(Ident) != 0; });
+  return ReadValue<bool>(Section, Ident, Default, [&] { return FSection.ReadInteger(Ident) != 0; });
 }
 
 void TWinRegistry::WriteBool(const std::string& Section, const std::string& Ident, bool Value) {
-  WriteValue(Section, [&] { TRegistry::WriteInteger(Ident, Value ? 1 : 0); });
+  WriteValue(Section, [&] { FSection.WriteInteger(Ident, Value ? 1 : 0); });
 }
 
 double TWinRegistry::ReadFloat(const std::string& Section, const std::string& Ident, double Default) {
-  return ReadValue<double>(Section, Ident, Default, [&] { return TRegistry::ReadFloat(Ident); });
+  return ReadValue<double>(Section, Ident, Default, [&] { return FSection.ReadFloat(Ident); });
 }
 
 void TWinRegistry::WriteFloat(const std::string& Section, const std::string& Ident, double Value) {
-  WriteValue(Section, [&] { TRegistry::WriteFloat(Ident, Value); });
+  WriteValue(Section, [&] { FSection.WriteFloat(Ident, Value); });
 }
 
 void TWinRegistry::DeleteValue(const std::string& Section, const std::string& Ident) {
-  if (!FKeyOpen) return;
-  KeepOpenKey keep(*this, FKeyOpen, FKeyPath);
-  if (OpenKey(SectionPath(Section), false)) TRegistry::DeleteValue(Ident);
+  if (FKeyOpen && OpenSection(Section, true, false)) FSection.DeleteValue(Ident);
 }

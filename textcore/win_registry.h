@@ -35,16 +35,23 @@ public:
 
 private:
   // Runs `read` with the section open when it exists and the value is there; otherwise, and
-  // when the key could not be opened, answers `fallback`. The open key stays the same.
+  // when the key could not be opened, answers `fallback`.
   template <class T, class Read>
   T ReadValue(const std::string& Section, const std::string& Ident, T fallback, Read read);
-  // Runs `write` with the section open, created when missing. The open key stays the same.
+  // Runs `write` with the section open, created when missing.
   template <class Write>
   void WriteValue(const std::string& Section, Write write);
+  // Opens the section in FSection unless it is open there already (writable when `write`, made
+  // when missing and `create`); false when it cannot be opened.
+  bool OpenSection(const std::string& Section, bool write, bool create);
   // The absolute path of a section of the key.
   std::string SectionPath(const std::string& Section) const;
 
   std::string FFileName;
   bool FKeyOpen = false;
   std::string FKeyPath;  // the opened key below the root, without a leading '\'
+  // The section last used stays open for the next value; the key itself stays open here.
+  TRegistry FSection;
+  std::string FSectionName;
+  bool FSectionWritable = false;
 };

@@ -151,3 +151,23 @@ TEST_F(WinRegistryTest, DeleteValueAndOtherRoots) {
 }
 
 }  // namespace
+
+// A section removed or changed through another handle between two values is seen by the next
+// value: a read answers the default or the new data, a write makes the section again.
+TEST_F(WinRegistryTest, SectionChangedElsewhereBetweenValuesIsSeen) {
+  TWinRegistry registry(kKey);
+  registry.WriteInteger("Bars", "Left", 1);
+  EXPECT_EQ(registry.ReadInteger("Bars", "Left", 0), 1);
+  TRegistry other;
+  ASSERT_TRUE(other.OpenKey(kKey, false));
+  ASSERT_TRUE(other.DeleteKey("Bars"));
+  EXPECT_EQ(registry.ReadInteger("Bars", "Left", 7), 7);
+  registry.WriteInteger("Bars", "Top", 2);
+  EXPECT_EQ(registry.ReadInteger("Bars", "Top", 0), 2);
+  ASSERT_TRUE(other.OpenKey("Bars", false));
+  other.WriteInteger("Top", 5);
+  EXPECT_EQ(registry.ReadInteger("Bars", "Top", 0), 5);
+  registry.DeleteValue("Bars", "Top");
+  EXPECT_EQ(registry.ReadInteger("Bars", "Top", 9), 9);
+  EXPECT_EQ(registry.CurrentPath(), kKey);
+}
