@@ -389,7 +389,10 @@ void TMainForm::OSOpenSuccess(TObject*) {
 
 void TMainForm::OSOpenFinish(TObject*) {
   SetBusy(false);
-  // The editor's selection events were off during the open: the bar shows the new document.
+  // The editor's selection events were off during the open: the toolbars, the ruler and the
+  // status bar show the new document at the caret.
+  UpdateFormatControls();
+  UpdateRuler();
   UpdateStatusBar();
   if (Visible() && Editor->CanFocus()) Editor->SetFocus();
   ProgressEnd();

@@ -138,4 +138,6 @@ void TMainForm::ApplyDefaultFont() {
   ApplyQuickFormFont();
   Editor->SelAttributes()->Assign(*PrefForm->DefFont->Font());
   Editor->SelAttributes()->SetBackColor(PrefForm->Shape1->Brush()->Color());
+  // The caret's format changed under the toolbars, which no selection change tells them.
+  UpdateFormatControls();
 }

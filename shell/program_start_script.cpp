@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "components/glyph_button.h"
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
@@ -424,6 +425,21 @@ void SaveStates(const std::string& argument) {
   WriteFileAtomic(ProgramFileName(file), out.str());
 }
 
+// "save-controls FILE NAME...": for each control of the main window, the text it shows and,
+// for a button, whether it is pressed: "NAME<TAB>TEXT<TAB>down|up|-" a line.
+void SaveControls(const std::string& argument) {
+  std::istringstream in(argument);
+  std::string file, name;
+  in >> file;
+  std::ostringstream out;
+  while (in >> name) {
+    TControl* control = NamedControl(name);
+    const auto* button = dynamic_cast<const TGlyphButton*>(control);
+    out << name << '\t' << control->Text() << '\t' << (button ? (button->Down() ? "down" : "up") : "-") << '\n';
+  }
+  WriteFileAtomic(ProgramFileName(file), out.str());
+}
+
 void Answer(const std::string& argument) {
   std::istringstream in(argument);
   std::string kind;
@@ -701,6 +717,8 @@ void RunLine(const std::string& line) {
     SavePlaces(argument);
   else if (verb == "save-states")
     SaveStates(argument);
+  else if (verb == "save-controls")
+    SaveControls(argument);
   else if (verb == "type-in")
     TypeIn(argument);
   else if (verb == "asked")

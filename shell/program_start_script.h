@@ -51,6 +51,8 @@
 //   save-states FILE NAME...  writes "NAME<TAB>usable|unusable<TAB>checked|unchecked|-<TAB>WHY"
 //                    of each component of the main window: whether a user could use it now
 //                    (the menus above an item opened first) and a menu item's check mark
+//   save-controls FILE NAME...  writes "NAME<TAB>TEXT<TAB>down|up|-" of each control of the main
+//                    window: the text it shows and whether a button is pressed
 //   screenshot FILE  saves a picture of the main window as PNG
 //   close            closes the main window
 // A failing action is reported on stderr and ends the program with exit code 3.

@@ -1,7 +1,8 @@
 // End to end: the real program's main window as a user meets it. Its view is remembered from one
 // start to the next; the plain view offers only what plain text can hold and the formatted view
 // all of it; favourites take the current file; the keyboard stays with the editor when the
-// history pane comes and goes and after a dialog; Go to Line lands on the line asked for.
+// history pane comes and goes and after a dialog; Go to Line lands on the line asked for; the
+// formatting toolbar shows the caret's format at start and after an open.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -170,6 +171,24 @@ TEST(MainWindowEndToEnd, GoToLineLandsOnTheLineAskedFor) {
   ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
   EXPECT_EQ(Panel(f.Path("status.txt"), "Line:"), "Line: 5 of 7    Col: 4") << ProgramRun::ReadText(f.Path("status.txt"));
+}
+
+// The formatting toolbar shows the format the caret types with: at start the default font's
+// size (it showed the layout's 8 until the caret moved), and after an open the format at the
+// start of the document (it kept the previous document's until the caret moved).
+TEST(MainWindowEndToEnd, TheFormattingToolbarShowsTheCaretsFormat) {
+  ProgramFolders f;
+  f.Write("heading.rtf",
+          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Serif;}{\\f1 DejaVu Sans;}}"
+          "\\pard\\f1\\fs48\\b Heading\\par\\pard\\f0\\fs20\\b0 Body text\\par}");
+  const std::string controls = " FontName FontSize BoldButton\n";
+  f.Write("run.script", "save-controls " + f.Path("start.txt") + controls + "type a\nsave-controls " +
+                            f.Path("typed.txt") + controls + "answer messagedlg 7\nopen " + f.Path("heading.rtf") +
+                            "\nsave-controls " + f.Path("opened.txt") + controls + "close\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("start.txt")), ProgramRun::ReadText(f.Path("typed.txt")));
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("opened.txt")), "FontName\tDejaVu Sans\t-\nFontSize\t24\t-\nBoldButton\t\tdown\n");
 }
 
 }  // namespace
