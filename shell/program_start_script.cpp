@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <time.h>
 #include <sstream>
 #include <deque>
@@ -382,38 +383,39 @@ void Mouse(const std::string& argument) {
   Application->ProcessMessages();
 }
 
-// "save-places FILE NAME...": each control's parent and its place on the screen, one a line; a
-// NAME that is a window of the program shown now gives its own place ("-" for the parent).
-void SavePlaces(const std::string& argument) {
+// "VERB FILE NAME...": writes to FILE what `describe` writes of each NAME.
+void SaveEachNamed(const std::string& argument, const std::function<void(std::ostream&, const std::string&)>& describe) {
   std::istringstream in(argument);
   std::string file, name;
   in >> file;
   std::ostringstream out;
-  while (in >> name) {
+  while (in >> name) describe(out, name);
+  WriteFileAtomic(ProgramFileName(file), out.str());
+}
+
+// "save-places FILE NAME...": each control's parent and its place on the screen, one a line; a
+// NAME that is a window of the program shown now gives its own place ("-" for the parent).
+void SavePlaces(const std::string& argument) {
+  SaveEachNamed(argument, [](std::ostream& out, const std::string& name) {
     if (!MainForm->FindComponent(name)) {
       // A window of the program, shown now: its place on the screen.
       const TCustomForm& form = ShownForm(name);
       out << name << " - " << form.Left() << ' ' << form.Top() << ' ' << form.Width() << ' ' << form.Height() << '\n';
-      continue;
+      return;
     }
     TControl* control = NamedControl(name);
     const TPoint p = control->ClientToScreen(Point(0, 0));
     out << name << ' ' << (control->Parent() ? control->Parent()->Name() : std::string("-")) << ' ' << p.X << ' '
         << p.Y << ' ' << control->Width() << ' ' << control->Height() << '\n';
-  }
-  WriteFileAtomic(ProgramFileName(file), out.str());
+  });
 }
 
 // "save-states FILE NAME...": for each component of the main window, whether a user can use it
 // now (the menus above an item opened first) and, for a menu item, its check mark:
 // "NAME<TAB>usable|unusable<TAB>checked|unchecked|-<TAB>why" a line.
 void SaveStates(const std::string& argument) {
-  std::istringstream in(argument);
-  std::string file, name;
-  in >> file;
   MainForm->ActionList1->UpdateActions();
-  std::ostringstream out;
-  while (in >> name) {
+  SaveEachNamed(argument, [](std::ostream& out, const std::string& name) {
     TComponent* component = MainForm->FindComponent(name);
     if (!component) throw Exception("no component " + name + " on the main window");
     auto* item = dynamic_cast<TMenuItem*>(component);
@@ -421,23 +423,17 @@ void SaveStates(const std::string& argument) {
     const std::string why = Unreachable(component);
     out << name << '\t' << (why.empty() ? "usable" : "unusable") << '\t'
         << (item ? (item->Checked() ? "checked" : "unchecked") : "-") << '\t' << why << '\n';
-  }
-  WriteFileAtomic(ProgramFileName(file), out.str());
+  });
 }
 
 // "save-controls FILE NAME...": for each control of the main window, the text it shows and,
 // for a button, whether it is pressed: "NAME<TAB>TEXT<TAB>down|up|-" a line.
 void SaveControls(const std::string& argument) {
-  std::istringstream in(argument);
-  std::string file, name;
-  in >> file;
-  std::ostringstream out;
-  while (in >> name) {
+  SaveEachNamed(argument, [](std::ostream& out, const std::string& name) {
     TControl* control = NamedControl(name);
     const auto* button = dynamic_cast<const TGlyphButton*>(control);
     out << name << '\t' << control->Text() << '\t' << (button ? (button->Down() ? "down" : "up") : "-") << '\n';
-  }
-  WriteFileAtomic(ProgramFileName(file), out.str());
+  });
 }
 
 void Answer(const std::string& argument) {
