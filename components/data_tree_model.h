@@ -195,6 +195,7 @@ public:
   // Reads one node into an existing record; Depth counts nesting for the depth limit.
   void ReadNode(TStream& Stream, PDataNode Node, int64_t End = -1, int Depth = 0);
   // Reads nodes until `End`, each attached to Target by Mode (in order); answers the nodes read.
+  // Corrupt data throws before anything is attached, so the tree stays as it was.
   std::vector<PDataNode> ReadNodes(TStream& Stream, int64_t End, PDataNode Target, TDTNodeAttachMode Mode);
 
   // --- update brackets and notification ---
@@ -298,6 +299,11 @@ private:
   void DeleteNodeInternal(PDataNode Node);
   void RecomputeTriState(PDataNode Parent);
   void FixLoadedNode(PDataNode Node);
+  // Reads whole nodes until `End` without attaching them; on corrupt data frees what it read and throws.
+  std::vector<PDataNode> ReadDetached(TStream& Stream, int64_t End);
+  void FreeDetached(const std::vector<PDataNode>& Nodes);
+  // Attaches nodes read by ReadDetached to Target by Mode, in order.
+  void AttachRead(const std::vector<PDataNode>& Nodes, PDataNode Target, TDTNodeAttachMode Mode);
   PDataNode MergeSort(PDataNode Head, uint32_t Count, int Column, bool Ascending, const TDTCompareEvent& Compare);
   size_t CachePairsNeeded() const;
   // Cuts the published cache to its first `keep` pairs (the lock held).

@@ -26,6 +26,7 @@ constexpr const char* kNoAnchor = "Stream data corrupt. A node's anchor chunk is
 constexpr const char* kTrailing = "Stream data corrupt. Unexpected data after node's end position.";
 constexpr const char* kTooLarge = "Stream data corrupt. A chunk is larger than the data that holds it.";
 constexpr const char* kTooDeep = "Stream data corrupt. Nodes are nested too deeply.";
+constexpr const char* kWrongFormat = "Unable to load tree structure, the format is wrong.";
 
 // Reads a chunk header; false when fewer than 8 bytes are left before `end`.
 bool ReadHeader(TStream& s, int64_t end, uint32_t& type, uint32_t& size) {
@@ -43,30 +44,6 @@ void PatchSize(TStream& s, int64_t start) {
   s.SetPosition(start + 4);
   WriteU32(s, uint32_t(endPos - start - 8));
   s.SetPosition(endPos);
-}
-
-// Checks the structure of one node (anchor at the position) without building anything.
-void ValidateNode(TStream& s, int64_t limit, int depth) {
-  if (depth > kMaxDepth) Corrupt(kTooDeep);
-  uint32_t type, size;
-  if (!ReadHeader(s, limit, type, size) || type != AnchorChunk) Corrupt(kNoAnchor);
-  int64_t end = s.Position() + size;
-  if (end > limit) Corrupt(kTooLarge);
-  while (s.Position() < end) {
-    if (!ReadHeader(s, end, type, size)) Corrupt(kTrailing);
-    int64_t chunkEnd = s.Position() + size;
-    if (chunkEnd > end) Corrupt(kTooLarge);
-    if (type == BaseChunk) {
-      if (size < uint32_t(kBaseBodySize)) Corrupt(kTooLarge);
-      unsigned char body[kBaseBodySize];
-      s.ReadBuffer(body, kBaseBodySize);
-      uint32_t children = U32(body);
-      for (uint32_t i = 0; i < children; ++i) ValidateNode(s, chunkEnd, depth + 1);
-      if (s.Position() != chunkEnd) Corrupt(kTrailing);
-    }
-    s.SetPosition(chunkEnd);
-  }
-  if (s.Position() != end) Corrupt(kTrailing);
 }
 
 }  // namespace
@@ -133,6 +110,7 @@ void TDataTreeModel::WriteChunks(TStream& Stream, PDataNode Node) {
 bool TDataTreeModel::ReadChunk(TStream& Stream, PDataNode Node, uint32_t ChunkType, uint32_t ChunkSize, int Depth) {
   int64_t chunkEnd = Stream.Position() + ChunkSize;
   if (ChunkType == BaseChunk) {
+    if (ChunkSize < uint32_t(kBaseBodySize)) Corrupt(kTooLarge);
     unsigned char body[kBaseBodySize];
     Stream.ReadBuffer(body, kBaseBodySize);
     uint32_t children = U32(body);
@@ -153,6 +131,7 @@ bool TDataTreeModel::ReadChunk(TStream& Stream, PDataNode Node, uint32_t ChunkTy
       ++Node->ChildCount;
       ReadNode(Stream, child, chunkEnd, Depth + 1);
     }
+    if (Stream.Position() != chunkEnd) Corrupt(kTrailing);
     // The detached subtree's totals, from its children.
     Node->TotalCount = 1;
     Node->TotalHeight = Node->NodeHeight;
@@ -173,6 +152,7 @@ bool TDataTreeModel::ReadChunk(TStream& Stream, PDataNode Node, uint32_t ChunkTy
 
 void TDataTreeModel::ReadNode(TStream& Stream, PDataNode Node, int64_t End, int Depth) {
   if (End < 0) End = Stream.Size();
+  if (Depth > kMaxDepth) Corrupt(kTooDeep);
   uint32_t type, size;
   if (!ReadHeader(Stream, End, type, size) || type != AnchorChunk) Corrupt(kNoAnchor);
   int64_t end = Stream.Position() + size;
@@ -201,64 +181,68 @@ void TDataTreeModel::FixLoadedNode(PDataNode Node) {
   InternalAddToSelection(std::move(select), false);
 }
 
-std::vector<PDataNode> TDataTreeModel::ReadNodes(TStream& Stream, int64_t End, PDataNode Target, TDTNodeAttachMode Mode) {
-  // Check the whole block first, so that corrupt data leaves the tree untouched.
-  int64_t start = Stream.Position();
-  while (Stream.Position() < End) ValidateNode(Stream, End, 0);
-  Stream.SetPosition(start);
+std::vector<PDataNode> TDataTreeModel::ReadDetached(TStream& Stream, int64_t End) {
+  std::vector<PDataNode> read;
+  try {
+    while (Stream.Position() < End) {
+      read.push_back(MakeNode());
+      ReadNode(Stream, read.back(), End, 0);
+    }
+  } catch (...) {
+    FreeDetached(read);
+    throw;
+  }
+  return read;
+}
+
+void TDataTreeModel::FreeDetached(const std::vector<PDataNode>& Nodes) {
+  std::vector<PDataNode> gone;
+  for (PDataNode node : Nodes) FreeSubtree(node, gone);
+}
+
+void TDataTreeModel::AttachRead(const std::vector<PDataNode>& Nodes, PDataNode Target, TDTNodeAttachMode Mode) {
   if (!Target || Target == root_) {
     Target = root_;
     if (Mode == amInsertBefore) Mode = amAddChildFirst;
     if (Mode == amInsertAfter) Mode = amAddChildLast;
   }
-  std::vector<PDataNode> read;
   BeginUpdate();
-  try {
-    while (Stream.Position() < End) {
-      PDataNode node = MakeNode();
-      try {
-        ReadNode(Stream, node, End, 0);
-      } catch (...) {
-        std::vector<PDataNode> gone;
-        FreeSubtree(node, gone);
-        throw;
-      }
-      LinkNode(node, Target, Mode);
-      FixLoadedNode(node);
-      IncludeState(tsStructureChangePending);
-      read.push_back(node);
-      if (Mode == amInsertBefore || Mode == amAddChildFirst) {
-        Target = node;
-        Mode = amInsertAfter;
-      }
+  for (PDataNode node : Nodes) {
+    LinkNode(node, Target, Mode);
+    FixLoadedNode(node);
+    IncludeState(tsStructureChangePending);
+    if (Mode == amInsertBefore || Mode == amAddChildFirst) {
+      Target = node;
+      Mode = amInsertAfter;
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
   EndUpdate();
+}
+
+std::vector<PDataNode> TDataTreeModel::ReadNodes(TStream& Stream, int64_t End, PDataNode Target, TDTNodeAttachMode Mode) {
+  std::vector<PDataNode> read = ReadDetached(Stream, End);
+  AttachRead(read, Target, Mode);
   return read;
 }
 
 void TDataTreeModel::LoadFromStream(TStream& Stream) {
   unsigned char b[12];
-  if (Stream.Size() - Stream.Position() < 12) throw EDataTreeError("Unable to load tree structure, the format is wrong.");
+  if (Stream.Size() - Stream.Position() < 12) throw EDataTreeError(kWrongFormat);
   Stream.ReadBuffer(b, 12);
   auto word = [&](int i) { return uint16_t(b[2 * i] | b[2 * i + 1] << 8); };
   if (word(0) != kHeader[0] || word(1) != kHeader[1] || word(2) != kHeader[2] || word(5) != kHeader[5])
-    throw EDataTreeError("Unable to load tree structure, the format is wrong.");
+    throw EDataTreeError(kWrongFormat);
   if (word(3) > 1) throw EDataTreeError("Unable to load tree structure, the version is unknown.");
-  int64_t start = Stream.Position(), end = Stream.Size();
-  while (Stream.Position() < end) ValidateNode(Stream, end, 0);
-  Stream.SetPosition(start);
+  std::vector<PDataNode> read = ReadDetached(Stream, Stream.Size());
   BeginUpdate();
   try {
     Clear();
-    ReadNodes(Stream, end, root_, amAddChildLast);
   } catch (...) {
+    FreeDetached(read);
     EndUpdate();
     throw;
   }
+  AttachRead(read, root_, amAddChildLast);
   EndUpdate();
   if (OnNodeCopied) OnNodeCopied(this, nullptr);
 }
