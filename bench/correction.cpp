@@ -15,7 +15,7 @@
 
 #include "platform/code_pages.h"
 #include "platform/files.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "proofing/correction_editor_adapter.h"
 #include "proofing/correction_engine.h"
 #include "proofing/spell.h"

@@ -9,7 +9,7 @@
 
 #include "components/data_tree_string.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "platform/streams.h"
 
 namespace {

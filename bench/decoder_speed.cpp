@@ -11,7 +11,7 @@
 #include "platform/string_list.h"
 #include "bench/program_spell.h"
 #include "proofing/spell.h"
-#include "shell/operation.h"
+#include "shell/operations/operation.h"
 #include "tools/cyr_decoder.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/code_pages.h"
-#include "platform/gui/form.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_lines.h"
 

@@ -1,7 +1,7 @@
 // Reading plain-text files (encoding detection, line ends) and writing them back, on Russian
 // text of 1 and 8 MB with one line end kind and with mixed line ends; MB/s of file bytes.
 #include "platform/code_pages.h"
-#include "shell/plain_text.h"
+#include "shell/documents/plain_text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "platform/streams.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"

@@ -1,5 +1,5 @@
 # Script run by qm_embed_forms: writes OUT, a .cpp holding the bytes of each layout in LAYOUTS.
-set(code "// Generated from the form layouts; do not edit.\n#include \"platform/gui/form_reader.h\"\n\nnamespace {\n")
+set(code "// Generated from the form layouts; do not edit.\n#include \"platform/gui/forms/form_reader.h\"\n\nnamespace {\n")
 set(index 0)
 foreach(layout ${LAYOUTS})
   get_filename_component(class ${layout} NAME_WE)

@@ -1,8 +1,12 @@
-# One static library per source folder; its sources are every .cpp/.h in the folder,
-# so adding a module never means editing a build file.
+# One static library per source folder; its sources are every .cpp/.h in the folder (with
+# RECURSE, in its sub-folders too), so adding a module never means editing a build file.
 function(qm_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  set(glob GLOB)
+  if(ARG_RECURSE)
+    set(glob GLOB_RECURSE)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
@@ -24,9 +28,14 @@ set(QM_TEST_TIMEOUT 120 CACHE STRING "Time limit of each test in seconds")
 # One GoogleTest program per test folder; each test case runs as its own CTest test, headless.
 # The test entry point (tests/support) gives every test its own settings, runtime and home
 # folders and fails a test that touches the user's configuration folder.
+# SUBDIRS names the sub-folders whose tests belong to the same program.
 function(qm_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(subdir ${ARG_SUBDIRS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     return()
   endif()

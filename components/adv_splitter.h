@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/gui/ext_controls.h"
+#include "platform/gui/controls/ext_controls.h"
 
 enum TSplitterOrientation { soHorizontal, soVertical };
 enum TSplitterStyle { ssCheckered, ssSolid };

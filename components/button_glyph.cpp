@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/gui/image_list.h"
+#include "platform/gui/controls/image_list.h"
 
 int GlyphStripIndex(TButtonState state, int numGlyphs) { return int(state) < numGlyphs ? int(state) : 0; }
 

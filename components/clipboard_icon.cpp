@@ -1,6 +1,6 @@
 #include "components/clipboard_icon.h"
 
-#include "platform/gui/clipboard.h"
+#include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/graphics.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "components/clipboard_viewer.h"
 
 #include "components/clipboard_icon.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/clipboard_image.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/desktop/clipboard_image.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/code_pages.h"
 #include "textcore/rich_edit.h"
 

@@ -4,7 +4,7 @@
 // never reach the clipboard on this system; component data from other programs is not read.
 #pragma once
 
-#include "platform/gui/scroll_box.h"
+#include "platform/gui/controls/scroll_box.h"
 
 class TImage;
 

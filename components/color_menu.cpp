@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/gui/control.h"
-#include "platform/gui/dialogs.h"
+#include "platform/gui/forms/dialogs.h"
 
 QM_CLASS_INFO(TColorMenu, TExPopupMenu, [](TClassBuilder<TColorMenu>& b) {
   b.Set<TColorButtons>("ColorButtons", {"cbAuto", "cbNone", "cbOther"}, &TColorMenu::ColorButtons,

@@ -1,8 +1,8 @@
 #include "components/colour_swatch.h"
 
 #include "components/color_menu.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/ext_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/ext_controls.h"
 
 void PopupSwatchMenu(TColorMenu* menu, TObject* swatch) {
   auto* shape = dynamic_cast<TShape*>(swatch);

@@ -4,9 +4,9 @@
 
 #include "components/file_util.h"
 #include "platform/files.h"
-#include "platform/gui/drop_files.h"
-#include "platform/gui/edit_layout.h"
-#include "platform/gui/form.h"
+#include "platform/gui/desktop/drop_files.h"
+#include "platform/gui/controls/edit_layout.h"
+#include "platform/gui/forms/form.h"
 
 QM_CLASS_INFO(TEditButton, TExSpeedButton, [](TClassBuilder<TEditButton>&) {})
 

@@ -10,8 +10,8 @@
 
 #include "components/ex_speed_button.h"
 #include "platform/exceptions.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/std_controls.h"
 
 class EComboEditError : public Exception { using Exception::Exception; };
 

@@ -5,11 +5,11 @@
 #include "components/data_tree_geometry.h"
 #include "platform/gui/application.h"
 #include "platform/gui/canvas_clip.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/image_list.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/image_list.h"
 #include "platform/gui/timer.h"
-#include "platform/gui/wide_text.h"
+#include "platform/gui/controls/wide_text.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "components/data_tree_header.h"
 #include "components/data_tree_model.h"
-#include "platform/gui/data_drag.h"
-#include "platform/gui/scrolling_control.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/desktop/data_drag.h"
+#include "platform/gui/controls/scrolling_control.h"
+#include "platform/gui/controls/std_controls.h"
 
 class TBaseDataTree;
 class TImageList;

@@ -7,7 +7,7 @@
 
 #include "components/data_tree.h"
 #include "platform/code_pages.h"
-#include "platform/gui/clipboard.h"
+#include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/graphics.h"
 #include "platform/streams.h"
 

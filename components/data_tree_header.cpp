@@ -4,8 +4,8 @@
 
 #include "components/data_tree_geometry.h"
 #include "platform/gui/canvas_clip.h"
-#include "platform/gui/image_list.h"
-#include "platform/gui/wide_text.h"
+#include "platform/gui/controls/image_list.h"
+#include "platform/gui/controls/wide_text.h"
 
 // --- columns ---
 

@@ -3,7 +3,7 @@
 
 #include "components/data_tree.h"
 #include "platform/gui/application.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/controls/menus.h"
 
 namespace {
 constexpr uint16_t VK_OEM_PLUS = 0xBB, VK_OEM_MINUS = 0xBD, VK_F2 = 0x71;

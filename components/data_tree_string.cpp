@@ -4,8 +4,8 @@
 
 #include "components/data_tree_geometry.h"
 #include "platform/gui/canvas_clip.h"
-#include "platform/gui/wide_edit.h"
-#include "platform/gui/wide_text.h"
+#include "platform/gui/controls/wide_edit.h"
+#include "platform/gui/controls/wide_text.h"
 #include "platform/streams.h"
 
 // The in-place editor: Enter ends the edit, Escape cancels it, Up and Down move like Left

@@ -4,7 +4,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/control.h"
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "platform/gui/graphics.h"
 
 TRect BitmapCellRect(int width, int height, int columns, int rows, int index) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "components/form_placement.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 QM_CLASS_INFO(TExDrawGrid, TDrawGrid, [](TClassBuilder<TExDrawGrid>& b) {
   using C = TExDrawGrid;

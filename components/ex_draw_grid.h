@@ -3,7 +3,7 @@
 #pragma once
 
 #include "components/placement_link.h"
-#include "platform/gui/grids.h"
+#include "platform/gui/controls/grids.h"
 
 class TEdit;
 class TFormPlacement;

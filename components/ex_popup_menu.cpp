@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "components/draw_utils.h"
-#include "platform/gui/image_list.h"
+#include "platform/gui/controls/image_list.h"
 
 QM_CLASS_INFO(TExPopupMenu, TPopupMenu, [](TClassBuilder<TExPopupMenu>& b) {
   using C = TExPopupMenu;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/gui/graphics.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/controls/menus.h"
 
 enum TExMenuStyle { msStandard, msOwnerDraw, msBtnLowered, msBtnRaised };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 QM_CLASS_INFO(TExSplitter, TPanel, [](TClassBuilder<TExSplitter>& b) {
   using C = TExSplitter;

@@ -2,7 +2,7 @@
 // (and so moves the second) within limits kept free at the parent's edges. Esc cancels a drag.
 #pragma once
 
-#include "platform/gui/ext_controls.h"
+#include "platform/gui/controls/ext_controls.h"
 
 using TSplitterMoveEvent = std::function<void(TObject* Sender, int X, int Y, bool& AllowChange)>;
 

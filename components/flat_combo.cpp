@@ -1,6 +1,6 @@
 #include "components/flat_combo.h"
 
-#include "platform/gui/combo_style.h"
+#include "platform/gui/controls/combo_style.h"
 
 QM_CLASS_INFO(TCustomFlatComboBox, TComboBox, [](TClassBuilder<TCustomFlatComboBox>& b) {
   b.Boolean("Flat", &TCustomFlatComboBox::Flat, &TCustomFlatComboBox::SetFlat);

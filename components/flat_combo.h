@@ -2,7 +2,7 @@
 // or it has the focus; disabled, it shows its parent's colour and keeps its own for later.
 #pragma once
 
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 class TCustomFlatComboBox : public TComboBox {
   QM_CLASS(TCustomFlatComboBox, TComboBox)

@@ -4,8 +4,8 @@
 
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/float_window.h"
-#include "platform/gui/form.h"
+#include "platform/gui/controls/float_window.h"
+#include "platform/gui/forms/form.h"
 #include "platform/registry.h"
 #include "textcore/win_registry.h"
 

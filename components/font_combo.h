@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "components/flat_combo.h"
-#include "platform/gui/font_families.h"
+#include "platform/gui/controls/font_families.h"
 
 using TFilterOptions = unsigned;
 inline constexpr TFilterOptions ShowTrueType = 1, ShowPostScript = 2, ShowRaster = 4;

@@ -4,7 +4,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/controls/menus.h"
 
 QM_CLASS_INFO(TGlyphButton, TGraphicControl, [](TClassBuilder<TGlyphButton>& b) {
   using C = TGlyphButton;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "components/form_placement.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/controls/menus.h"
 #include "textcore/win_registry.h"
 
 QM_CLASS_INFO(TMRUManager, TComponent, [](TClassBuilder<TMRUManager>& b) {

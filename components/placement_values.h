@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "platform/gui/gui_types.h"
 
 // Show commands of a stored placement.

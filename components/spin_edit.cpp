@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/exceptions.h"
-#include "platform/gui/edit_layout.h"
-#include "platform/gui/form.h"
+#include "platform/gui/controls/edit_layout.h"
+#include "platform/gui/forms/form.h"
 #include "platform/gui/graphics.h"
-#include "platform/gui/keyboard_layouts.h"
+#include "platform/gui/desktop/keyboard_layouts.h"
 #include "platform/gui/locale_format.h"
 #include "platform/gui/timer.h"
 #include "platform/number_text.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "components/spin_value.h"
-#include "platform/gui/common_controls.h"
+#include "platform/gui/controls/common_controls.h"
 #include "platform/gui/control.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 class TTimer;
 class TExSpinEdit;

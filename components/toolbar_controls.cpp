@@ -5,9 +5,9 @@
 #include "components/flat_dock.h"
 #include "components/toolbar_glyphs.h"
 #include "platform/exceptions.h"
-#include "platform/gui/form.h"
-#include "platform/gui/image_list.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/image_list.h"
+#include "platform/gui/controls/menus.h"
 
 QM_CLASS_INFO(TFlatToolbarButton, TGlyphButton, [](TClassBuilder<TFlatToolbarButton>& b) {
   using C = TFlatToolbarButton;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "components/glyph_button.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 enum TButtonDisplayMode { dmBoth, dmGlyphOnly, dmTextOnly };
 inline constexpr int kDropdownArrowWidth = 11;

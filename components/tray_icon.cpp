@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
-#include "platform/gui/image_list.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/system_tray.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/image_list.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/desktop/system_tray.h"
 #include "platform/gui/timer.h"
 
 QM_CLASS_INFO(TTrayIcon, TComponent, [](TClassBuilder<TTrayIcon>& b) {

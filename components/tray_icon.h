@@ -9,7 +9,7 @@
 
 #include "platform/gui/component.h"
 #include "platform/gui/graphics.h"
-#include "platform/gui/system_tray.h"
+#include "platform/gui/desktop/system_tray.h"
 
 class TImageList;
 class TPopupMenu;

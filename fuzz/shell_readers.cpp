@@ -8,15 +8,15 @@
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/form.h"
-#include "platform/gui/form_reader.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/forms/form_reader.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/string_list.h"
-#include "shell/bookmarks.h"
-#include "shell/language.h"
-#include "shell/net_directory.h"
-#include "shell/plain_text.h"
+#include "shell/documents/bookmarks.h"
+#include "shell/preferences/language.h"
+#include "shell/web/net_directory.h"
+#include "shell/documents/plain_text.h"
 
 namespace {
 

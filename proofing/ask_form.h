@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "proofing/ask_dialog.h"
 
 class TButton;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/code_pages.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/rich_text.h"
 #include "textcore/rich_edit.h"
 

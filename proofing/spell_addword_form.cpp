@@ -2,11 +2,11 @@
 
 #include "components/languages_combo.h"
 #include "platform/code_pages.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/std_controls.h"
 #include "proofing/spell.h"
 #include "proofing/spell_editor_adapter.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "textcore/rich_edit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "platform/locale.h"
 
 class TButton;

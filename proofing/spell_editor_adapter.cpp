@@ -1,6 +1,6 @@
 #include "proofing/spell_editor_adapter.h"
 
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "textcore/rich_edit.h"
 #include "platform/rich_text.h"
 

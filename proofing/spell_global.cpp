@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/exceptions.h"
-#include "platform/gui/dialogs.h"
+#include "platform/gui/forms/dialogs.h"
 #include "proofing/language.h"
 #include "proofing/spell.h"
 #include "proofing/validator.h"

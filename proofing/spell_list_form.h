@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "components/data_tree_node.h"
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "proofing/spell_findings.h"
 #include "proofing/spell_interfaces.h"
 

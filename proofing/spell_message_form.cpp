@@ -1,6 +1,6 @@
 #include "proofing/spell_message_form.h"
 
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 int FindingMessageIndex(TWordClass Kind) {
   switch (Kind) {

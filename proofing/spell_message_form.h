@@ -2,7 +2,7 @@
 // spelling error and offers the buttons that fit its kind.
 #pragma once
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "proofing/spell_interfaces.h"
 
 class TButton;

@@ -3,7 +3,7 @@
 #include "components/form_placement.h"
 #include "components/spin_edit.h"
 #include "platform/gui/application.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 QM_CLASS_INFO(TSCOptions, TForm, [](TClassBuilder<TSCOptions>&) {})
 

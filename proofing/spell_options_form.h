@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "proofing/spell.h"
 
 class TButton;

@@ -1,10 +1,10 @@
 #include "proofing/spell_popup_form.h"
 
 #include "platform/code_pages.h"
-#include "platform/gui/rich_edit_control.h"
-#include "platform/gui/ext_controls.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/graphics.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "proofing/spell.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "components/data_tree_node.h"
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 class TDataStringTree;
 class TQLanguage;

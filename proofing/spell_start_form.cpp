@@ -2,8 +2,8 @@
 
 #include "components/form_placement.h"
 #include "platform/gui/application.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 QM_CLASS_INFO(TSCStart, TForm, [](TClassBuilder<TSCStart>&) {})
 

@@ -2,7 +2,7 @@
 // "<application title> Run".
 #pragma once
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "proofing/spell_interfaces.h"
 
 class TButton;

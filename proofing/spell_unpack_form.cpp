@@ -1,8 +1,8 @@
 #include "proofing/spell_unpack_form.h"
 
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/std_controls.h"
 
 QM_CLASS_INFO(TSCUnpack, TForm, [](TClassBuilder<TSCUnpack>&) {})
 

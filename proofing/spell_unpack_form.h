@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "proofing/dictionary.h"
 
 class TCheckBox;

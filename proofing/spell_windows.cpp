@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/gui/application.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "proofing/spell.h"
 #include "proofing/spell_addword_form.h"
 #include "proofing/spell_editor_adapter.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/gui/gui_types.h"
-#include "platform/gui/rich_print.h"
+#include "platform/gui/rich_edit/rich_print.h"
 
 enum TMeasureUnit { muMillimeters, muInches };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/code_pages.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/streams.h"
 #include "textcore/locale_text.h"
 #include "textcore/rich_edit_attributes.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/code_pages.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "textcore/rich_edit.h"
 #include "platform/rich_text.h"
 

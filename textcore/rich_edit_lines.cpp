@@ -1,6 +1,6 @@
 #include "textcore/rich_edit_lines.h"
 
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/streams.h"
 #include "textcore/locale_text.h"
 #include "textcore/rich_edit.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "textcore/rich_edit.h"
 
 namespace {

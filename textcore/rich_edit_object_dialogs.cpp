@@ -4,9 +4,9 @@
 
 #include "platform/code_pages.h"
 #include "platform/files.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/rich_edit_control.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/interface_hooks.h"
 
 QM_CLASS_INFO(TPasteSpecialForm, TForm, [](TClassBuilder<TPasteSpecialForm>&) {})

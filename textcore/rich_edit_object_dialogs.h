@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "platform/rich_text.h"
 
 class TButton;

@@ -4,9 +4,9 @@
 #include "platform/rich_text.h"
 
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/rich_edit_control.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_object_dialogs.h"
 

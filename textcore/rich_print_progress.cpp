@@ -1,6 +1,6 @@
 #include "textcore/rich_print_progress.h"
 
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 QM_CLASS_INFO(TRichPrntProgDlg, TForm, [](TClassBuilder<TRichPrntProgDlg>&) {})
 

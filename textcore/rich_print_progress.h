@@ -1,7 +1,7 @@
 // TRichPrntProgDlg: the rich text printer's progress window (status, job title, page number).
 #pragma once
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 class TLabel;
 

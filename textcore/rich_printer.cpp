@@ -1,9 +1,9 @@
 #include "textcore/rich_printer.h"
 
 #include "platform/code_pages.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/rich_edit_control.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/print_settings.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_print_progress.h"

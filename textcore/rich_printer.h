@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/gui/component.h"
-#include "platform/gui/rich_print.h"
+#include "platform/gui/rich_edit/rich_print.h"
 #include "textcore/print_layout.h"
 
 class TRichEditW;

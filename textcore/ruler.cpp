@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/gui/ext_controls.h"
+#include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/graphics.h"
 
 QM_CLASS_INFO(TanlRuler, TCustomControl, [](TClassBuilder<TanlRuler>& b) {

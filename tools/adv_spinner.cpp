@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/gui/graphics.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/controls/menus.h"
 #include "platform/gui/timer.h"
 #include "platform/string_list.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "tools/spinner_rules.h"
 
 class TAdvSpinner;

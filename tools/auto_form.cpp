@@ -1,7 +1,7 @@
 #include "tools/auto_form.h"
 
 #include "platform/code_pages.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/rich_edit.h"
 
 TAutoForm* AutoForm = nullptr;

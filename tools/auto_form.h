@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 class TButton;
 class TGroupBox;

@@ -1,7 +1,7 @@
 #include "tools/auto_lang_form.h"
 
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/locale_text.h"
 #include "textcore/rich_edit.h"
 #include "textcore/win_registry.h"

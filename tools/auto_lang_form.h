@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "tools/editor_range.h"
 
 class TCheckBox;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/form.h"
-#include "platform/gui/grids.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/grids.h"
 #include "tools/calc_result.h"
 #include "tools/spinner_rules.h"
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "components/ex_draw_grid.h"
-#include "platform/gui/grids.h"
+#include "platform/gui/controls/grids.h"
 
 class TButton;
 class TComboBox;

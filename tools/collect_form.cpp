@@ -1,9 +1,9 @@
 #include "tools/collect_form.h"
 
 #include "components/clipboard_viewer.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/rich_edit_control.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/rich_edit.h"
 
 TCollectForm* CollectForm = nullptr;

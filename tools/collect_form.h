@@ -2,7 +2,7 @@
 // appends every new text that appears on the clipboard to the end of the main editor.
 #pragma once
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "tools/clip_collector.h"
 
 class TClipboardViewer;

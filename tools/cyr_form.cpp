@@ -1,8 +1,8 @@
 #include "tools/cyr_form.h"
 
-#include "platform/gui/common_controls.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/cyr_codes.h"
 #include "tools/auto_form.h"
 

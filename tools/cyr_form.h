@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "textcore/interface_hooks.h"
 #include "tools/cyr_decoder.h"
 

@@ -1,6 +1,6 @@
 #include "tools/editor_range.h"
 
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/rich_text.h"
 #include "textcore/rich_edit.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/code_pages.h"
-#include "platform/gui/keyboard_layouts.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/desktop/keyboard_layouts.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/rich_edit.h"
 
 QM_CLASS_INFO(TKeyboard, TPanel, [](TClassBuilder<TKeyboard>& c) {

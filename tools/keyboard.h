@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/ext_controls.h"
+#include "platform/gui/controls/ext_controls.h"
 #include "tools/keyboard_layout.h"
 
 class TSpeedButton;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 enum TKbMode { kbmAlphaNumeric, kbmAlphaNumericFunction, kbmCalculator, kbmNumeric };
 // Letter case of typed keys: ecNormal, ecUpperCase, ecLowerCase (the edit controls' TEditCharCase).

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/locale_text.h"
 
 TMailForm* MailForm = nullptr;

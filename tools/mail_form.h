@@ -3,7 +3,7 @@
 // decodes.
 #pragma once
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "tools/mail_decoder.h"
 
 class TButton;

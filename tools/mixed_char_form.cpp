@@ -1,7 +1,7 @@
 #include "tools/mixed_char_form.h"
 
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/rich_edit.h"
 #include "textcore/win_registry.h"
 #include "components/color_menu.h"

@@ -1,6 +1,6 @@
 #include "tools/quick_form.h"
 
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "proofing/correction_editor_adapter.h"
 #include "proofing/correction_engine.h"
 #include "textcore/keyboard_layouts.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 class TComboBox;
 class TQGrammar;

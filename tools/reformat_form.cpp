@@ -1,7 +1,7 @@
 #include "tools/reformat_form.h"
 
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/code_pages.h"
 #include "proofing/correction_engine.h"
 #include "textcore/rich_edit.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/grids.h"
+#include "platform/gui/controls/grids.h"
 
 class TResizeGrid : public TDrawGrid {
   QM_CLASS(TResizeGrid, TDrawGrid)

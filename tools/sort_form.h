@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "tools/editor_range.h"
 #include "tools/sort_lines.h"
 

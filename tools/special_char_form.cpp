@@ -4,8 +4,8 @@
 
 #include "components/form_placement.h"
 #include "platform/files.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
 #include "tools/symbol_insert.h"
 #include "tools/symbol_list.h"
 

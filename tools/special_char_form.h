@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/form.h"
-#include "platform/gui/grids.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/grids.h"
 
 class TFormStorage;
 class TLabel;

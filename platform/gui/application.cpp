@@ -19,8 +19,8 @@
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/form.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/forms/form.h"
 #include "platform/gui/qt_bridge.h"
 
 TApplication* Application = new TApplication(nullptr);

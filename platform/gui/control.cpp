@@ -11,10 +11,10 @@
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
-#include "platform/gui/keyboard_layouts.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/mnemonics.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/desktop/keyboard_layouts.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/forms/mnemonics.h"
 #include "platform/gui/qt_bridge.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/actions.h"
+#include "platform/gui/controls/actions.h"
 #include "platform/gui/component.h"
 
 class QWidget;

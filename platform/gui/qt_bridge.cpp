@@ -9,7 +9,7 @@
 #include <QPalette>
 
 #include "platform/code_pages.h"
-#include "platform/gui/mnemonics.h"
+#include "platform/gui/forms/mnemonics.h"
 
 QString ToQ(const std::string& text) {
   std::u16string wide = AnsiToWide(text);

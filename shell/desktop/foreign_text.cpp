@@ -1,12 +1,12 @@
-#include "shell/foreign_text.h"
+#include "shell/desktop/foreign_text.h"
 
 #include <chrono>
 #include <functional>
 #include <thread>
 
 #include "platform/gui/application.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/desktop_input.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/desktop/desktop_input.h"
 #include "platform/gui/gui_types.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/global_actions.h"
+#include "shell/desktop/global_actions.h"
 
 #include <vector>
 

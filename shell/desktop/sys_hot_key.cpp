@@ -1,8 +1,8 @@
-#include "shell/sys_hot_key.h"
+#include "shell/desktop/sys_hot_key.h"
 
 #include <array>
 
-#include "platform/gui/hot_key_service.h"
+#include "platform/gui/desktop/hot_key_service.h"
 
 namespace {
 

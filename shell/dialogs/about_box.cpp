@@ -1,12 +1,12 @@
-#include "shell/about_box.h"
+#include "shell/dialogs/about_box.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "platform/gui/shell_open.h"
-#include "platform/gui/std_controls.h"
-#include "shell/lang_messages.h"
+#include "platform/gui/desktop/shell_open.h"
+#include "platform/gui/controls/std_controls.h"
+#include "shell/preferences/lang_messages.h"
 
 std::string ProgramVersionText() {
   const std::string version = GetLangMessage("AboutVersion"), build = GetLangMessage("AboutBuild");

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gui/form.h"
-#include "shell/memory_status.h"
+#include "platform/gui/forms/form.h"
+#include "shell/operations/memory_status.h"
 
 class TLabel;
 

@@ -1,12 +1,12 @@
-#include "shell/debug_form.h"
+#include "shell/dialogs/debug_form.h"
 
 #include <algorithm>
 
 #include "components/adv_splitter.h"
-#include "platform/gui/grids.h"
+#include "platform/gui/controls/grids.h"
 #include "platform/gui/graphics.h"
-#include "platform/gui/std_controls.h"
-#include "shell/status_bar_text.h"
+#include "platform/gui/controls/std_controls.h"
+#include "shell/main_window/status_bar_text.h"
 #include "tools/tool_messages.h"
 
 QM_CLASS_INFO(TDebugForm, TForm, [](TClassBuilder<TDebugForm>&) {})

@@ -1,9 +1,9 @@
-#include "shell/goto_line_form.h"
+#include "shell/dialogs/goto_line_form.h"
 
 #include <algorithm>
 
 #include "components/spin_edit.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 TGotoLineForm* GotoLineForm = nullptr;
 

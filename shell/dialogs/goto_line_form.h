@@ -1,7 +1,7 @@
 // TGotoLineForm: the "Go to" dialog of the main window: a line or character number.
 #pragma once
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 class TExSpinEdit;
 class TRadioButton;

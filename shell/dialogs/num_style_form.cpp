@@ -1,8 +1,8 @@
-#include "shell/num_style_form.h"
+#include "shell/dialogs/num_style_form.h"
 
 #include "components/spin_edit.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"
 

@@ -3,8 +3,8 @@
 // or selection of `Editor`; the window hides itself when it loses the focus.
 #pragma once
 
-#include "platform/gui/form.h"
-#include "shell/formatting.h"
+#include "platform/gui/forms/form.h"
+#include "shell/editing/formatting.h"
 
 class TComboBox;
 class TExSpinEdit;

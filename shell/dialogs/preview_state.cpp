@@ -1,4 +1,4 @@
-#include "shell/preview_state.h"
+#include "shell/dialogs/preview_state.h"
 
 #include <algorithm>
 #include <cmath>

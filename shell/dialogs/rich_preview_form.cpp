@@ -1,4 +1,4 @@
-#include "shell/rich_preview_form.h"
+#include "shell/dialogs/rich_preview_form.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 #include "components/flat_dock.h"
 #include "components/toolbar_controls.h"
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/scroll_box.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/scroll_box.h"
 
 TRichPreviewForm* RichPreviewForm = nullptr;
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/gui/form.h"
-#include "shell/preview_state.h"
+#include "platform/gui/forms/form.h"
+#include "shell/dialogs/preview_state.h"
 #include "textcore/rich_printer.h"
 
 class TFlatToolbar;

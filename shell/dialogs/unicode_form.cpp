@@ -1,13 +1,13 @@
-#include "shell/unicode_form.h"
+#include "shell/dialogs/unicode_form.h"
 
 #include <algorithm>
 
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/locale_names.h"
-#include "shell/preferences_key.h"
+#include "shell/preferences/preferences_key.h"
 #include "textcore/win_registry.h"
 
 TUnicodeForm* UnicodeForm = nullptr;

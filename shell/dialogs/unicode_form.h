@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "platform/locale.h"
 
 class TComboBox;

@@ -1,11 +1,11 @@
-#include "shell/single_instance_window.h"
+#include "shell/dialogs/virtual_keyboard.h"
 
 #include "platform/code_pages.h"
-#include "platform/gui/actions.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/key_send.h"
-#include "platform/gui/menus.h"
-#include "shell/main_form.h"
+#include "platform/gui/controls/actions.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/desktop/key_send.h"
+#include "platform/gui/controls/menus.h"
+#include "shell/main_window/main_form.h"
 #include "textcore/rich_edit.h"
 #include "tools/keyboard.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 class TKeyboard;
 class TPopupMenu;

@@ -1,4 +1,4 @@
-#include "shell/bookmarks.h"
+#include "shell/documents/bookmarks.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "shell/converter_library.h"
+#include "shell/documents/converter_library.h"
 
 #include <dlfcn.h>
 

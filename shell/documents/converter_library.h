@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/converter_api.h"
+#include "shell/documents/converter_api.h"
 
 // A QM_CONV_BLOCK with its own zero-initialised memory (one byte more than its usable size).
 class TConvBlock {

@@ -1,4 +1,4 @@
-#include "shell/converter_list.h"
+#include "shell/documents/converter_list.h"
 
 #include <unistd.h>
 
@@ -11,9 +11,9 @@
 #include "platform/registry.h"
 #include "platform/streams.h"
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "shell/import_thread.h"
-#include "shell/plain_text.h"
+#include "platform/gui/forms/dialogs.h"
+#include "shell/documents/import_thread.h"
+#include "shell/documents/plain_text.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_lines.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/object.h"
 #include "platform/string_list.h"
-#include "shell/converter_library.h"
+#include "shell/documents/converter_library.h"
 
 class TRichEditW;
 

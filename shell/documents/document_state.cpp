@@ -1,4 +1,4 @@
-#include "shell/document_state.h"
+#include "shell/documents/document_state.h"
 
 void TDocumentState::Set(bool value) {
   const bool changed = modified_ != value;

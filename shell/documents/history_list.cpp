@@ -1,4 +1,4 @@
-#include "shell/history_list.h"
+#include "shell/documents/history_list.h"
 
 #include <algorithm>
 #include <cmath>

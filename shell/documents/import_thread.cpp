@@ -1,8 +1,8 @@
-#include "shell/import_thread.h"
+#include "shell/documents/import_thread.h"
 
 #include <algorithm>
 
-#include "shell/converter_library.h"
+#include "shell/documents/converter_library.h"
 
 namespace {
 

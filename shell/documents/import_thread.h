@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "shell/converter_api.h"
+#include "shell/documents/converter_api.h"
 
 class TImportThread {
 public:

@@ -1,4 +1,4 @@
-#include "shell/ini_text.h"
+#include "shell/documents/ini_text.h"
 
 namespace {
 

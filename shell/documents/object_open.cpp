@@ -1,4 +1,4 @@
-#include "shell/object_open.h"
+#include "shell/documents/object_open.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
-#include "platform/gui/shell_open.h"
+#include "platform/gui/desktop/shell_open.h"
 #include "platform/rich_text.h"
-#include "shell/plain_text.h"
+#include "shell/documents/plain_text.h"
 
 namespace {
 

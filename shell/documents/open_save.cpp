@@ -1,4 +1,4 @@
-#include "shell/open_save.h"
+#include "shell/documents/open_save.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,13 +10,13 @@
 #include "platform/locale.h"
 #include "platform/rtf_reader.h"
 #include "platform/streams.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/rich_edit_control.h"
-#include "shell/document_state.h"
-#include "shell/memory_status.h"
-#include "shell/open_save_messages.h"
-#include "shell/plain_text.h"
-#include "shell/preferences_key.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "shell/documents/document_state.h"
+#include "shell/operations/memory_status.h"
+#include "shell/documents/open_save_messages.h"
+#include "shell/documents/plain_text.h"
+#include "shell/preferences/preferences_key.h"
 #include "textcore/app_files.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"

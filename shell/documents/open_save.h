@@ -13,8 +13,8 @@
 
 #include "platform/files.h"
 #include "platform/gui/component.h"
-#include "shell/converter_list.h"
-#include "shell/plain_text.h"
+#include "shell/documents/converter_list.h"
+#include "shell/documents/plain_text.h"
 
 class TDocumentState;
 class TOpenDialog;

@@ -1,8 +1,8 @@
-#include "shell/open_save_messages.h"
+#include "shell/documents/open_save_messages.h"
 
 #include <utility>
 
-#include "shell/lang_messages.h"
+#include "shell/preferences/lang_messages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/plain_text.h"
+#include "shell/documents/plain_text.h"
 
 #include <algorithm>
 

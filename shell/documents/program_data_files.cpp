@@ -1,4 +1,4 @@
-#include "shell/program_data_files.h"
+#include "shell/documents/program_data_files.h"
 
 #include "platform/files.h"
 #include "textcore/app_files.h"

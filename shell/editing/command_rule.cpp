@@ -1,4 +1,4 @@
-#include "shell/command_rule.h"
+#include "shell/editing/command_rule.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "shell/convert_text.h"
+#include "shell/editing/convert_text.h"
 
 #include <array>
 #include <vector>
 
 #include "platform/exceptions.h"
 #include "platform/files.h"
-#include "shell/replace_list_rules.h"
+#include "shell/find_replace/replace_list_rules.h"
 #include "textcore/cyr_case.h"
 #include "textcore/locale_text.h"
 #include "textcore/transliteration.h"

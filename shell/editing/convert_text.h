@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/operation.h"
+#include "shell/operations/operation.h"
 
 // Removes tags: "<" marks a tag start, ">" deletes from the last tag start through itself (a
 // later ">" without a new "<" deletes back to the same place); a ">" before any "<" stays.

@@ -1,4 +1,4 @@
-#include "shell/formatting.h"
+#include "shell/editing/formatting.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "shell/insertion_lists.h"
+#include "shell/editing/insertion_lists.h"
 
 #include "platform/code_pages.h"
 

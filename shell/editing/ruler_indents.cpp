@@ -1,4 +1,4 @@
-#include "shell/ruler_indents.h"
+#include "shell/editing/ruler_indents.h"
 
 #include <cmath>
 

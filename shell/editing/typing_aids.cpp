@@ -1,4 +1,4 @@
-#include "shell/typing_aids.h"
+#include "shell/editing/typing_aids.h"
 
 #include <cstring>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/form.h"
-#include "shell/replace_list_engine.h"
+#include "platform/gui/forms/form.h"
+#include "shell/find_replace/replace_list_engine.h"
 #include "textcore/interface_hooks.h"
 
 class TButton;

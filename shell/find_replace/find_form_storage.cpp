@@ -2,10 +2,10 @@
 // stored property, named component + "_" + property as the form storage names them.
 #include <string>
 
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
-#include "shell/find_form.h"
-#include "shell/preferences_key.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
+#include "shell/find_replace/find_form.h"
+#include "shell/preferences/preferences_key.h"
 #include "textcore/win_registry.h"
 
 namespace {

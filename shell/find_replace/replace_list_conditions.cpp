@@ -1,9 +1,9 @@
-#include "shell/replace_list_conditions.h"
+#include "shell/find_replace/replace_list_conditions.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "shell/replace_list_rules.h"
+#include "shell/find_replace/replace_list_rules.h"
 #include "textcore/cyr_case.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "shell/replace_list_editor.h"
+#include "shell/find_replace/replace_list_editor.h"
 
 #include <algorithm>
 
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"
 

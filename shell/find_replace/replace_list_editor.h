@@ -2,7 +2,7 @@
 // through the selection (undoable) and the character attributes of the link filter.
 #pragma once
 
-#include "shell/replace_list_engine.h"
+#include "shell/find_replace/replace_list_engine.h"
 
 class TCustomRichEditW;
 

@@ -1,9 +1,9 @@
-#include "shell/replace_list_engine.h"
+#include "shell/find_replace/replace_list_engine.h"
 
 #include <algorithm>
 
-#include "shell/replace_list_conditions.h"
-#include "shell/replace_list_rules.h"
+#include "shell/find_replace/replace_list_conditions.h"
+#include "shell/find_replace/replace_list_rules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/replace_list_rules.h"
+#include "shell/find_replace/replace_list_rules.h"
 
 #include <algorithm>
 #include <array>

@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/gui/form.h"
-#include "shell/document_state.h"
-#include "shell/foreign_text.h"
-#include "shell/global_actions.h"
-#include "shell/bookmarks.h"
-#include "shell/command_rule.h"
-#include "shell/history_list.h"
-#include "shell/ini_text.h"
-#include "shell/typing_aids.h"
+#include "platform/gui/forms/form.h"
+#include "shell/documents/document_state.h"
+#include "shell/desktop/foreign_text.h"
+#include "shell/desktop/global_actions.h"
+#include "shell/documents/bookmarks.h"
+#include "shell/editing/command_rule.h"
+#include "shell/documents/history_list.h"
+#include "shell/documents/ini_text.h"
+#include "shell/editing/typing_aids.h"
 #include "textcore/date_time_format.h"
-#include "shell/operation.h"
-#include "shell/preferences_hotkeys.h"
-#include "shell/progress.h"
+#include "shell/operations/operation.h"
+#include "shell/preferences/preferences_hotkeys.h"
+#include "shell/operations/progress.h"
 
 class TAction;
 class TanlRuler;

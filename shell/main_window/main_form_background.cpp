@@ -2,11 +2,11 @@
 // menu; the chosen colour becomes the editor background and the preferences' sample, stored at once.
 #include "components/color_menu.h"
 #include "components/form_placement.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/system_tray.h"
-#include "shell/main_form.h"
-#include "shell/preferences.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/desktop/system_tray.h"
+#include "shell/main_window/main_form.h"
+#include "shell/preferences/preferences.h"
 
 void TMainForm::BindBackground() {
   Handler("BackgroundColor2Click", &TMainForm::BackgroundColor2Click);

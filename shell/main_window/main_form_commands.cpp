@@ -1,11 +1,11 @@
 // The main window's commands under one rule (shell/command_rule.h): the gate every menu item,
 // button, action and key of the window passes, and the enabled states that show the same rule.
-#include "platform/gui/actions.h"
+#include "platform/gui/controls/actions.h"
 #include "platform/gui/control.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/rich_edit_control.h"
-#include "shell/command_rule.h"
-#include "shell/main_form.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "shell/editing/command_rule.h"
+#include "shell/main_window/main_form.h"
 #include "textcore/rich_edit.h"
 
 TCommandState TMainForm::CommandState() const {

@@ -1,11 +1,11 @@
 // The Edit commands of the main window: undo and redo, the clipboard, select all and delete,
 // enabled after the editor's state and the command rule, and Go to.
-#include "platform/gui/actions.h"
+#include "platform/gui/controls/actions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/rich_edit_control.h"
-#include "shell/goto_line_form.h"
-#include "shell/main_form.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "shell/dialogs/goto_line_form.h"
+#include "shell/main_window/main_form.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_messages.h"
 

@@ -1,13 +1,13 @@
 // The global actions: the system-wide hot keys of the preferences, and what each action does
 // with the foreground application's selection through the clipboard or in this window.
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/hot_key_service.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/desktop/hot_key_service.h"
 #include "proofing/correction_editor_adapter.h"
 #include "proofing/correction_engine.h"
-#include "shell/convert_text.h"
-#include "shell/main_form.h"
-#include "shell/sys_hot_key.h"
+#include "shell/editing/convert_text.h"
+#include "shell/main_window/main_form.h"
+#include "shell/desktop/sys_hot_key.h"
 #include "textcore/keyboard_layouts.h"
 #include "textcore/locale_text.h"
 #include "textcore/rich_edit.h"

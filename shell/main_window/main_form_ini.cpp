@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "components/data_tree_string.h"
-#include "platform/gui/actions.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/menus.h"
-#include "shell/lang_messages.h"
-#include "shell/main_form.h"
+#include "platform/gui/controls/actions.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/menus.h"
+#include "shell/preferences/lang_messages.h"
+#include "shell/main_window/main_form.h"
 
 void TMainForm::BindIni() {
   Handler("ViewINIClick", &TMainForm::ViewINIClick);

@@ -1,8 +1,8 @@
 // The main window's buttons that drop down the paragraph-style window.
 #include "platform/gui/application.h"
 #include "platform/gui/control.h"
-#include "shell/main_form.h"
-#include "shell/num_style_form.h"
+#include "shell/main_window/main_form.h"
+#include "shell/dialogs/num_style_form.h"
 
 namespace {
 

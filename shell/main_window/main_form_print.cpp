@@ -1,8 +1,8 @@
 // The main window's printing: page setup, print preview and printing of the editor's text.
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "shell/main_form.h"
-#include "shell/rich_preview_form.h"
+#include "platform/gui/forms/dialogs.h"
+#include "shell/main_window/main_form.h"
+#include "shell/dialogs/rich_preview_form.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_printer.h"
 

@@ -1,11 +1,11 @@
 // The main window's ruler (paragraph indents of the formatted view) and its directory of web
 // services (Help > News & Updates, and every 21st start).
-#include "platform/gui/menus.h"
-#include "shell/main_form.h"
-#include "shell/preferences_key.h"
+#include "platform/gui/controls/menus.h"
+#include "shell/main_window/main_form.h"
+#include "shell/preferences/preferences_key.h"
 #include "textcore/win_registry.h"
-#include "shell/net_direct.h"
-#include "shell/ruler_indents.h"
+#include "shell/web/net_direct.h"
+#include "shell/editing/ruler_indents.h"
 #include "textcore/rich_edit.h"
 #include "textcore/ruler.h"
 

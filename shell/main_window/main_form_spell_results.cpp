@@ -1,9 +1,9 @@
 // The main window's way to the results of the automatic spelling check: the Recent Results
 // command, offered only while there are results, and their closing with the document.
-#include "platform/gui/menus.h"
+#include "platform/gui/controls/menus.h"
 #include "proofing/spell.h"
 #include "proofing/spell_global.h"
-#include "shell/main_form.h"
+#include "shell/main_window/main_form.h"
 
 void TMainForm::BindSpellResults() {
   Handler("ShowSpellListClick", &TMainForm::ShowSpellListClick);

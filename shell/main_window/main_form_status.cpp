@@ -1,11 +1,11 @@
 // The status bar's indicators (modified, spelling while typing, automatic keyboard switching,
 // automatic de-transliteration) and the typing automation commands that switch them.
-#include "platform/gui/actions.h"
-#include "platform/gui/common_controls.h"
+#include "platform/gui/controls/actions.h"
+#include "platform/gui/controls/common_controls.h"
 #include "platform/gui/graphics.h"
-#include "shell/main_form.h"
-#include "shell/open_save.h"
-#include "shell/status_bar_text.h"
+#include "shell/main_window/main_form.h"
+#include "shell/documents/open_save.h"
+#include "shell/main_window/status_bar_text.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // under "ToolbarPos" between sessions.
 #include "components/flat_dock.h"
 #include "platform/exceptions.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/system_tray.h"
-#include "shell/main_form.h"
-#include "shell/program_start.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/desktop/system_tray.h"
+#include "shell/main_window/main_form.h"
+#include "shell/startup/program_start.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The main window's spelling commands and the utility windows it shows: calculator, character
 // map, keyboard, special symbols, clipboard window and history manager.
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
 #include "proofing/spell_windows.h"
-#include "shell/main_form.h"
-#include "shell/single_instance_window.h"
+#include "shell/main_window/main_form.h"
+#include "shell/dialogs/virtual_keyboard.h"
 #include "textcore/rich_edit.h"
 #include "tools/calc_form.h"
 #include "tools/char_map_form.h"

@@ -1,4 +1,4 @@
-#include "shell/status_bar_text.h"
+#include "shell/main_window/status_bar_text.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "shell/suggestion_menu.h"
+#include "shell/main_window/suggestion_menu.h"
 
 #include "platform/code_pages.h"
 

@@ -1,4 +1,4 @@
-#include "shell/memory_status.h"
+#include "shell/operations/memory_status.h"
 
 #include <algorithm>
 #include <climits>

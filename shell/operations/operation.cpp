@@ -1,4 +1,4 @@
-#include "shell/operation.h"
+#include "shell/operations/operation.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "shell/progress.h"
+#include "shell/operations/progress.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,8 @@
-#include "shell/progress_form.h"
+#include "shell/operations/progress_form.h"
 
 #include "components/form_placement.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 TProgressForm* ProgressForm = nullptr;
 

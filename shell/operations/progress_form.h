@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/form.h"
-#include "shell/progress.h"
+#include "platform/gui/forms/form.h"
+#include "shell/operations/progress.h"
 
 class TFormStorage;
 class TLabel;

@@ -1,7 +1,7 @@
-#include "shell/progress_wait_form.h"
+#include "shell/operations/progress_wait_form.h"
 
 #include "components/form_placement.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/gui/timer.h"
 
 TWaitForm* WaitForm = nullptr;

@@ -4,7 +4,7 @@
 // countdown reaches 1.
 #pragma once
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 class TButton;
 class TFormStorage;

@@ -1,11 +1,11 @@
-#include "shell/speed_form.h"
+#include "shell/operations/speed_form.h"
 
 #include <algorithm>
 
 #include "components/form_placement.h"
 #include "platform/gui/application.h"
 #include "components/spin_edit.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 TSpeedForm* SpeedForm = nullptr;
 

@@ -4,8 +4,8 @@
 // operation framework reads them through Options().
 #pragma once
 
-#include "platform/gui/form.h"
-#include "shell/operation.h"
+#include "platform/gui/forms/form.h"
+#include "shell/operations/operation.h"
 
 class TButton;
 class TCheckBox;

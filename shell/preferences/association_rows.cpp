@@ -1,11 +1,11 @@
-#include "shell/association_rows.h"
+#include "shell/preferences/association_rows.h"
 
 #include <strings.h>
 
 #include "platform/files.h"
 #include "platform/registry.h"
-#include "shell/file_association.h"
-#include "shell/xdg_association.h"
+#include "shell/preferences/file_association.h"
+#include "shell/preferences/xdg_association.h"
 
 const char* const kAssocBackupKey = "Software\\Vortanel\\Quillomark\\AssocBackup";
 

@@ -1,4 +1,4 @@
-#include "shell/autostart.h"
+#include "shell/preferences/autostart.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "shell/file_association.h"
+#include "shell/preferences/file_association.h"
 
 #include <cstring>
 #include <fstream>
@@ -7,7 +7,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/files.h"
-#include "platform/gui/dialogs.h"
+#include "platform/gui/forms/dialogs.h"
 #include "platform/registry.h"
 #include "platform/string_list.h"
 

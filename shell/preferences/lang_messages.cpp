@@ -1,7 +1,7 @@
-#include "shell/lang_messages.h"
+#include "shell/preferences/lang_messages.h"
 
-#include "shell/language.h"
-#include "platform/gui/form.h"
+#include "shell/preferences/language.h"
+#include "platform/gui/forms/form.h"
 #include "textcore/interface_hooks.h"
 #include "tools/tool_messages.h"
 

@@ -1,10 +1,10 @@
-#include "shell/language.h"
+#include "shell/preferences/language.h"
 
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "platform/ini_file.h"
 #include "platform/locale_names.h"
 #include "platform/string_list.h"

@@ -1,9 +1,9 @@
-#include "shell/language_list.h"
+#include "shell/preferences/language_list.h"
 
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/registry.h"
-#include "shell/preferences_key.h"
+#include "shell/preferences/preferences_key.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/form.h"
-#include "shell/language_list.h"
-#include "shell/preferences_hotkeys.h"
-#include "shell/preferences_store.h"
+#include "platform/gui/forms/form.h"
+#include "shell/preferences/language_list.h"
+#include "shell/preferences/preferences_hotkeys.h"
+#include "shell/preferences/preferences_store.h"
 
 class TButton;
 class TCheckBox;

@@ -1,14 +1,14 @@
 // The preferences' Association page: the file types the program opens on the desktop.
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/string_list.h"
-#include "shell/association_rows.h"
-#include "shell/file_association.h"
-#include "shell/lang_messages.h"
-#include "shell/open_save.h"
-#include "shell/preferences.h"
-#include "shell/preferences_key_list.h"
+#include "shell/preferences/association_rows.h"
+#include "shell/preferences/file_association.h"
+#include "shell/preferences/lang_messages.h"
+#include "shell/documents/open_save.h"
+#include "shell/preferences/preferences.h"
+#include "shell/preferences/preferences_key_list.h"
 
 void TPrefForm::SetOpenSave(TOpenSave* openSave) {
   if (openSave_) openSave_->RemoveFreeNotification(this);

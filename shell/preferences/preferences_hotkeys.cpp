@@ -1,8 +1,8 @@
-#include "shell/preferences_hotkeys.h"
+#include "shell/preferences/preferences_hotkeys.h"
 
-#include "shell/language.h"
-#include "shell/preferences_key.h"
-#include "shell/sys_hot_key.h"
+#include "shell/preferences/language.h"
+#include "shell/preferences/preferences_key.h"
+#include "shell/desktop/sys_hot_key.h"
 #include "textcore/win_registry.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/preferences_key_list.h"
+#include "shell/preferences/preferences_key_list.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 
 #include "platform/gui/collection.h"
 #include "platform/gui/control.h"
-#include "shell/preferences_hotkeys.h"
+#include "shell/preferences/preferences_hotkeys.h"
 
 // A column header of the list.
 class THotKeyColumn : public TCollectionItem {

@@ -1,4 +1,4 @@
-#include "shell/preferences_store.h"
+#include "shell/preferences/preferences_store.h"
 
 #include "platform/exceptions.h"
 #include "platform/gui/component.h"

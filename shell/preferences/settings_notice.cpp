@@ -1,12 +1,12 @@
-#include "shell/settings_notice.h"
+#include "shell/preferences/settings_notice.h"
 
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
+#include "platform/gui/forms/dialogs.h"
 #include "platform/gui/timer.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
-#include "shell/lang_messages.h"
-#include "shell/open_save_messages.h"
+#include "shell/preferences/lang_messages.h"
+#include "shell/documents/open_save_messages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/xdg_association.h"
+#include "shell/preferences/xdg_association.h"
 
 #include <cstdlib>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "shell/dictionary_warning.h"
+#include "shell/startup/dictionary_warning.h"
 
-#include "platform/gui/dialogs.h"
-#include "platform/gui/shell_open.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/desktop/shell_open.h"
 #include "platform/locale.h"
 #include "proofing/spell_global.h"
 

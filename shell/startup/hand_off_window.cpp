@@ -1,13 +1,13 @@
-#include "shell/hand_off_window.h"
+#include "shell/startup/hand_off_window.h"
 
 #include "platform/files.h"
 #include "platform/gui/application.h"
 #include "platform/gui/read_watch.h"
 #include "platform/gui/timer.h"
-#include "shell/main_form.h"
-#include "shell/open_save.h"
-#include "shell/program_start.h"
-#include "shell/single_instance.h"
+#include "shell/main_window/main_form.h"
+#include "shell/documents/open_save.h"
+#include "shell/startup/program_start.h"
+#include "shell/startup/single_instance.h"
 #include "textcore/win_registry.h"
 
 QM_CLASS_INFO(THandOffWindow, TComponent, [](TClassBuilder<THandOffWindow>&) {})

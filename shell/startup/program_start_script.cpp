@@ -1,4 +1,4 @@
-#include "shell/program_start_script.h"
+#include "shell/startup/program_start_script.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,20 +19,20 @@
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
-#include "platform/gui/actions.h"
+#include "platform/gui/controls/actions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/key_send.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/mouse_send.h"
-#include "platform/gui/shell_open.h"
-#include "platform/gui/shown_texts.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/desktop/key_send.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/desktop/mouse_send.h"
+#include "platform/gui/desktop/shell_open.h"
+#include "platform/gui/forms/shown_texts.h"
 #include "platform/gui/timer.h"
-#include "platform/gui/window_walk.h"
-#include "shell/form_list.h"
-#include "shell/main_form.h"
-#include "shell/open_save.h"
+#include "platform/gui/forms/window_walk.h"
+#include "shell/startup/form_list.h"
+#include "shell/main_window/main_form.h"
+#include "shell/documents/open_save.h"
 #include "textcore/rich_edit.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "shell/splash_form.h"
+#include "shell/startup/splash_form.h"
 
 #include "platform/gui/application.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
-#include "shell/about_box.h"
-#include "shell/preferences.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
+#include "shell/dialogs/about_box.h"
+#include "shell/preferences/preferences.h"
 
 QM_CLASS_INFO(TSplashForm, TForm, [](TClassBuilder<TSplashForm>&) {})
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 class TImage;
 class TLabel;

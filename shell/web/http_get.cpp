@@ -1,4 +1,4 @@
-#include "shell/http_get.h"
+#include "shell/web/http_get.h"
 
 #include <netdb.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "shell/net_direct.h"
+#include "shell/web/net_direct.h"
 
 #include <atomic>
 #include <chrono>
@@ -9,13 +9,13 @@
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/common_controls.h"
+#include "platform/gui/controls/common_controls.h"
 #include "platform/gui/graphics.h"
-#include "platform/gui/image_list.h"
-#include "platform/gui/shell_open.h"
-#include "platform/gui/tree_view.h"
-#include "shell/http_get.h"
-#include "shell/net_directory.h"
+#include "platform/gui/controls/image_list.h"
+#include "platform/gui/desktop/shell_open.h"
+#include "platform/gui/controls/tree_view.h"
+#include "shell/web/http_get.h"
+#include "shell/web/net_directory.h"
 #include "textcore/app_files.h"
 #include "tools/tool_messages.h"
 

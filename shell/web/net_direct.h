@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 class TImageList;
 class TStatusBar;

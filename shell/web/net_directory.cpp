@@ -1,4 +1,4 @@
-#include "shell/net_directory.h"
+#include "shell/web/net_directory.h"
 
 #include <map>
 #include <strings.h>

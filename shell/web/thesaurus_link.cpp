@@ -1,4 +1,4 @@
-#include "shell/thesaurus_link.h"
+#include "shell/web/thesaurus_link.h"
 
 #include <dlfcn.h>
 

@@ -1,10 +1,10 @@
-#include "shell/web_lookup.h"
+#include "shell/web/web_lookup.h"
 
 #include <cctype>
 
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
-#include "platform/gui/shell_open.h"
+#include "platform/gui/desktop/shell_open.h"
 
 namespace {
 

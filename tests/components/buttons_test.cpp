@@ -6,8 +6,8 @@
 #include "components/ex_speed_button.h"
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/menus.h"
 
 namespace {
 

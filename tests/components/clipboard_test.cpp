@@ -7,10 +7,10 @@
 #include "textcore/rich_edit.h"
 #include "platform/code_pages.h"
 #include "platform/gui/application.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/form.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/std_controls.h"
 
 namespace {
 

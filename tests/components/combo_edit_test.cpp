@@ -4,8 +4,8 @@
 
 #include "components/combo_edit.h"
 #include "platform/gui/application.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/form.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/forms/form.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {

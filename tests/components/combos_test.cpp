@@ -13,7 +13,7 @@
 #include "components/font_combo.h"
 #include "components/languages_combo.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "tests/platform/temp_folder.h"
 #include "textcore/win_registry.h"
 

@@ -7,8 +7,8 @@
 #include "components/window_hook.h"
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/std_controls.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "components/data_tree_string.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/form.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/forms/form.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "components/data_tree_draw.h"
 #include "components/data_tree_string.h"
 #include "platform/gui/application.h"
-#include "platform/gui/control_grab.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/form.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/wide_edit.h"
+#include "platform/gui/forms/control_grab.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/wide_edit.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "components/ex_draw_grid.h"
 #include "components/form_placement.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/std_controls.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "components/color_menu.h"
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/form.h"
-#include "platform/gui/image_list.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/image_list.h"
+#include "platform/gui/controls/std_controls.h"
 
 namespace {
 

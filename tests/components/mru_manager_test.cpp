@@ -8,7 +8,7 @@
 
 #include "components/mru_manager.h"
 #include "platform/gui/application.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/controls/menus.h"
 #include "tests/platform/temp_folder.h"
 #include "textcore/win_registry.h"
 

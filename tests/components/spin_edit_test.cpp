@@ -9,10 +9,10 @@
 
 #include "components/spin_edit.h"
 #include "platform/gui/application.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/form.h"
-#include "platform/gui/form_reader.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/forms/form_reader.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/gui/timer.h"
 
 namespace {

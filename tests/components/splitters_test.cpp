@@ -6,9 +6,9 @@
 #include "components/adv_splitter.h"
 #include "components/ex_splitter.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
-#include "platform/gui/form_reader.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/forms/form_reader.h"
+#include "platform/gui/controls/std_controls.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "components/tray_icon.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
-#include "platform/gui/image_list.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/image_list.h"
+#include "platform/gui/controls/menus.h"
 
 namespace {
 

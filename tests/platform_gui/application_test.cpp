@@ -11,7 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "platform/gui/graphics.h"
 #include "platform/gui/timer.h"
 #include "tests/platform/temp_folder.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_pages.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/clipboard_image.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/desktop/clipboard_image.h"
 #include "platform/gui/graphics.h"
 
 namespace {

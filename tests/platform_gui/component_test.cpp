@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/exceptions.h"
-#include "platform/gui/actions.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/form.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/actions.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
 
 namespace {
 

@@ -18,16 +18,16 @@
 
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
-#include "platform/gui/actions.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/form.h"
-#include "platform/gui/grids.h"
-#include "platform/gui/key_send.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/scroll_box.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/actions.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/grids.h"
+#include "platform/gui/desktop/key_send.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/scroll_box.h"
+#include "platform/gui/controls/std_controls.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <QScrollBar>
 
 #include "platform/gui/application.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/data_drag.h"
-#include "platform/gui/form.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/desktop/data_drag.h"
+#include "platform/gui/forms/form.h"
 #include "platform/gui/qt_bridge.h"
-#include "platform/gui/scrolling_control.h"
+#include "platform/gui/controls/scrolling_control.h"
 
 namespace {
 

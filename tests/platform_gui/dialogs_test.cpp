@@ -6,9 +6,9 @@
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/form.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/std_controls.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QWidget>
 
 #include "platform/gui/application.h"
-#include "platform/gui/drop_files.h"
-#include "platform/gui/form.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/desktop/drop_files.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/std_controls.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
-#include "platform/gui/actions.h"
+#include "platform/gui/controls/actions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/form.h"
-#include "platform/gui/form_reader.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/forms/form_reader.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
 
 // The form of forms/tests/TReaderTestForm.qfm, written as every form class of the program is.
 class TReaderTestForm : public TForm {

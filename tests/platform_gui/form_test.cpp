@@ -11,10 +11,10 @@
 
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/form.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/gui/timer.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/font_families.h"
-#include "platform/gui/form.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/font_families.h"
+#include "platform/gui/forms/form.h"
 #include "platform/gui/graphics.h"
-#include "platform/gui/image_list.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/image_list.h"
+#include "platform/gui/controls/std_controls.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include "platform/gui/form.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/gui/xkb_layouts.h"
+#include "platform/gui/desktop/xkb_layouts.h"
 
 class TPrivateXServer {
  public:

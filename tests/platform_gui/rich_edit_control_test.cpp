@@ -1,4 +1,4 @@
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "platform/gui/form.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The rich edit window's own document layout: paragraph heights kept through edits, hit tests
 // that find what is drawn, and long paragraphs laid out in pieces.
-#include "platform/gui/rich_edit_layout.h"
+#include "platform/gui/rich_edit/rich_edit_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <random>
 
 #include "platform/gui/application.h"
-#include "platform/gui/rich_edit_heights.h"
+#include "platform/gui/rich_edit/rich_edit_heights.h"
 
 namespace {
 

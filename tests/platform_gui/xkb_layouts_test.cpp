@@ -1,6 +1,6 @@
 // The keyboard layouts of an X server through XKB, on a private Xvfb given English and Russian
 // layouts by setxkbmap (never the user's own display, whose keymap a test must not change).
-#include "platform/gui/xkb_layouts.h"
+#include "platform/gui/desktop/xkb_layouts.h"
 
 #include <gtest/gtest.h>
 

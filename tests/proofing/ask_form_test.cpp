@@ -7,12 +7,12 @@
 #include <functional>
 
 #include "correction_engine_fixture.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/gui/timer.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/rich_text.h"
 #include "tests/support/colour_pick.h"
 #include "textcore/rich_edit.h"

@@ -12,7 +12,7 @@
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/rich_text.h"
 #include "proofing/correction_editor_adapter.h"
 #include "textcore/rich_edit.h"

@@ -7,7 +7,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/files.h"
-#include "platform/gui/dialogs.h"
+#include "platform/gui/forms/dialogs.h"
 #include "proofing/spell.h"
 #include "spell_fixtures.h"
 #include "textcore/win_registry.h"

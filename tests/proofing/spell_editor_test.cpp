@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "platform/code_pages.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "proofing/spell.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"

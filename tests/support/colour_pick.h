@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "components/color_menu.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/menus.h"
 
 // Clicks `swatch` (through `click`, the swatch's own click by default) and picks `colour` from
 // the colour menu "ColorMenu1" of its form; "Other" is picked for a colour the table lacks (its

@@ -15,9 +15,9 @@
 #include <fstream>
 
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/rich_edit_control.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/rtf_writer.h"
 #include "platform/streams.h"
 #include "textcore/rich_edit.h"

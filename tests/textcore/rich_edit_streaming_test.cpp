@@ -9,7 +9,7 @@
 
 #include "platform/code_pages.h"
 #include "platform/files.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/streams.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"

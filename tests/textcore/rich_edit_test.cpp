@@ -13,7 +13,7 @@
 #include <QTextEdit>
 
 #include "platform/code_pages.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "textcore/rich_edit_attributes.h"
 #include "textcore/rich_edit_messages.h"
 

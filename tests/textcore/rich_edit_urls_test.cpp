@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"
 #include "textcore/rich_edit_lines.h"

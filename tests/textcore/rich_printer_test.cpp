@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/form.h"
-#include "platform/gui/form_reader.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/forms/form_reader.h"
+#include "platform/gui/controls/std_controls.h"
 #include "tests/platform/temp_folder.h"
 #include "textcore/print_layout.h"
 #include "textcore/rich_edit.h"

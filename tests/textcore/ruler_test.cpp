@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/gui/application.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/form.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/forms/form.h"
 #include "textcore/rich_edit.h"
 #include "textcore/ruler.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
-#include "platform/gui/form_reader.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/forms/form_reader.h"
+#include "platform/gui/controls/std_controls.h"
 #include "tools/adv_spinner.h"
 #include "tools/resize_grid.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/application.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "textcore/rich_edit.h"
 #include "tools/keyboard.h"
 

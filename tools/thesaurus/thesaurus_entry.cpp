@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gui/dialogs.h"
+#include "platform/gui/forms/dialogs.h"
 #include "tools/thesaurus/thesaurus_form.h"
 
 // parent window (unused), close-on-copy (-1 or 0), a 256-character buffer for the chosen word,

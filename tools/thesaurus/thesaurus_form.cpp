@@ -1,8 +1,8 @@
 #include "tools/thesaurus/thesaurus_form.h"
 
 #include "platform/code_pages.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/locale.h"
 
 QM_CLASS_INFO(TThesaurusForm, TForm, [](TClassBuilder<TThesaurusForm>&) {})

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "tools/thesaurus/thesaurus_data.h"
 
 class TButton;

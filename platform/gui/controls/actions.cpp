@@ -1,8 +1,8 @@
-#include "platform/gui/actions.h"
+#include "platform/gui/controls/actions.h"
 
 #include <algorithm>
 
-#include "platform/gui/image_list.h"
+#include "platform/gui/controls/image_list.h"
 
 QM_CLASS_INFO(TBasicAction, TComponent, [](TClassBuilder<TBasicAction>& c) {
   c.Event("OnExecute", &TBasicAction::OnExecute);

@@ -1,4 +1,4 @@
-#include "platform/gui/common_controls.h"
+#include "platform/gui/controls/common_controls.h"
 
 #include <QProgressBar>
 #include <QSlider>
@@ -10,7 +10,7 @@
 
 #include "platform/gui/graphics.h"
 #include "platform/gui/qt_bridge.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 QM_CLASS_INFO(TCollectionItem, TPersistent, [](TClassBuilder<TCollectionItem>&) {})
 

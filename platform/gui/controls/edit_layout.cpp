@@ -1,8 +1,8 @@
-#include "platform/gui/edit_layout.h"
+#include "platform/gui/controls/edit_layout.h"
 
 #include <QLineEdit>
 
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 void SetEditTextMargins(TCustomEdit& edit, int left, int right) {
   if (auto* line = qobject_cast<QLineEdit*>(edit.Widget())) line->setTextMargins(left, 0, right, 0);

@@ -1,4 +1,4 @@
-#include "platform/gui/ext_controls.h"
+#include "platform/gui/controls/ext_controls.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/gui/graphics.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 class QButtonGroup;
 

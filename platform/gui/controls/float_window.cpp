@@ -1,4 +1,4 @@
-#include "platform/gui/float_window.h"
+#include "platform/gui/controls/float_window.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/control.h"
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "platform/gui/qt_bridge.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/gui/font_families.h"
+#include "platform/gui/controls/font_families.h"
 
 #include <QFontDatabase>
 

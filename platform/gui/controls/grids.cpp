@@ -1,4 +1,4 @@
-#include "platform/gui/grids.h"
+#include "platform/gui/controls/grids.h"
 
 #include <QScrollBar>
 #include <QWidget>

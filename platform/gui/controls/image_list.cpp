@@ -1,4 +1,4 @@
-#include "platform/gui/image_list.h"
+#include "platform/gui/controls/image_list.h"
 
 #include <QIcon>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "platform/gui/menus.h"
+#include "platform/gui/controls/menus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
 #include "platform/gui/graphics.h"
-#include "platform/gui/image_list.h"
+#include "platform/gui/controls/image_list.h"
 #include "platform/gui/qt_bridge.h"
 
 QM_CLASS_INFO(TMenuItem, TComponent, [](TClassBuilder<TMenuItem>& c) {

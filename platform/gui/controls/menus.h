@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/gui/actions.h"
+#include "platform/gui/controls/actions.h"
 
 class QAction;
 class QMenu;

@@ -1,4 +1,4 @@
-#include "platform/gui/scroll_box.h"
+#include "platform/gui/controls/scroll_box.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

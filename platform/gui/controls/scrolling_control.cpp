@@ -1,4 +1,4 @@
-#include "platform/gui/scrolling_control.h"
+#include "platform/gui/controls/scrolling_control.h"
 
 #include <QAbstractScrollArea>
 #include <QPaintEvent>

@@ -1,4 +1,4 @@
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 #include <algorithm>
 
@@ -21,8 +21,8 @@
 
 #include "platform/exceptions.h"
 #include "platform/gui/graphics.h"
-#include "platform/gui/form.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/menus.h"
 #include "platform/gui/qt_bridge.h"
 #include "platform/locale.h"
 

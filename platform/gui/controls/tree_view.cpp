@@ -1,9 +1,9 @@
-#include "platform/gui/tree_view.h"
+#include "platform/gui/controls/tree_view.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "platform/gui/image_list.h"
+#include "platform/gui/controls/image_list.h"
 #include "platform/gui/qt_bridge.h"
 
 QM_CLASS_INFO(TTreeView, TWinControl, [](TClassBuilder<TTreeView>& b) {

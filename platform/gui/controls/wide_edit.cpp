@@ -1,4 +1,4 @@
-#include "platform/gui/wide_edit.h"
+#include "platform/gui/controls/wide_edit.h"
 
 #include <QLineEdit>
 

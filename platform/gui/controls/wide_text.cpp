@@ -1,4 +1,4 @@
-#include "platform/gui/wide_text.h"
+#include "platform/gui/controls/wide_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/gui/clipboard.h"
+#include "platform/gui/desktop/clipboard.h"
 
 #include <QBuffer>
 #include <QClipboard>

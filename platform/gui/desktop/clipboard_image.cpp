@@ -1,4 +1,4 @@
-#include "platform/gui/clipboard_image.h"
+#include "platform/gui/desktop/clipboard_image.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/gui/data_drag.h"
+#include "platform/gui/desktop/data_drag.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "platform/gui/clipboard.h"
+#include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/control.h"
 #include "platform/gui/graphics.h"
 #include "platform/gui/qt_bridge.h"

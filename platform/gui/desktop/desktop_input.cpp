@@ -1,4 +1,4 @@
-#include "platform/gui/desktop_input.h"
+#include "platform/gui/desktop/desktop_input.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
-#include "platform/gui/x11_hotkeys.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/desktop/x11_hotkeys.h"
 
 namespace {
 

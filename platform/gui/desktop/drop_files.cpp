@@ -1,4 +1,4 @@
-#include "platform/gui/drop_files.h"
+#include "platform/gui/desktop/drop_files.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -1,4 +1,4 @@
-#include "platform/gui/hot_key_service.h"
+#include "platform/gui/desktop/hot_key_service.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -6,7 +6,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/qt_bridge.h"
-#include "platform/gui/x11_hotkeys.h"
+#include "platform/gui/desktop/x11_hotkeys.h"
 
 namespace {
 

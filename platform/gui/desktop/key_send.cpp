@@ -1,4 +1,4 @@
-#include "platform/gui/key_send.h"
+#include "platform/gui/desktop/key_send.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "platform/gui/keyboard_layouts.h"
+#include "platform/gui/desktop/keyboard_layouts.h"
 
 #include <QApplication>
 #include <QInputMethod>
@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/gui/application.h"
-#include "platform/gui/xkb_layouts.h"
+#include "platform/gui/desktop/xkb_layouts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/gui/mouse_send.h"
+#include "platform/gui/desktop/mouse_send.h"
 
 #include <QApplication>
 #include <QCursor>

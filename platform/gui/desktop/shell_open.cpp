@@ -1,4 +1,4 @@
-#include "platform/gui/shell_open.h"
+#include "platform/gui/desktop/shell_open.h"
 
 #include <QDesktopServices>
 #include <QUrl>

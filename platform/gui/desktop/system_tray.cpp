@@ -1,4 +1,4 @@
-#include "platform/gui/system_tray.h"
+#include "platform/gui/desktop/system_tray.h"
 
 #include <QCursor>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "platform/gui/x11_hotkeys.h"
+#include "platform/gui/desktop/x11_hotkeys.h"
 
 #include <poll.h>
 #include <xcb/xcb.h>

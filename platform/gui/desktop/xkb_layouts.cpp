@@ -1,4 +1,4 @@
-#include "platform/gui/xkb_layouts.h"
+#include "platform/gui/desktop/xkb_layouts.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>

@@ -1,4 +1,4 @@
-#include "platform/gui/control_grab.h"
+#include "platform/gui/forms/control_grab.h"
 
 #include <QImage>
 #include <QPixmap>

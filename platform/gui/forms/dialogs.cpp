@@ -1,6 +1,6 @@
-#include "platform/gui/dialogs.h"
+#include "platform/gui/forms/dialogs.h"
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -20,7 +20,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/graphics.h"
 #include "platform/gui/qt_bridge.h"
-#include "platform/gui/window_walk.h"
+#include "platform/gui/forms/window_walk.h"
 
 QM_CLASS_INFO(TCommonDialog, TComponent, [](TClassBuilder<TCommonDialog>& c) {
   c.Integer("HelpContext", &TCommonDialog::HelpContext, &TCommonDialog::SetHelpContext);

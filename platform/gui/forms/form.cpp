@@ -1,4 +1,4 @@
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -10,11 +10,11 @@
 
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form_reader.h"
+#include "platform/gui/forms/form_reader.h"
 #include "platform/gui/graphics.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/controls/menus.h"
 #include "platform/gui/qt_bridge.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/std_controls.h"
 
 QM_CLASS_INFO(TCustomForm, TWinControl, [](TClassBuilder<TCustomForm>& c) {
   c.Enum<TPosition>("Position", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",

@@ -1,4 +1,4 @@
-#include "platform/gui/form_reader.h"
+#include "platform/gui/forms/form_reader.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/gui/mnemonics.h"
+#include "platform/gui/forms/mnemonics.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "platform/gui/shown_texts.h"
+#include "platform/gui/forms/shown_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 #include "platform/gui/qt_bridge.h"
 
 namespace {

@@ -1,15 +1,15 @@
 // The component classes of the platform that layouts can name: listed here so that they are
 // registered even when nothing else in the program mentions them.
-#include "platform/gui/actions.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/form.h"
-#include "platform/gui/grids.h"
-#include "platform/gui/image_list.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/scroll_box.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/actions.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/grids.h"
+#include "platform/gui/controls/image_list.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/scroll_box.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/gui/timer.h"
 
 void RegisterStandardClasses() {

@@ -1,10 +1,10 @@
-#include "platform/gui/window_placement.h"
+#include "platform/gui/forms/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-#include "platform/gui/form.h"
+#include "platform/gui/forms/form.h"
 
 TRect NormalFormBounds(TCustomForm& form) {
   QWidget* w = form.ExistingWidget();

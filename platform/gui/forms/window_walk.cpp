@@ -1,4 +1,4 @@
-#include "platform/gui/window_walk.h"
+#include "platform/gui/forms/window_walk.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include "platform/gui/control.h"
-#include "platform/gui/form.h"
-#include "platform/gui/menus.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/menus.h"
 #include "platform/gui/qt_bridge.h"
 
 bool OpenMenuDropDown(TCustomForm& form, TMenuItem& item) {

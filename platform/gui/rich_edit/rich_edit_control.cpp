@@ -1,4 +1,4 @@
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -14,9 +14,9 @@
 #include <optional>
 
 #include "platform/gui/application.h"
-#include "platform/gui/rich_edit_formats.h"
-#include "platform/gui/rich_edit_layout.h"
-#include "platform/gui/rich_edit_private.h"
+#include "platform/gui/rich_edit/rich_edit_formats.h"
+#include "platform/gui/rich_edit/rich_edit_layout.h"
+#include "platform/gui/rich_edit/rich_edit_private.h"
 
 using rich_edit::FromQt;
 using rich_edit::ToQt;

@@ -21,9 +21,9 @@
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
-#include "platform/gui/rich_edit_control.h"
-#include "platform/gui/rich_edit_formats.h"
-#include "platform/gui/rich_edit_private.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_formats.h"
+#include "platform/gui/rich_edit/rich_edit_private.h"
 #include "platform/rtf_reader.h"
 #include "platform/rtf_writer.h"
 

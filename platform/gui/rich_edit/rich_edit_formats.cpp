@@ -1,4 +1,4 @@
-#include "platform/gui/rich_edit_formats.h"
+#include "platform/gui/rich_edit/rich_edit_formats.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include <QTextList>
 #include <QTextOption>
 
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 
 namespace rich_edit {
 namespace {

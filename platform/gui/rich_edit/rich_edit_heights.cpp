@@ -1,4 +1,4 @@
-#include "platform/gui/rich_edit_heights.h"
+#include "platform/gui/rich_edit/rich_edit_heights.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/gui/rich_edit_layout.h"
+#include "platform/gui/rich_edit/rich_edit_layout.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/gui/rich_edit_heights.h"
+#include "platform/gui/rich_edit/rich_edit_heights.h"
 
 namespace rich_edit {
 

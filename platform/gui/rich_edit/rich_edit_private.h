@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/rich_text.h"
 
 class QMimeData;

@@ -1,4 +1,4 @@
-#include "platform/gui/rich_print.h"
+#include "platform/gui/rich_edit/rich_print.h"
 
 #include <optional>
 
@@ -15,8 +15,8 @@
 #include <algorithm>
 
 #include "platform/gui/graphics.h"
-#include "platform/gui/rich_edit_control.h"
-#include "platform/gui/rich_edit_private.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_private.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "platform/gui/actions.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/menus.h"
-#include "shell/bookmarks.h"
-#include "shell/ini_text.h"
-#include "shell/open_save.h"
+#include "platform/gui/controls/actions.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/menus.h"
+#include "shell/documents/bookmarks.h"
+#include "shell/documents/ini_text.h"
+#include "shell/documents/open_save.h"
 #include "tests/platform/temp_folder.h"
-#include "tests/shell/operation_test_fixture.h"
+#include "tests/shell/operations/operation_test_fixture.h"
 
 namespace {
 

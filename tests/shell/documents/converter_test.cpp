@@ -8,8 +8,8 @@
 #include "platform/registry.h"
 #include "platform/streams.h"
 #include "platform/gui/timer.h"
-#include "shell/converter_list.h"
-#include "tests/shell/open_save_test_env.h"
+#include "shell/documents/converter_list.h"
+#include "tests/shell/documents/open_save_test_env.h"
 #include "textcore/rich_edit_lines.h"
 
 namespace {

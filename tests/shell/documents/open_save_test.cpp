@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "platform/code_pages.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/string_list.h"
-#include "shell/memory_status.h"
-#include "shell/open_save_messages.h"
-#include "shell/plain_text.h"
-#include "tests/shell/open_save_test_env.h"
+#include "shell/operations/memory_status.h"
+#include "shell/documents/open_save_messages.h"
+#include "shell/documents/plain_text.h"
+#include "tests/shell/documents/open_save_test_env.h"
 #include "textcore/rich_edit_attributes.h"
 
 namespace {

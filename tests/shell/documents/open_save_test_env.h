@@ -13,10 +13,10 @@
 
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "shell/document_state.h"
-#include "shell/open_save.h"
-#include "tests/shell/preferences_test_env.h"
+#include "platform/gui/forms/dialogs.h"
+#include "shell/documents/document_state.h"
+#include "shell/documents/open_save.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 #include "textcore/rich_edit.h"
 
 class OpenSaveWorld : public ::testing::Test {

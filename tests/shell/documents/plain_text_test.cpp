@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_pages.h"
-#include "shell/plain_text.h"
+#include "shell/documents/plain_text.h"
 
 namespace {
 

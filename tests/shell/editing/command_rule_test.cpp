@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "platform/gui/actions.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/std_controls.h"
-#include "shell/command_rule.h"
-#include "shell/main_form.h"
-#include "shell/preferences.h"
-#include "tests/shell/operation_test_fixture.h"
-#include "tests/shell/preferences_test_env.h"
+#include "platform/gui/controls/actions.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
+#include "shell/editing/command_rule.h"
+#include "shell/main_window/main_form.h"
+#include "shell/preferences/preferences.h"
+#include "tests/shell/operations/operation_test_fixture.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 #include "textcore/rich_edit.h"
 #include "textcore/ruler.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "preferences_test_env.h"
-#include "shell/convert_text.h"
-#include "shell/replace_list_rules.h"
+#include "tests/shell/preferences/preferences_test_env.h"
+#include "shell/editing/convert_text.h"
+#include "shell/find_replace/replace_list_rules.h"
 
 #include <map>
 

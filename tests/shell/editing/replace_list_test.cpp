@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/application.h"
-#include "platform/gui/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/rich_text.h"
-#include "shell/replace_list_conditions.h"
-#include "shell/replace_list_editor.h"
-#include "shell/replace_list_engine.h"
-#include "shell/replace_list_rules.h"
+#include "shell/find_replace/replace_list_conditions.h"
+#include "shell/find_replace/replace_list_editor.h"
+#include "shell/find_replace/replace_list_engine.h"
+#include "shell/find_replace/replace_list_rules.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"
 

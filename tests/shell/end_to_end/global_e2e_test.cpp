@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/code_pages.h"
-#include "platform/gui/x11_hotkeys.h"
+#include "platform/gui/desktop/x11_hotkeys.h"
 #include "tests/platform_gui/test_display.h"
-#include "tests/shell/program_test_util.h"
+#include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "platform/code_pages.h"
-#include "shell/language_list.h"
+#include "shell/preferences/language_list.h"
 #include "tests/platform/temp_folder.h"
-#include "tests/shell/program_test_util.h"
+#include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
 

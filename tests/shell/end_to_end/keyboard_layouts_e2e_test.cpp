@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "tests/platform_gui/private_x_server.h"
-#include "tests/shell/program_test_util.h"
+#include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/shell/program_test_util.h"
+#include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "tests/shell/program_test_util.h"
+#include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
 

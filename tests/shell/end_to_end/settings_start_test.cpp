@@ -9,10 +9,10 @@
 
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "shell/program_start.h"
-#include "shell/settings_notice.h"
-#include "tests/shell/program_test_util.h"
+#include "platform/gui/forms/dialogs.h"
+#include "shell/startup/program_start.h"
+#include "shell/preferences/settings_notice.h"
+#include "tests/shell/end_to_end/program_test_util.h"
 #include "textcore/win_registry.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "components/toolbar_controls.h"
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
+#include "platform/gui/forms/dialogs.h"
 #include "platform/gui/graphics.h"
-#include "platform/gui/std_controls.h"
-#include "shell/formatting.h"
-#include "shell/main_form.h"
+#include "platform/gui/controls/std_controls.h"
+#include "shell/editing/formatting.h"
+#include "shell/main_window/main_form.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"
 

@@ -4,12 +4,12 @@
 
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/gui/timer.h"
-#include "shell/main_form.h"
-#include "shell/preferences.h"
-#include "tests/shell/preferences_test_env.h"
+#include "shell/main_window/main_form.h"
+#include "shell/preferences/preferences.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 
 namespace {
 

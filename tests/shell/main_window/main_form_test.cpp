@@ -3,20 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "platform/gui/dialogs.h"
+#include "platform/gui/forms/dialogs.h"
 #include "components/tray_icon.h"
 #include "platform/gui/application.h"
 #include "platform/gui/graphics.h"
 #include "proofing/spell.h"
 #include "proofing/spell_global.h"
-#include "shell/lang_messages.h"
-#include "shell/language.h"
-#include "shell/open_save.h"
-#include "tests/shell/preferences_test_env.h"
-#include "shell/program_start.h"
+#include "shell/preferences/lang_messages.h"
+#include "shell/preferences/language.h"
+#include "shell/documents/open_save.h"
+#include "tests/shell/preferences/preferences_test_env.h"
+#include "shell/startup/program_start.h"
 #include "tests/platform/temp_folder.h"
 #include "textcore/win_registry.h"
-#include "tests/shell/operation_test_fixture.h"
+#include "tests/shell/operations/operation_test_fixture.h"
 
 namespace {
 

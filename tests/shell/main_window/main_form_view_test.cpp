@@ -3,20 +3,20 @@
 
 #include <cstdlib>
 
-#include "platform/gui/clipboard.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/actions.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/actions.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
 #include "components/spin_edit.h"
 #include "platform/files.h"
-#include "shell/goto_line_form.h"
-#include "shell/open_save.h"
+#include "shell/dialogs/goto_line_form.h"
+#include "shell/documents/open_save.h"
 #include "textcore/ruler.h"
-#include "shell/status_bar_text.h"
+#include "shell/main_window/status_bar_text.h"
 #include "tools/tool_messages.h"
-#include "tests/shell/operation_test_fixture.h"
+#include "tests/shell/operations/operation_test_fixture.h"
 #include "textcore/rich_edit_messages.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // header cannot meet in one file).
 #include <gtest/gtest.h>
 
-#include "tests/shell/operation_test_fixture.h"
+#include "tests/shell/operations/operation_test_fixture.h"
 #include "textcore/rich_edit_attributes.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // a marker dragged on the real window indenting the paragraph of the selection.
 #include <gtest/gtest.h>
 
-#include "platform/gui/control_grab.h"
+#include "platform/gui/forms/control_grab.h"
 #include "platform/gui/graphics.h"
-#include "platform/gui/menus.h"
-#include "shell/ruler_indents.h"
-#include "tests/shell/operation_test_fixture.h"
+#include "platform/gui/controls/menus.h"
+#include "shell/editing/ruler_indents.h"
+#include "tests/shell/operations/operation_test_fixture.h"
 #include "textcore/ruler.h"
 
 namespace {

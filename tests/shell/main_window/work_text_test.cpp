@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_pages.h"
-#include "shell/operation.h"
+#include "shell/operations/operation.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include <map>
 
-#include "platform/gui/clipboard.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/hot_key_service.h"
-#include "platform/gui/x11_hotkeys.h"
-#include "shell/foreign_text.h"
-#include "shell/global_actions.h"
-#include "shell/sys_hot_key.h"
-#include "tests/shell/operation_test_fixture.h"
+#include "platform/gui/desktop/clipboard.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/desktop/hot_key_service.h"
+#include "platform/gui/desktop/x11_hotkeys.h"
+#include "shell/desktop/foreign_text.h"
+#include "shell/desktop/global_actions.h"
+#include "shell/desktop/sys_hot_key.h"
+#include "tests/shell/operations/operation_test_fixture.h"
 #include "tools/quick_form.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "platform/code_pages.h"
 #include "platform/gui/application.h"
-#include "platform/gui/common_controls.h"
-#include "shell/main_form.h"
+#include "platform/gui/controls/common_controls.h"
+#include "shell/main_window/main_form.h"
 #include "textcore/rich_edit.h"
 
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/gui/application.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/gui/timer.h"
-#include "shell/progress.h"
-#include "shell/progress_form.h"
-#include "shell/progress_wait_form.h"
+#include "shell/operations/progress.h"
+#include "shell/operations/progress_form.h"
+#include "shell/operations/progress_wait_form.h"
 
 namespace {
 

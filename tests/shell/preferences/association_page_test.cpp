@@ -8,16 +8,16 @@
 
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/form.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/registry.h"
-#include "shell/file_association.h"
-#include "shell/open_save.h"
-#include "shell/preferences.h"
-#include "shell/preferences_key_list.h"
-#include "shell/xdg_association.h"
-#include "tests/shell/preferences_test_env.h"
+#include "shell/preferences/file_association.h"
+#include "shell/documents/open_save.h"
+#include "shell/preferences/preferences.h"
+#include "shell/preferences/preferences_key_list.h"
+#include "shell/preferences/xdg_association.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 
 namespace {
 

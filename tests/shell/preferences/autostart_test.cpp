@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "shell/autostart.h"
+#include "shell/preferences/autostart.h"
 #include "textcore/app_files.h"
-#include "tests/shell/preferences_test_env.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/gui/dialogs.h"
+#include "platform/gui/forms/dialogs.h"
 #include "platform/registry.h"
-#include "preferences_test_env.h"
-#include "shell/file_association.h"
+#include "tests/shell/preferences/preferences_test_env.h"
+#include "shell/preferences/file_association.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/form.h"
-#include "platform/gui/form_reader.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/forms/form_reader.h"
 #include "platform/ini_file.h"
 #include "platform/string_list.h"
-#include "shell/language.h"
-#include "shell/preferences.h"
-#include "tests/shell/preferences_test_env.h"
+#include "shell/preferences/language.h"
+#include "shell/preferences/preferences.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry.h"
-#include "shell/language_list.h"
-#include "tests/shell/preferences_test_env.h"
+#include "shell/preferences/language_list.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 
 namespace {
 

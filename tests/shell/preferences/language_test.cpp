@@ -6,17 +6,17 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/gui/actions.h"
+#include "platform/gui/controls/actions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/ext_controls.h"
-#include "platform/gui/form.h"
-#include "platform/gui/form_reader.h"
-#include "platform/gui/menus.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/forms/form_reader.h"
+#include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/ini_file.h"
-#include "shell/lang_messages.h"
-#include "shell/language.h"
-#include "tests/shell/preferences_test_env.h"
+#include "shell/preferences/lang_messages.h"
+#include "shell/preferences/language.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry.h"
-#include "shell/language.h"
-#include "shell/preferences_hotkeys.h"
-#include "tests/shell/preferences_test_env.h"
+#include "shell/preferences/language.h"
+#include "shell/preferences/preferences_hotkeys.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "components/form_placement.h"
 #include "platform/gui/application.h"
 #include "platform/gui/properties.h"
-#include "shell/main_form.h"
-#include "shell/preferences.h"
-#include "shell/preferences_key.h"
-#include "shell/progress_form.h"
-#include "tests/shell/preferences_test_env.h"
+#include "shell/main_window/main_form.h"
+#include "shell/preferences/preferences.h"
+#include "shell/preferences/preferences_key.h"
+#include "shell/operations/progress_form.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 #include "textcore/win_registry.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "platform/files.h"
-#include "preferences_test_env.h"
-#include "shell/xdg_association.h"
+#include "tests/shell/preferences/preferences_test_env.h"
+#include "shell/preferences/xdg_association.h"
 
 namespace {
 

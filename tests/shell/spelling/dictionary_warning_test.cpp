@@ -6,10 +6,10 @@
 
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/shell_open.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/desktop/shell_open.h"
 #include "proofing/spell_global.h"
-#include "shell/dictionary_warning.h"
+#include "shell/startup/dictionary_warning.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "proofing/spell.h"
 #include "proofing/spell_setup_form.h"
 #include "proofing/spell_windows.h"
-#include "tests/shell/preferences_test_env.h"
-#include "tests/shell/spell_windows_test_env.h"
+#include "tests/shell/preferences/preferences_test_env.h"
+#include "tests/shell/spelling/spell_windows_test_env.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "platform/files.h"
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/std_controls.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/std_controls.h"
 #include "proofing/dictionary.h"
 #include "proofing/dictionary_format.h"
 #include "proofing/spell_unpack_form.h"
-#include "tests/shell/preferences_test_env.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 
 namespace {
 

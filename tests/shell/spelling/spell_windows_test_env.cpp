@@ -1,4 +1,4 @@
-#include "tests/shell/spell_windows_test_env.h"
+#include "tests/shell/spelling/spell_windows_test_env.h"
 
 #include <filesystem>
 

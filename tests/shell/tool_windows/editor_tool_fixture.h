@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "preferences_test_env.h"
+#include "platform/gui/forms/dialogs.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 #include "textcore/rich_edit.h"
 
 template <class Form>

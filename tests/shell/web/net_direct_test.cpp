@@ -17,16 +17,16 @@
 #include <thread>
 
 #include "platform/gui/application.h"
-#include "platform/gui/common_controls.h"
-#include "platform/gui/shell_open.h"
+#include "platform/gui/controls/common_controls.h"
+#include "platform/gui/desktop/shell_open.h"
 #include "platform/gui/timer.h"
-#include "platform/gui/tree_view.h"
-#include "shell/http_get.h"
-#include "shell/main_form.h"
-#include "shell/net_direct.h"
-#include "shell/net_directory.h"
+#include "platform/gui/controls/tree_view.h"
+#include "shell/web/http_get.h"
+#include "shell/main_window/main_form.h"
+#include "shell/web/net_direct.h"
+#include "shell/web/net_directory.h"
 #include "textcore/win_registry.h"
-#include "tests/shell/preferences_test_env.h"
+#include "tests/shell/preferences/preferences_test_env.h"
 #include "tests/support/time_scale.h"
 
 namespace {

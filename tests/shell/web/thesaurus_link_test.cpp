@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "platform/gui/application.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/form.h"
-#include "platform/gui/std_controls.h"
-#include "shell/thesaurus_link.h"
+#include "platform/gui/forms/dialogs.h"
+#include "platform/gui/forms/form.h"
+#include "platform/gui/controls/std_controls.h"
+#include "shell/web/thesaurus_link.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/exceptions.h"
-#include "platform/gui/shell_open.h"
-#include "shell/web_lookup.h"
+#include "platform/gui/desktop/shell_open.h"
+#include "shell/web/web_lookup.h"
 
 namespace {
 
