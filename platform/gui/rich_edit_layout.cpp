@@ -124,7 +124,9 @@ struct DocumentLayout::Impl {
   // The width lines are laid out in, margins excluded.
   qreal Avail() const { return config.width > 0 ? std::max<qreal>(1, config.width - 2 * config.margin) : kUnbounded; }
 
-  const Frame& FrameOf(const QTextBlock& b) {
+  // The caches are cleared when a new text or new settings come (Reset, which a layout pass of
+  // Qt's may start from inside a call here): their entries are handed out by value only.
+  Frame FrameOf(const QTextBlock& b) {
     const int key = b.blockFormatIndex();
     if (auto found = frames.find(key); found != frames.end()) return found->second;
     const QTextBlockFormat bf = b.blockFormat();
@@ -142,7 +144,7 @@ struct DocumentLayout::Impl {
     return frames.emplace(key, f).first->second;
   }
 
-  const Metrics& MetricsOf(const QTextBlock& b) {
+  Metrics MetricsOf(const QTextBlock& b) {
     const QTextBlock::iterator it = b.begin();
     const QTextFragment fragment = it.atEnd() ? QTextFragment() : it.fragment();
     const int key = fragment.isValid() ? fragment.charFormatIndex() : b.charFormatIndex();
@@ -181,7 +183,7 @@ struct DocumentLayout::Impl {
   static bool IsLong(const QTextBlock& b) { return b.length() > kLongParagraph; }
 
   qreal Estimate(const QTextBlock& b) {
-    const Frame& f = FrameOf(b);
+    const Frame f = FrameOf(b);
     if (IsLong(b)) return f.before + Height(PiecesOf(b)) + f.after;
     return f.before + f.after + EstimateLines(f, MetricsOf(b), Avail() - f.left - f.right, b.length() - 1, config.wrap);
   }
@@ -236,7 +238,7 @@ struct DocumentLayout::Impl {
   }
 
   void EstimatePiece(const QTextBlock& b, Piece& piece, bool first) {
-    const Frame& f = FrameOf(b);
+    const Frame f = FrameOf(b);
     const qreal indent = first ? std::abs(f.first) : 0;
     piece.height = float(EstimateLines(f, MetricsOf(b), Avail() - f.left - f.right - indent, piece.length, config.wrap));
     piece.layout.reset();
@@ -349,7 +351,7 @@ struct DocumentLayout::Impl {
   // lines) and records its height; returns how much the height above `anchor` changed.
   double Ensure(const QTextBlock& b, int index, double from = 0, double to = 0, double anchor = -1) {
     const ParagraphHeights::Entry entry = heights.At(index);
-    const Frame& f = FrameOf(b);
+    const Frame f = FrameOf(b);
     double shift = 0;
     double height = entry.height;
     if (IsLong(b)) {
@@ -491,7 +493,7 @@ struct DocumentLayout::Impl {
   }
 
   void DrawParagraph(QPainter* painter, const PaintContext& context, const QTextBlock& b, int index, double top) {
-    const Frame& f = FrameOf(b);
+    const Frame f = FrameOf(b);
     const double height = heights.At(index).height;
     const QTextBlockFormat bf = b.blockFormat();
     const QBrush background = bf.background();
@@ -631,7 +633,7 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const {
   const int index = block.blockNumber();
   if (index >= d->heights.Count()) return {};
   const double top = d->TopOf(index);
-  const Frame& f = d->FrameOf(block);
+  const Frame f = d->FrameOf(block);
   if (Impl::IsLong(block)) {
     if (d->caret) {
       const int caret = d->caret();
@@ -643,10 +645,13 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const {
     return {d->config.margin, top + f.before, d->Avail(), d->heights.At(index).height - f.before - f.after};
   }
   const double oldHeight = d->heights.Total();
+  const qreal oldWidest = d->widest;
   d->Ensure(block, index);
-  d->Changed(oldHeight, d->widest);
   const double height = d->heights.At(index).height;
-  return {d->Placed(block, top)->position(), QSizeF(d->Avail(), height - f.before - f.after)};
+  const QRectF rect(d->Placed(block, top)->position(), QSizeF(d->Avail(), height - f.before - f.after));
+  // Told last: whoever hears of the new size may change the document, and this layout with it.
+  d->Changed(oldHeight, oldWidest);
+  return rect;
 }
 
 QRectF DocumentLayout::CaretRect(int position) const { return d->Caret(position); }
