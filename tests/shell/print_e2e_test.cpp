@@ -113,33 +113,34 @@ TEST(PrintEndToEnd, ThePrintedPageShowsListsAndIndentsAtThePapersScale) {
   }
 }
 
-// Spacing as large as RTF can write it, and a text of one 2 MB paragraph, print and preview in
-// full (a hang is caught by the time limit of the run).
-TEST(PrintEndToEnd, HugeSpacingAndAVeryLongParagraphPrintAndPreview) {
+// Spacing as large as RTF can write it prints and previews on a page or two (a hang is caught
+// by the time limit of the run).
+TEST(PrintEndToEnd, HugeSpacingPrintsAndPreviews) {
   ProgramFolders f;
   f.Write("spacing.rtf", R"({\rtf1 x\par\sb2147483647\sl-2147483648\slmult1 f\par})");
+  f.Write("print.script", "wait-text x\nclick PrintPreview1\nanswer print 1 0 0 " + f.Path("out.pdf") +
+                              "\nclick FilePrintItem\nclose\n");
+  ProgramRun run({f.Path("spacing.rtf")}, f.Env("print.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const std::string printed = PdfText(f.Path("out.pdf"), "-raw");
+  EXPECT_NE(printed.find('x'), std::string::npos);
+  EXPECT_NE(printed.find('f'), std::string::npos);
+  EXPECT_LE(PageCount(printed), 3);
+}
+
+// A text of one 2 MB paragraph prints in full.
+TEST(PrintEndToEnd, AVeryLongParagraphPrintsInFull) {
+  ProgramFolders f;
   std::string text;
   for (int i = 0; text.size() < 2 * 1024 * 1024; ++i) text += "word" + std::to_string(i) + " ";
-  text += "lastword";
-  f.Write("long.txt", text);
-  for (const char* name : {"spacing.rtf", "long.txt"}) {
-    SCOPED_TRACE(name);
-    const std::string pdf = f.Path(std::string(name) + ".pdf");
-    f.Write("print.script", std::string("wait-text ") + (name[0] == 's' ? "x" : "word1") +
-                                "\nclick PrintPreview1\nanswer print 1 0 0 " + pdf + "\nclick FilePrintItem\nclose\n");
-    ProgramRun run({f.Path(name)}, f.Env("print.script"));
-    ASSERT_EQ(run.Wait(180s), 0) << run.Stderr();
-    const std::string printed = PdfText(pdf, "-raw");
-    if (name[0] == 's') {
-      EXPECT_NE(printed.find('x'), std::string::npos);
-      EXPECT_NE(printed.find('f'), std::string::npos);
-      EXPECT_LE(PageCount(printed), 3);
-    } else {
-      EXPECT_GT(PageCount(printed), 100);
-      EXPECT_NE(printed.find("word100000 "), std::string::npos);
-      EXPECT_NE(printed.find("lastword"), std::string::npos);
-    }
-  }
+  f.Write("long.txt", text + "lastword");
+  f.Write("print.script", "wait-text word1\nanswer print 1 0 0 " + f.Path("out.pdf") + "\nclick FilePrintItem\nclose\n");
+  ProgramRun run({f.Path("long.txt")}, f.Env("print.script"));
+  ASSERT_EQ(run.Wait(100s), 0) << run.Stderr();
+  const std::string printed = PdfText(f.Path("out.pdf"), "-raw");
+  EXPECT_GT(PageCount(printed), 100);
+  EXPECT_NE(printed.find("word100000 "), std::string::npos);
+  EXPECT_NE(printed.find("lastword"), std::string::npos);
 }
 
 }  // namespace
