@@ -99,6 +99,7 @@ struct NumberingContext {
 };
 
 constexpr int kMaxTwips = 100000000;      // bound of every distance read
+constexpr int kMaxSpacing = 31680;        // paragraph and line spacing: 22 inches, a page's height
 constexpr int kMaxTabStops = 32;
 constexpr int kMaxListLevels = 9;
 constexpr std::size_t kProgressStep = 1 << 16;
@@ -905,12 +906,12 @@ void RtfReader::ParagraphWord(const Word& w) {
     case RtfKeyword::li: case RtfKeyword::lin: para.LeftIndent = twips; break;
     case RtfKeyword::ri: case RtfKeyword::rin: para.RightIndent = twips; break;
     case RtfKeyword::fi: para.FirstIndent = twips; break;
-    case RtfKeyword::sb: para.SpaceBefore = twips; break;
-    case RtfKeyword::sa: para.SpaceAfter = twips; break;
+    case RtfKeyword::sb: para.SpaceBefore = Clamp(twips, 0, kMaxSpacing); break;
+    case RtfKeyword::sa: para.SpaceAfter = Clamp(twips, 0, kMaxSpacing); break;
     case RtfKeyword::sl:
     case RtfKeyword::slmult:
       if (w.kw == RtfKeyword::sl) {
-        st.lineSpacing = twips;
+        st.lineSpacing = Clamp(twips, -kMaxSpacing, kMaxSpacing);
       } else {
         st.lineMultiple = !w.hasParam || w.param != 0;
       }

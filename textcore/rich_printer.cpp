@@ -179,7 +179,8 @@ void TRichPrinter::PrintRichEdit(TRichEditW& richEdit, int firstPageNumber) {
     const int length = control.TextLength();
     Device().ClearFormatCache();
     // Every range starts a line after the previous one, so the loop always ends.
-    for (int next = Device().FormatRange(control, 0, area_); next < length;) {
+    int next = Device().FormatRange(control, 0, area_);
+    for (ReportProgress(next, length); next < length;) {
       if (preview_) {
         sink_->SavePageMetafile(Device());
         Device().BeginPicture();
@@ -193,22 +194,27 @@ void TRichPrinter::PrintRichEdit(TRichEditW& richEdit, int firstPageNumber) {
       ++page_;
       StartPage();
       next = Device().FormatRange(control, next, area_);
+      ReportProgress(next, length);
     }
   } catch (...) {
     // The job is given up: the printer and the preview mode are left as before.
     Device().ClearFormatCache();
-    if (Device().Printing()) {
-      try {
-        Device().EndDoc();
-      } catch (const EPrinter&) {
-      }
-    }
+    if (Device().Printing()) Device().Abort();
     preview_ = false;
     sink_ = nullptr;
     Status("");
     throw;
   }
   FinishJob();
+}
+
+void TRichPrinter::ReportProgress(int printed, int length) {
+  const int percent = length > 0 ? int(int64_t(std::min(printed, length)) * 100 / length) : 100;
+  if ((OnProgress && OnProgress(this, percent)) || (preview_ && !sink_)) throw EAbort("");
+}
+
+void TRichPrinter::PreviewClosed(TRichPreviewSink* sink) {
+  if (sink_ == sink) sink_ = nullptr;
 }
 
 void TRichPrinter::FinishJob() {

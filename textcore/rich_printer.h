@@ -9,6 +9,7 @@
 
 #include "platform/gui/component.h"
 #include "platform/gui/rich_edit/rich_print.h"
+#include "textcore/interface_hooks.h"
 #include "textcore/print_layout.h"
 
 class TRichEditW;
@@ -98,6 +99,13 @@ public:
   void LoadSettings();
   // Makes the preview window for a paper aspect (height / width); the program sets it.
   std::function<TRichPreviewSink*(double aspect)> CreatePreview;
+  // True while pages are rendered for a preview.
+  bool Previewing() const { return preview_; }
+  // The preview window `sink` is gone: its rendering stops.
+  void PreviewClosed(TRichPreviewSink* sink);
+  // Told the share of the text printed after each page; true stops the job (EAbort), and a
+  // PDF file begun is removed.
+  TProgressCallback OnProgress;
 
   TNotifyEvent OnBeginDoc, OnEndDoc, OnAbortDoc, OnNewPage;
 
@@ -111,6 +119,8 @@ private:
   void Status(const std::string& text);
   void StartPage();
   void FinishJob();
+  // Reports `printed` characters of `length`; EAbort when the job is to stop.
+  void ReportProgress(int printed, int length);
 
   // The device, made on first use; the stored settings are applied to it then.
   TPrinterDevice& Device() const;

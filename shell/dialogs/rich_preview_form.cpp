@@ -10,6 +10,7 @@
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/scroll_box.h"
+#include "shell/operations/progress.h"
 
 TRichPreviewForm* RichPreviewForm = nullptr;
 
@@ -67,6 +68,7 @@ TRichPreviewForm::TRichPreviewForm(TComponent* owner) : TForm(owner), folder_(Ma
 }
 
 TRichPreviewForm::~TRichPreviewForm() {
+  if (Printer) Printer->PreviewClosed(this);
   RemovePages();
   std::error_code ignored;
   std::filesystem::remove(folder_, ignored);
@@ -161,6 +163,10 @@ void TRichPreviewForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
   TControlScrollBar* horz = ScrollBox1->HorzScrollBar();
   TControlScrollBar* vert = ScrollBox1->VertScrollBar();
   switch (Key) {
+    case VK_ESCAPE:  // stops the rendering, as in the main window
+      if (!Printer || !Printer->Previewing()) return;
+      ProgressCancel();
+      break;
     case VK_PRIOR: ShowPage(shown_ - 1); break;
     case VK_NEXT: ShowPage(shown_ + 1); break;
     case VK_HOME: ShowPage(0); break;

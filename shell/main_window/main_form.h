@@ -598,6 +598,8 @@ public:
   void FilePrintItemClick(TObject* Sender);
 private:
   void BindPrint();
+  // Runs a print or preview job with the operations' progress display, Stop and Esc.
+  void RunPrinting(const std::function<void()>& job);
 public:
 
   // --- Preferences (main_form_preferences.cpp) ---------------------------------------------

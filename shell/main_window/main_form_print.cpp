@@ -1,7 +1,10 @@
 // The main window's printing: page setup, print preview and printing of the editor's text.
+#include "platform/exceptions.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms/dialogs.h"
+#include "shell/preferences/lang_messages.h"
 #include "shell/main_window/main_form.h"
+#include "shell/operations/progress.h"
 #include "shell/dialogs/rich_preview_form.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_printer.h"
@@ -16,6 +19,28 @@ void TMainForm::BindPrint() {
 
 void TMainForm::PageSetup1Click(TObject*) { RichPrinter->PageSetupDialog(); }
 
+void TMainForm::RunPrinting(const std::function<void()>& job) {
+  if (busy_) return;
+  // Printing is a long operation like the others: progress, Stop and Esc, the text untouchable.
+  SetBusy(true);
+  ProgressStart(GetLangMessage("StatPrint"));
+  RichPrinter->OnProgress = [](TObject*, int percent) { return ProgressSetPercent(percent); };
+  const auto end = [this] {
+    RichPrinter->OnProgress = nullptr;
+    ProgressEnd();
+    SetBusy(false);
+  };
+  try {
+    job();
+  } catch (const EAbort&) {
+    // Stopped by the user: nothing to say.
+  } catch (...) {
+    end();
+    throw;
+  }
+  end();
+}
+
 void TMainForm::PrintPreview1Click(TObject*) {
   RichPrinter->SetTitle(Caption());
   RichPrinter->CreatePreview = [this](double aspect) -> TRichPreviewSink* {
@@ -27,7 +52,7 @@ void TMainForm::PrintPreview1Click(TObject*) {
     RichPreviewForm->Show();
     return RichPreviewForm;
   };
-  RichPrinter->PrintPreview(*Editor);
+  RunPrinting([this] { RichPrinter->PrintPreview(*Editor); });
 }
 
 void TMainForm::FilePrintItemClick(TObject*) {
@@ -39,5 +64,5 @@ void TMainForm::FilePrintItemClick(TObject*) {
   if (!PrintDialog1->Execute()) return;
   printer.Select(PrintDialog1->Printer(), PrintDialog1->OutputFile());
   RichPrinter->SetPaper(PrintDialog1->PaperWidth(), PrintDialog1->PaperHeight());
-  RichPrinter->PrintRichEdit(*Editor, 1);
+  RunPrinting([this] { RichPrinter->PrintRichEdit(*Editor, 1); });
 }

@@ -255,6 +255,31 @@ TEST(RtfReader, GroupsRestoreFormat) {
   EXPECT_FALSE(runs[4].Format.Bold);
 }
 
+// Spacing beyond what a page holds (22 inches) is bounded, so that no paragraph needs pages
+// of nothing but space.
+TEST(RtfReader, ParagraphSpacingIsBoundedToAPage) {
+  struct Case {
+    const char* rtf;
+    int before, after;
+    TRichLineSpacingRule rule;
+    int spacing;
+  } cases[] = {
+      {R"(\sb2147483647\sa-5\sl-2147483648\slmult1)", 31680, 0, lsExactly, 31680},
+      {R"(\sb31680\sa31681\sl2147483647)", 31680, 31680, lsAtLeast, 31680},
+      {R"(\sl2147483647\slmult1)", 0, 0, lsMultiple, 2640},
+      {R"(\sb240\sa120\sl-360)", 240, 120, lsExactly, 360},
+  };
+  for (const Case& c : cases) {
+    const TRichDocument doc = ReadRtf(std::string(R"({\rtf1 x\par\pard)") + c.rtf + " f\\par}");
+    ASSERT_EQ(doc.Paragraphs.size(), 2u) << c.rtf;
+    const TParaFormat& f = doc.Paragraphs[1].Format;
+    EXPECT_EQ(f.SpaceBefore, c.before) << c.rtf;
+    EXPECT_EQ(f.SpaceAfter, c.after) << c.rtf;
+    EXPECT_EQ(f.LineSpacingRule, c.rule) << c.rtf;
+    EXPECT_EQ(f.LineSpacing, c.spacing) << c.rtf;
+  }
+}
+
 TEST(RtfReader, ParagraphFormat) {
   TRichDocument doc = ReadRtf(
       R"({\rtf1\deftab500 \pard\qj\li100\ri200\fi-50\sb10\sa20\sl-300\slmult0)"

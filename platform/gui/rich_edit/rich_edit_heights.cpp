@@ -20,7 +20,7 @@ int HighestBit(int n) {
 
 double ParagraphHeights::Total() const { return Top(count_); }
 
-const ParagraphHeights::Entry& ParagraphHeights::At(int index) const {
+ParagraphHeights::Entry ParagraphHeights::At(int index) const {
   if (index < 0 || index >= count_) throw std::out_of_range("paragraph height index out of range");
   const auto [c, i] = Locate(index);
   return chunks_[size_t(c)].entries[size_t(i)];

@@ -18,7 +18,7 @@ public:
 
   int Count() const { return count_; }
   double Total() const;
-  const Entry& At(int index) const;
+  Entry At(int index) const;
   void Set(int index, Entry entry);
   // Replaces the `removed` entries from `first` with `added` entries of `fill`.
   void Splice(int first, int removed, int added, Entry fill);

@@ -60,15 +60,18 @@ struct Frame {
   qreal left = 0, right = 0, first = 0, before = 0, after = 0;
   int spacingType = QTextBlockFormat::SingleHeight;
   qreal spacing = 0;
+  qreal tallest = kUnbounded;  // no advance is taller (a page's height when printing)
   // The advance from one line to the next for a line of natural height `height`.
   qreal Advance(qreal height) const {
+    qreal advance = height;
     switch (spacingType) {
-      case QTextBlockFormat::ProportionalHeight: return height * spacing / 100;
-      case QTextBlockFormat::FixedHeight: return spacing;
-      case QTextBlockFormat::MinimumHeight: return std::max(height, spacing);
-      case QTextBlockFormat::LineDistanceHeight: return height + spacing;
-      default: return height;
+      case QTextBlockFormat::ProportionalHeight: advance = height * spacing / 100; break;
+      case QTextBlockFormat::FixedHeight: advance = spacing; break;
+      case QTextBlockFormat::MinimumHeight: advance = std::max(height, spacing); break;
+      case QTextBlockFormat::LineDistanceHeight: advance = height + spacing; break;
+      default: break;
     }
+    return std::min(advance, tallest);
   }
 };
 
@@ -102,6 +105,7 @@ struct DocumentLayout::Impl {
   std::array<int, 3> followed{-1, -1, -1};  // an edit taken in before the document reported it
   std::function<int()> caret;
   const PaintContext* painting = nullptr;
+  qreal tallest = kUnbounded;                // the bound of spacing and line advances
   std::unordered_map<int, Frame> frames;     // by block format index
   std::unordered_map<int, Metrics> metrics;  // by char format index
 
@@ -124,7 +128,9 @@ struct DocumentLayout::Impl {
   // The width lines are laid out in, margins excluded.
   qreal Avail() const { return config.width > 0 ? std::max<qreal>(1, config.width - 2 * config.margin) : kUnbounded; }
 
-  const Frame& FrameOf(const QTextBlock& b) {
+  // The caches are cleared when a new text or new settings come (Reset, which a layout pass of
+  // Qt's may start from inside a call here): their entries are handed out by value only.
+  Frame FrameOf(const QTextBlock& b) {
     const int key = b.blockFormatIndex();
     if (auto found = frames.find(key); found != frames.end()) return found->second;
     const QTextBlockFormat bf = b.blockFormat();
@@ -135,14 +141,15 @@ struct DocumentLayout::Impl {
     f.left = bf.leftMargin() + (rtl ? 0 : indent);
     f.right = bf.rightMargin() + (rtl ? indent : 0);
     f.first = bf.textIndent();
-    f.before = bf.topMargin();
-    f.after = bf.bottomMargin();
+    f.before = std::min(bf.topMargin(), tallest);
+    f.after = std::min(bf.bottomMargin(), tallest);
     f.spacingType = bf.lineHeightType();
     f.spacing = bf.lineHeight();
+    f.tallest = tallest;
     return frames.emplace(key, f).first->second;
   }
 
-  const Metrics& MetricsOf(const QTextBlock& b) {
+  Metrics MetricsOf(const QTextBlock& b) {
     const QTextBlock::iterator it = b.begin();
     const QTextFragment fragment = it.atEnd() ? QTextFragment() : it.fragment();
     const int key = fragment.isValid() ? fragment.charFormatIndex() : b.charFormatIndex();
@@ -181,7 +188,7 @@ struct DocumentLayout::Impl {
   static bool IsLong(const QTextBlock& b) { return b.length() > kLongParagraph; }
 
   qreal Estimate(const QTextBlock& b) {
-    const Frame& f = FrameOf(b);
+    const Frame f = FrameOf(b);
     if (IsLong(b)) return f.before + Height(PiecesOf(b)) + f.after;
     return f.before + f.after + EstimateLines(f, MetricsOf(b), Avail() - f.left - f.right, b.length() - 1, config.wrap);
   }
@@ -236,7 +243,7 @@ struct DocumentLayout::Impl {
   }
 
   void EstimatePiece(const QTextBlock& b, Piece& piece, bool first) {
-    const Frame& f = FrameOf(b);
+    const Frame f = FrameOf(b);
     const qreal indent = first ? std::abs(f.first) : 0;
     piece.height = float(EstimateLines(f, MetricsOf(b), Avail() - f.left - f.right - indent, piece.length, config.wrap));
     piece.layout.reset();
@@ -349,7 +356,7 @@ struct DocumentLayout::Impl {
   // lines) and records its height; returns how much the height above `anchor` changed.
   double Ensure(const QTextBlock& b, int index, double from = 0, double to = 0, double anchor = -1) {
     const ParagraphHeights::Entry entry = heights.At(index);
-    const Frame& f = FrameOf(b);
+    const Frame f = FrameOf(b);
     double shift = 0;
     double height = entry.height;
     if (IsLong(b)) {
@@ -379,6 +386,42 @@ struct DocumentLayout::Impl {
   }
 
   double TopOf(int index) const { return config.margin + heights.Top(index); }
+
+  // Calls `visit` with the first position, top and bottom (the top plus the line's advance) of
+  // each line from the one holding `position` on, laying them out, until it answers false.
+  void WalkLines(int position, const std::function<bool(int, double, double)>& visit) {
+    for (QTextBlock b = doc->findBlock(position); b.isValid(); b = b.next()) {
+      const int index = b.blockNumber(), at = position - b.position();  // negative past it
+      const Frame f = FrameOf(b);
+      const auto visitLines = [&](const QTextLayout& layout, int base, double top) {
+        for (int i = 0; i < layout.lineCount(); ++i) {
+          const QTextLine line = layout.lineAt(i);
+          if (line.textStart() + line.textLength() <= at - base && i + 1 < layout.lineCount()) continue;
+          const double y = top + line.y();
+          if (!visit(b.position() + base + line.textStart(), y, y + f.Advance(line.height()))) return false;
+        }
+        return true;
+      };
+      if (!IsLong(b)) {
+        Ensure(b, index);
+        if (!visitLines(*b.layout(), 0, TopOf(index) + f.before)) return;
+        continue;
+      }
+      Pieces& p = PiecesOf(b);
+      double y = TopOf(index) + f.before;
+      bool more = true;
+      for (size_t k = 0; k < p.list.size() && more; ++k) {
+        // The pieces before the one holding `position` are passed by their heights.
+        if (p.list[k].End() > at || k + 1 == p.list.size()) {
+          if (!p.list[k].layout) LayOutPiece(b, p, k);
+          more = visitLines(*p.Use(k).layout, p.list[k].start, y);
+        }
+        y += p.list[k].height;
+      }
+      heights.Set(index, {float(f.before + Height(p) + f.after), stamp});
+      if (!more) return;
+    }
+  }
 
   // Places the short paragraph's lines at its place in the text.
   QTextLayout* Placed(const QTextBlock& b, double top) {
@@ -465,33 +508,33 @@ struct DocumentLayout::Impl {
     const bool rtl = layout.textOption().textDirection() == Qt::RightToLeft;
     const qreal gap = fm.horizontalAdvance(QLatin1Char(' '));
     const QPointF at = layout.position() + line.position();
-    const QTextListFormat::Style style = list->format().style();
+    // Drawn with its line only (a page shows the lines it holds).
+    if (context.clip.isValid() && (at.y() >= context.clip.bottom() || at.y() + line.height() <= context.clip.top()))
+      return;
+    // Bullets are characters too, as word processors write them: a printed page holds them
+    // as text, like the numbers.
+    QString text;
+    switch (list->format().style()) {
+      case QTextListFormat::ListDisc: text = QChar(0x2022); break;
+      case QTextListFormat::ListCircle: text = QChar(0x25E6); break;
+      case QTextListFormat::ListSquare: text = QChar(0x25AA); break;
+      default: text = list->itemText(b); break;
+    }
+    // Laid out as the lines are (in the window's measures, whatever device the painter is on).
+    QTextLayout marker(text, font);
+    marker.beginLayout();
+    const QTextLine markerLine = marker.createLine();
+    marker.endLayout();
+    const qreal width = markerLine.naturalTextWidth();
+    const qreal x = rtl ? at.x() + line.width() + gap : at.x() - gap - width;
     painter->save();
     painter->setPen(context.palette.color(QPalette::Text));
-    painter->setBrush(context.palette.color(QPalette::Text));
-    if (style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-        style == QTextListFormat::ListSquare) {
-      const qreal size = std::max<qreal>(3, fm.xHeight() * 0.6);
-      const qreal x = rtl ? at.x() + line.width() + gap : at.x() - gap - size;
-      const QRectF box(x, at.y() + line.ascent() - fm.xHeight() / 2 - size / 2, size, size);
-      if (style == QTextListFormat::ListSquare) painter->fillRect(box, painter->brush());
-      else {
-        if (style == QTextListFormat::ListCircle) painter->setBrush(Qt::NoBrush);
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->drawEllipse(box);
-      }
-    } else {
-      const QString text = list->itemText(b);
-      const qreal width = fm.horizontalAdvance(text);
-      const qreal x = rtl ? at.x() + line.width() + gap : at.x() - gap - width;
-      painter->setFont(font);
-      painter->drawText(QPointF(x, at.y() + line.ascent()), text);
-    }
+    marker.draw(painter, QPointF(x, at.y() + line.ascent() - markerLine.ascent()));
     painter->restore();
   }
 
   void DrawParagraph(QPainter* painter, const PaintContext& context, const QTextBlock& b, int index, double top) {
-    const Frame& f = FrameOf(b);
+    const Frame f = FrameOf(b);
     const double height = heights.At(index).height;
     const QTextBlockFormat bf = b.blockFormat();
     const QBrush background = bf.background();
@@ -631,7 +674,7 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const {
   const int index = block.blockNumber();
   if (index >= d->heights.Count()) return {};
   const double top = d->TopOf(index);
-  const Frame& f = d->FrameOf(block);
+  const Frame f = d->FrameOf(block);
   if (Impl::IsLong(block)) {
     if (d->caret) {
       const int caret = d->caret();
@@ -643,10 +686,13 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const {
     return {d->config.margin, top + f.before, d->Avail(), d->heights.At(index).height - f.before - f.after};
   }
   const double oldHeight = d->heights.Total();
+  const qreal oldWidest = d->widest;
   d->Ensure(block, index);
-  d->Changed(oldHeight, d->widest);
   const double height = d->heights.At(index).height;
-  return {d->Placed(block, top)->position(), QSizeF(d->Avail(), height - f.before - f.after)};
+  const QRectF rect(d->Placed(block, top)->position(), QSizeF(d->Avail(), height - f.before - f.after));
+  // Told last: whoever hears of the new size may change the document, and this layout with it.
+  d->Changed(oldHeight, oldWidest);
+  return rect;
 }
 
 QRectF DocumentLayout::CaretRect(int position) const { return d->Caret(position); }
@@ -656,6 +702,33 @@ int DocumentLayout::ParagraphAt(double y) const { return d->heights.Find(y - d->
 double DocumentLayout::ParagraphTop(int index) const { return d->TopOf(index); }
 
 bool DocumentLayout::InPieces(int position) const { return Impl::IsLong(d->doc->findBlock(position)); }
+
+void DocumentLayout::SetTallest(double height) {
+  if (height == d->tallest) return;
+  d->tallest = height > 0 ? height : kUnbounded;
+  d->Reset();
+  emit documentSizeChanged(documentSize());
+}
+
+DocumentLayout::Page DocumentLayout::PageAt(int position, double height) {
+  const double oldHeight = d->heights.Total();
+  Page page;
+  bool first = true;
+  d->WalkLines(position, [&](int start, double top, double bottom) {
+    if (first) {
+      page.top = top;
+      first = false;
+    } else if (bottom - page.top > height) {
+      page.next = start;
+      page.bottom = top;
+      return false;
+    }
+    page.bottom = bottom;
+    return true;
+  });
+  d->Changed(oldHeight, d->widest);
+  return page;
+}
 
 std::pair<int, int> DocumentLayout::LineSpan(int position) const {
   const QTextBlock b = d->doc->findBlock(position);

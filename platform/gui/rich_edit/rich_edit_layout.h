@@ -47,6 +47,18 @@ public:
   // Whether the paragraph holding `position` is laid out in pieces.
   bool InPieces(int position) const;
 
+  // Bounds paragraph spacing and line advances to `height` (a printed page's), so that every
+  // line fits on a page; 0 takes the bound away.
+  void SetTallest(double height);
+  // A page of `height` that starts with the line holding `position`: the whole lines whose
+  // advance ends within `height` below that line's top, at least that one line.
+  struct Page {
+    double top = 0;     // the first line's top
+    double bottom = 0;  // the top of the line after the page, or the end of its last line
+    int next = -1;      // the first position of the line after the page; -1 at the text's end
+  };
+  Page PageAt(int position, double height);
+
 protected:
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
   void resizeInlineObject(QTextInlineObject item, int position, const QTextFormat& format) override;

@@ -9,24 +9,20 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <algorithm>
 
 #include "platform/gui/graphics.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_layout.h"
 #include "platform/gui/rich_edit/rich_edit_private.h"
 
 namespace {
 
-// One laid-out line: its first character and its top and bottom edges (document pixels).
-struct TLaidLine {
-  int start;
-  double top, bottom;
-  QTextBlock block;
-  int index;
-};
+// The resolution the control's lengths are in (indents, tab stops, pictures: twips / 15), and
+// its fonts' on the screen. Pages are laid out there, as the window does, and drawn scaled to
+// the printer's resolution, so that the paper shows what the window shows at the paper's size.
+constexpr double kLayoutDpi = 96;
 
 // Draws a page picture stretched over `dest`. Qt plays a picture scaled by the device's
 // resolution against the picture's own, which the stretch takes back.
@@ -63,37 +59,33 @@ struct TPrinterDevice::Impl {
   std::unique_ptr<QPicture> picture;
   QPainter picturePainter;
   bool printing = false;
-  // The layout of the text FormatRange draws, kept between its calls.
+  // The layout of the text FormatRange draws (the window's own, on a copy of its text), kept
+  // between its calls; lengths in layout pixels.
   const RichEditControl* control = nullptr;
-  int width = -1;
+  double width = -1, height = -1;
   std::unique_ptr<QTextDocument> doc;
-  std::vector<TLaidLine> lines;
+  rich_edit::DocumentLayout* layout = nullptr;  // owned by doc
 
   QPainter& Canvas() {
     if (picture) return picturePainter;
     if (!painter.isActive()) throw EPrinter("Printer is not currently printing.", false);
     return painter;
   }
-  bool Laid(const RichEditControl& source, int textWidth) const {
-    return doc && control == &source && width == textWidth;
+  bool Laid(const RichEditControl& source, double textWidth, double pageHeight) const {
+    return doc && control == &source && width == textWidth && height == pageHeight;
   }
-  void Layout(const RichEditControl& source, QTextDocument* copy, int textWidth) {
+  // Lays out as needed, page by page: no more than the pages printed so far is measured.
+  void Layout(const RichEditControl& source, double textWidth, double pageHeight) {
     control = &source;
     width = textWidth;
-    doc.reset(copy);
-    doc->documentLayout()->setPaintDevice(&printer);
+    height = pageHeight;
+    doc.reset(source.d->doc.clone());
     doc->setDocumentMargin(0);
     doc->setTextWidth(textWidth);
-    doc->documentLayout()->documentSize();  // lays the whole text out
-    lines.clear();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-      const QTextLayout* text = block.layout();
-      for (int i = 0; i < text->lineCount(); ++i) {
-        const QTextLine line = text->lineAt(i);
-        const double top = text->position().y() + line.y();
-        lines.push_back({block.position() + line.textStart(), top, top + line.height(), block, i});
-      }
-    }
+    layout = new rich_edit::DocumentLayout(doc.get());
+    // Spacing or a line taller than a page would leave pages without text.
+    layout->SetTallest(pageHeight);
+    doc->setDocumentLayout(layout);
   }
 };
 
@@ -191,6 +183,14 @@ void TPrinterDevice::EndDoc() {
     throw EPrinter("The print job failed.", !d->pdf.empty());
 }
 
+void TPrinterDevice::Abort() {
+  if (!d->printing) return;
+  d->printing = false;
+  d->printer.abort();
+  if (d->painter.isActive()) d->painter.end();
+  if (!d->pdf.empty()) QFile::remove(QString::fromStdString(d->pdf));
+}
+
 void TPrinterDevice::BeginPicture() {
   if (d->picture) d->picturePainter.end();
   d->picture = std::make_unique<QPicture>();
@@ -217,31 +217,31 @@ void TPrinterDevice::DrawLine(int x1, int y1, int x2, int y2, int penWidth) {
 }
 
 int TPrinterDevice::FormatRange(const RichEditControl& control, int first, const TRect& area) {
-  const int width = std::max(1, area.Width());
-  if (!d->Laid(control, width)) d->Layout(control, control.d->doc.clone(), width);
-  const std::vector<TLaidLine>& lines = d->lines;
-  // The line holding `first`.
-  size_t i = 0;
-  while (i + 1 < lines.size() && lines[i + 1].start <= first) ++i;
-  if (lines.empty()) return control.TextLength();
-  const double top = lines[i].top;
-  size_t end = i + 1;  // the first line always goes, so every page moves on
-  while (end < lines.size() && lines[end].bottom - top <= area.Height()) ++end;
+  const double scale = d->printer.resolution() / kLayoutDpi;
+  const double width = std::max(1, area.Width()) / scale, height = std::max(1, area.Height()) / scale;
+  if (!d->Laid(control, width, height)) d->Layout(control, width, height);
+  const rich_edit::DocumentLayout::Page page = d->layout->PageAt(first, height);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.cursorPosition = -1;
+  context.palette.setColor(QPalette::Text, Qt::black);
+  // Only the page's own lines are drawn (a clipped line would still be text in the file): the
+  // clip stays inside the page's first line and the line after the page.
+  const double bottom = page.next >= 0 ? page.bottom : page.top + std::max(height, page.bottom - page.top) + 1;
+  context.clip = QRectF(-width, page.top + 0.5, 3 * width, std::max(0.0, bottom - page.top - 1));
   QPainter& p = d->Canvas();
   p.save();
-  p.translate(area.Left, area.Top - top);
-  // Only the page's own lines are drawn: a clipped line would still be text in the file.
-  for (size_t k = i; k < end; ++k) {
-    const QTextLayout* text = lines[k].block.layout();
-    text->lineAt(lines[k].index).draw(&p, text->position());
-  }
+  p.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
+  p.translate(area.Left, area.Top);
+  p.scale(scale, scale);
+  p.translate(0, -page.top);
+  d->layout->draw(&p, context);
   p.restore();
-  return end < lines.size() ? lines[end].start : control.TextLength();
+  return page.next >= 0 ? page.next : control.TextLength();
 }
 
 void TPrinterDevice::ClearFormatCache() {
+  d->layout = nullptr;
   d->doc.reset();
-  d->lines.clear();
   d->control = nullptr;
 }
 

@@ -61,6 +61,8 @@ public:
   void BeginDoc();
   void NewPage();
   void EndDoc();
+  // Gives the job up: nothing more is printed, and a PDF file begun is removed.
+  void Abort();
   // Records the drawing into a page picture instead of the printer's page until SavePicture
   // writes it into `file` (the preview's page files).
   void BeginPicture();

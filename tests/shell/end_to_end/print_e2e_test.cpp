@@ -1,12 +1,15 @@
 // End to end: the paper chosen in Page Setup is offered by the next print, used for the PDF and
-// kept for the next start; a paper chosen in the print dialog is used for that print.
+// kept for the next start; a paper chosen in the print dialog is used for that print. The
+// printed page shows the window's text at the paper's scale, and no text makes printing hang.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/shell/end_to_end/program_test_util.h"
+#include "tests/support/pdf_text.h"
 
 namespace {
 
@@ -42,6 +45,102 @@ TEST(PrintEndToEnd, TheChosenPaperIsUsedForThePdfAndKept) {
   ProgramRun second({f.Path("doc.rtf")}, f.Env("second.script"));
   ASSERT_EQ(second.Wait(60s), 0) << second.Stderr();
   EXPECT_EQ(PdfPageSize(f.Path("next.pdf")), "420 595");
+}
+
+// A word of a printed PDF: its text, page (from 1) and left and top edges in millimetres.
+struct PdfWord {
+  std::string text;
+  int page;
+  double left, top;
+};
+
+std::vector<PdfWord> PdfWords(const std::string& pdf) {
+  const std::string html = PdfText(pdf, "-bbox");
+  std::vector<PdfWord> words;
+  int page = 0;
+  const std::regex item(R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+  for (std::sregex_iterator it(html.begin(), html.end(), item), end; it != end; ++it) {
+    if (!(*it)[1].matched) {
+      ++page;
+      continue;
+    }
+    words.push_back({(*it)[3], page, std::stod((*it)[1]) * 25.4 / 72, std::stod((*it)[2]) * 25.4 / 72});
+  }
+  return words;
+}
+
+const PdfWord* Find(const std::vector<PdfWord>& words, const std::string& text) {
+  for (const PdfWord& w : words)
+    if (w.text == text) return &w;
+  return nullptr;
+}
+
+// A word processor's document printed on A4 with the 25 mm margins: list markers are there,
+// and indents keep their millimetres.
+TEST(PrintEndToEnd, ThePrintedPageShowsListsAndIndentsAtThePapersScale) {
+  ProgramFolders f;
+  f.Write("doc.rtf", ProgramRun::ReadText(std::string(QM_SOURCE_DIR) + "/tests/fixtures/rtf/lo-writer-formatted.rtf"));
+  f.Write("print.script", "wait-text Heading\nanswer print 1 0 0 " + f.Path("doc.pdf") + "\nclick FilePrintItem\nclose\n");
+  ProgramRun run({f.Path("doc.rtf")}, f.Env("print.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const std::vector<PdfWord> words = PdfWords(f.Path("doc.pdf"));
+  ASSERT_FALSE(words.empty());
+  struct Case {
+    const char* word;
+    double left;  // millimetres from the paper's edge
+  } const cases[] = {
+      {"Обычный", 25},            // no indent
+      {"Абзац", 25 + 20},         // \li1134: 2 cm
+      // List items (\li709\fi-283): as the window shows them, one list indent (40 pixels,
+      // 10.58 mm) after the first-line indent.
+      {"Первый", 25 + 7.51 + 10.58},
+      {"Один", 25 + 7.51 + 10.58},
+  };
+  for (const Case& c : cases) {
+    const PdfWord* w = Find(words, c.word);
+    ASSERT_NE(w, nullptr) << c.word;
+    EXPECT_NEAR(w->left, c.left, 0.5) << c.word;
+  }
+  // Each item's marker stands on its line, before its text and inside the indent.
+  for (const auto& [marker, text] : std::vector<std::pair<std::string, std::string>>{
+           {"•", "Первый"}, {"1.", "Один"}, {"2.", "Два"}, {"3.", "Три"}}) {
+    const PdfWord *m = Find(words, marker), *t = Find(words, text);
+    ASSERT_NE(m, nullptr) << marker;
+    ASSERT_NE(t, nullptr) << text;
+    EXPECT_NEAR(m->top, t->top, 1.5) << marker;
+    EXPECT_LT(m->left, t->left) << marker;
+    EXPECT_GT(m->left, 25) << marker;
+  }
+}
+
+// Spacing as large as RTF can write it prints and previews on a page or two (a hang is caught
+// by the time limit of the run).
+TEST(PrintEndToEnd, HugeSpacingPrintsAndPreviews) {
+  ProgramFolders f;
+  f.Write("spacing.rtf", R"({\rtf1 x\par\sb2147483647\sl-2147483648\slmult1 f\par})");
+  f.Write("print.script", "wait-text x\nclick PrintPreview1\nanswer print 1 0 0 " + f.Path("out.pdf") +
+                              "\nclick FilePrintItem\nclose\n");
+  ProgramRun run({f.Path("spacing.rtf")}, f.Env("print.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const std::string printed = PdfText(f.Path("out.pdf"), "-raw");
+  EXPECT_NE(printed.find('x'), std::string::npos);
+  EXPECT_NE(printed.find('f'), std::string::npos);
+  EXPECT_LE(PageCount(printed), 3);
+}
+
+// A text of one 2 MB paragraph prints in full.
+TEST(PrintEndToEnd, AVeryLongParagraphPrintsInFull) {
+  ProgramFolders f;
+  std::string text;
+  for (int i = 0; text.size() < 2 * 1024 * 1024; ++i) text += "word" + std::to_string(i) + " ";
+  f.Write("long.txt", text + "lastword");
+  f.Write("print.script", "wait-text word1\nanswer print 1 0 0 " + f.Path("out.pdf") + "\nclick FilePrintItem\nclose\n");
+  ProgramRun run({f.Path("long.txt")}, f.Env("print.script"));
+  ASSERT_EQ(run.Wait(100s), 0) << run.Stderr();
+  const std::string printed = PdfText(f.Path("out.pdf"), "-raw");
+  EXPECT_GT(PageCount(printed), 100);
+  EXPECT_NE(printed.find("word100000 "), std::string::npos);
+  EXPECT_NE(printed.find("lastword"), std::string::npos);
 }
 
 }  // namespace

@@ -213,4 +213,50 @@ TEST_F(PrintMenuTest, PreviewShowsPagesZoomsPrintsAndCleansUp) {
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+// A long print reports its progress and stops on Esc (confirmed as every operation's Stop),
+// leaving no file; a preview stops on Esc in its own window, and closing it stops it too.
+TEST_F(PrintMenuTest, EscStopsALongPrintAndPreview) {
+  std::u16string text;
+  while (text.size() < 2 * 1024 * 1024) text += u"word ";
+  SetText(text);  // one paragraph
+  TScriptedDialogs dialogs;
+  dialogs.Answer(TDialogKind::Print, 1, [this](TDialogRequest& r) {
+    r.Printing.Printer.clear();
+    r.Printing.OutputFile = pdf.string();
+  });
+  dialogs.Answer(TDialogKind::MessageDlg, mrYes);  // stop the operation?
+  int pumps = 0;
+  WhilePumping([&] {
+    if (++pumps == 2) SendKey(form, Qt::Key_Escape);
+  });
+  Item("FilePrintItem")->Click();
+  EXPECT_GE(pumps, 2);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_FALSE(form->Busy());
+  EXPECT_EQ(dialogs.Pending(), 0);
+
+  for (bool close : {false, true}) {
+    SCOPED_TRACE(close);
+    pumps = 0;
+    WhilePumping([&] {
+      if (++pumps != 2 || !RichPreviewForm) return;
+      if (close) RichPreviewForm->SpeedButton2Click(nullptr);
+      else SendKey(RichPreviewForm, Qt::Key_Escape);
+    });
+    Item("PrintPreview1")->Click();
+    EXPECT_GE(pumps, 2);
+    EXPECT_FALSE(form->Busy());
+    EXPECT_FALSE(form->RichPrinter->Previewing());
+    Application->ProcessMessages();
+    if (close) {
+      EXPECT_EQ(RichPreviewForm, nullptr);
+    } else {
+      ASSERT_NE(RichPreviewForm, nullptr);
+      EXPECT_LT(RichPreviewForm->PageCount(), 20);
+      RichPreviewForm->SpeedButton2Click(nullptr);
+      Application->ProcessMessages();
+    }
+  }
+}
+
 }  // namespace
