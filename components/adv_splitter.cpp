@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/exceptions.h"
 #include "platform/gui/graphics.h"
 
 QM_CLASS_INFO(TAdvPane, TPanel, [](TClassBuilder<TAdvPane>& b) {
@@ -14,7 +15,12 @@ QM_CLASS_INFO(TAdvPane, TPanel, [](TClassBuilder<TAdvPane>& b) {
 QM_CLASS_INFO(TAdvSplitter, TCustomControl, [](TClassBuilder<TAdvSplitter>& b) {
   using C = TAdvSplitter;
   b.Enum<TSplitterOrientation>("Orientation", {"soHorizontal", "soVertical"}, &C::Orientation, &C::SetOrientation)
-      .Integer("Position", &C::Position, &C::SetPosition)
+      // A stored place beyond any screen (a damaged setting) is refused.
+      .Integer("Position", &C::Position,
+               [](C& c, int v) {
+                 if (v < 0 || v > 100000) throw EConvertError(std::to_string(v) + " is out of range for property Position");
+                 c.SetPosition(v);
+               })
       .Integer("Thickness", &C::Thickness, &C::SetThickness)
       .Boolean("AllowResize", &C::AllowResize, &C::SetAllowResize)
       .Boolean("AutoUpdate", &C::AutoUpdate, &C::SetAutoUpdate)

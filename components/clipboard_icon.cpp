@@ -80,6 +80,14 @@ bool ReadIconData(const std::string& bytes, TIconImage& icon) {
 
 unsigned IconClipboardFormat() { return RegisterClipboardFormat("Pictor Icon"); }
 
+namespace {
+
+// Known from start-up, so that an icon already on the clipboard is among the clipboard's
+// formats before anything has asked for one.
+[[maybe_unused]] const unsigned kIconFormatAtStart = IconClipboardFormat();
+
+}  // namespace
+
 bool ClipboardHasIcon() {
   TIconImage icon;
   return Clipboard()->HasFormat(IconClipboardFormat()) &&

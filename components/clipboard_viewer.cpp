@@ -44,10 +44,10 @@ bool ViewFormatPresent(TClipboardViewFormat f, const TClipboardContent& c) {
 
 TClipboardContent CurrentClipboardContent() {
   TClipboardContent c;
-  c.Any = !Clipboard()->Formats().empty() || ClipboardHasImage();
   c.Text = Clipboard()->HasFormat(CF_TEXT) || Clipboard()->HasFormat(CF_UNICODETEXT);
   c.Bitmap = ClipboardHasImage();
   c.Icon = ClipboardHasIcon();
+  c.Any = c.Text || c.Bitmap || c.Icon || !Clipboard()->Formats().empty();
   return c;
 }
 

@@ -1,5 +1,5 @@
-// Drawing and window helpers of the component library: cells of a glyph strip, gradient bands,
-// text shortened to a width, centring, command-line tokens.
+// Drawing helpers of the component library: cells of a glyph strip and gradient bands. (A text
+// shortened to a width: ShortenString in data_tree_geometry.h.)
 #pragma once
 
 #include <functional>
@@ -9,7 +9,6 @@
 #include "platform/gui/gui_types.h"
 
 class TCanvas;
-class TControl;
 
 inline int MaxInteger(int a, int b) { return a > b ? a : b; }
 inline int MinInteger(int a, int b) { return a < b ? a : b; }
@@ -36,19 +35,3 @@ std::vector<TGradientBand> GradientBands(const TRect& r, TColor begin, TColor en
 void FillGradientBands(TCanvas& canvas, const TRect& r, TColor begin, TColor end, TGradientDirection direction,
                        int colors);
 
-// The text cut from its end with "..." appended until `width(text)` fits `maxWidth`; "..." alone
-// or, when even that does not fit, "" at the end.
-std::string ShortenTextToWidth(const std::string& text, const std::function<int(const std::string&)>& width,
-                               int maxWidth);
-std::string ShortenTextToWidth(const std::string& text, TCanvas& canvas, int maxWidth);
-
-// Where a rectangle of width × height sits centred in `area`, never at a negative coordinate.
-TPoint CentredPosition(const TRect& area, int width, int height);
-// Centres a control in its parent's client area, a form on the screen.
-void CentreInParent(TControl& control);
-
-// Tokens of a command line: blanks separate, double quotes group, "" is skipped.
-std::vector<std::string> CommandTokens(const std::string& line);
-int CommandTokenCount(const std::string& line);
-// The first token, and the rest joined by blanks with tokens that hold blanks quoted again.
-void SplitCommandTokens(const std::string& line, std::string& first, std::string& rest);

@@ -4,6 +4,13 @@
 
 #include "components/form_placement.h"
 #include "platform/gui/controls/std_controls.h"
+#include "platform/settings_repairs.h"
+
+namespace {
+
+constexpr int kMaxColumnWidth = 100000;
+
+}  // namespace
 
 QM_CLASS_INFO(TExDrawGrid, TDrawGrid, [](TClassBuilder<TExDrawGrid>& b) {
   using C = TExDrawGrid;
@@ -63,7 +70,9 @@ void TExDrawGrid::PlacementSaved(TFormPlacement& placement) {
 void TExDrawGrid::PlacementRestored(TFormPlacement& placement) {
   const std::string section = StorageSection();
   for (int c = 0; c < ColCount(); ++c) {
-    const int w = placement.ReadInteger(section, "Item" + std::to_string(c), -1);
+    const std::string name = "Item" + std::to_string(c);
+    // -1: none stored; a width no screen holds is damaged.
+    const int w = BoundedSetting(placement.ReadInteger(section, name, -1), -1, kMaxColumnWidth, -1, section + "\\" + name);
     if (w >= 0) SetColWidths(c, w);
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/gui/controls/float_window.h"
 #include "platform/gui/forms/form.h"
 #include "platform/registry.h"
+#include "platform/settings_repairs.h"
 #include "textcore/win_registry.h"
 
 QM_CLASS_INFO(TFlatDock, TCustomControl, [](TClassBuilder<TFlatDock>& b) {
@@ -568,6 +569,9 @@ void TFlatToolbar::PaintFloating() {
 
 namespace {
 
+// The stored places that make sense: rows of a dock, and coordinates and lengths on any screen.
+constexpr int kMaxDockRow = 1000, kMaxScreenCoordinate = 100000;
+
 TFlatDock* FindDockByName(TComponent& form, const std::string& name) {
   for (int i = 0; i < form.ComponentCount(); ++i)
     if (auto* dock = dynamic_cast<TFlatDock*>(form.Components(i)); dock && dock->Name() == name) return dock;
@@ -589,16 +593,22 @@ void LoadToolbarPositions(TComponent& form, const TPositionReadInt& readInt, con
       if (!bar) continue;
       const std::string& section = bar->Name();
       if (section.empty()) throw Exception("Name property not set");
+      // A number no screen has is damaged: the toolbar's own value stays.
+      auto bounded = [&](const char* name, int def, int min, int max) {
+        return BoundedSetting(readInt(section, name, def), min, max, def, section + "\\" + name);
+      };
       bar->SetVisible(readInt(section, "Visible", bar->Visible() ? 1 : 0) != 0);
       const std::string dockName = readString(section, "DockedTo", "");
       if (dockName.empty()) continue;
       TFlatDock* dock = dockName == "nil" ? nullptr : FindDockByName(form, dockName);
       if (dockName != "nil" && (!dock || !dock->AllowDrag())) continue;  // stays where the form put it
-      const int row = readInt(section, "DockRow", bar->DockRow());
-      const int pos = readInt(section, "DockPos", bar->DockPos());
-      const TRect fr = Rect(readInt(section, "FloatLeft", 0), readInt(section, "FloatTop", 0),
-                            readInt(section, "FloatRight", 0), readInt(section, "FloatBottom", 0));
-      bar->SetFloatRightX(readInt(section, "FloatRightX", 0));
+      const int row = bounded("DockRow", bar->DockRow(), 0, kMaxDockRow);
+      const int pos = bounded("DockPos", bar->DockPos(), -kMaxScreenCoordinate, kMaxScreenCoordinate);
+      const TRect fr = Rect(bounded("FloatLeft", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate),
+                            bounded("FloatTop", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate),
+                            bounded("FloatRight", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate),
+                            bounded("FloatBottom", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate));
+      bar->SetFloatRightX(bounded("FloatRightX", 0, 0, kMaxScreenCoordinate));
       bar->dockRow_ = row;
       bar->dockPos_ = pos;
       bar->SetFloatingRect(fr);

@@ -15,6 +15,7 @@
 #include "platform/number_text.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
+#include "platform/settings_repairs.h"
 #include "platform/string_list.h"
 #include "textcore/string_routines.h"
 
@@ -351,7 +352,9 @@ void TFormPlacement::RestorePlacement() {
     if (text.empty()) text = s.Read(section, "NormPos").value_or("");
     const int ppi = s.ReadInt(section, "PixelsPerInch").value_or(Screen->PixelsPerInch());
     if (!text.empty() && ppi == Screen->PixelsPerInch()) {
-      TRect r = PlacementTextToRect(text, form->BoundsRect());
+      bool damaged = false;
+      TRect r = PlacementTextToRect(text, form->BoundsRect(), &damaged);
+      if (damaged) NoteRepairedSetting(section + "\\NormPos");
       const TFormBorderStyle border = form->BorderStyle();
       if (border != bsSizeable && border != bsSizeToolWin) r = Bounds(r.Left, r.Top, form->Width(), form->Height());
       if (r.Width() > 0 && r.Height() > 0) {
@@ -504,11 +507,12 @@ void TFormStorage::SaveProperties() {
 }
 
 void TFormStorage::RestoreProperties() {
-  ForEachStoredProp([](TPropsStorage& props, TComponent& c, const std::string& prop, const std::string& value) {
+  ForEachStoredProp([this](TPropsStorage& props, TComponent& c, const std::string& prop, const std::string& value) {
     try {
       props.LoadProperty(c, prop, value);
     } catch (const std::exception&) {
       // A value that does not fit the property leaves it as it is.
+      NoteRepairedSetting(IniSection() + "\\" + value);
     }
   });
 }

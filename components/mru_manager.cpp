@@ -278,10 +278,11 @@ void TMRUManager::SaveToStorage() {
   // Items another running copy stored meanwhile are kept behind this copy's own.
   std::vector<std::pair<std::string, int>> items;
   for (int i = 0; i < strings_.Count(); ++i) items.emplace_back(strings_[i], strings_.Data(i));
-  for (auto& [name, data] : StoredItems()) {
+  for (auto& stored : StoredItems()) {
+    std::string& name = stored.first;
     const bool known = std::find(loaded_.begin(), loaded_.end(), name) != loaded_.end() ||
                        std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.first == name; });
-    if (!known && int(items.size()) < Capacity()) items.emplace_back(std::move(name), data);
+    if (!known && int(items.size()) < Capacity()) items.emplace_back(std::move(name), stored.second);
   }
   storage_->EraseSection(section);
   for (size_t i = 0; i < items.size(); ++i) {

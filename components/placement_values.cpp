@@ -29,12 +29,16 @@ std::string RectToPlacementText(const TRect& r) {
   return buffer;
 }
 
-TRect PlacementTextToRect(const std::string& text, const TRect& fallback) {
+TRect PlacementTextToRect(const std::string& text, const TRect& fallback, bool* damaged) {
   const auto numbers = SplitPlacementNumbers(text);
   const int defaults[4] = {fallback.Left, fallback.Top, fallback.Right, fallback.Bottom};
   int values[4];
-  for (size_t k = 0; k < 4; ++k)
-    values[k] = k < numbers.size() && numbers[k] ? *numbers[k] : defaults[k];
+  for (size_t k = 0; k < 4; ++k) {
+    const std::optional<int> n = k < numbers.size() ? numbers[k] : std::nullopt;
+    const bool inRange = n && *n >= -kMaxPlacementCoordinate && *n <= kMaxPlacementCoordinate;
+    if (n && !inRange && damaged) *damaged = true;
+    values[k] = inRange ? *n : defaults[k];
+  }
   return Rect(values[0], values[1], values[2], values[3]);
 }
 

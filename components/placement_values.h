@@ -17,8 +17,11 @@ inline constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SH
 std::vector<std::optional<int>> SplitPlacementNumbers(const std::string& text);
 // "%d,%d,%d,%d" of a rectangle (left, top, right, bottom).
 std::string RectToPlacementText(const TRect& r);
-// Four numbers of `text`; a missing or bad one takes the matching number of `fallback`.
-TRect PlacementTextToRect(const std::string& text, const TRect& fallback);
+// Four numbers of `text`; a missing or bad one takes the matching number of `fallback`. A
+// number beyond any screen (kMaxPlacementCoordinate either way) is damaged: it is bad too, and
+// `damaged` (when given) is set.
+inline constexpr int kMaxPlacementCoordinate = 100000;
+TRect PlacementTextToRect(const std::string& text, const TRect& fallback, bool* damaged = nullptr);
 // The value name with the screen size appended: «NormPos(1024x768)».
 std::string ScreenSuffixedName(const std::string& name, int screenWidth, int screenHeight);
 // The window state a stored show command restores; `maximiseByDefault` for a main form with

@@ -198,6 +198,7 @@ private:
   std::size_t controlStart_ = 0;  // offset of the backslash of the control word being read
   std::size_t nextProgress_ = kProgressStep;
   std::size_t paragraphsSent_ = 0;
+  bool endedSkipping_ = false;  // the input ended inside a group being skipped
 
   // Parser state.
   std::vector<GroupState> stack_;
@@ -485,7 +486,10 @@ void RtfReader::SkipGroup() {
       }
     }
   }
-  if (depth > 0) return;  // the input ended inside the skipped group; Finish unwinds the stack
+  if (depth > 0) {  // the input ended inside the skipped group; Finish unwinds the stack
+    endedSkipping_ = true;
+    return;
+  }
   stack_.pop_back();
   dirty_ = true;
 }
@@ -1274,6 +1278,13 @@ void RtfReader::SendParagraph() {
 
 void RtfReader::Finish() {
   if (stack_.empty()) return;
+  // Cut off inside its header (a table or a skipped destination before any text): nothing of
+  // the document was read, and an empty document would pass for the file's content.
+  const bool nothingRead =
+      paragraphsSent_ == 0 && doc_.Paragraphs.size() == 1 && doc_.Paragraphs[0].Runs.empty() && runText_.empty();
+  if (nothingRead && (endedSkipping_ || std::any_of(stack_.begin(), stack_.end(),
+                                                      [](const GroupState& g) { return !IsTextDest(g.dest); })))
+    throw EConvertError("The file is damaged: it ends before its text.");
   // Groups left open by a truncated document are closed; an object whose group never closed is
   // dropped, since its bytes are not a group that could be written back.
   while (stack_.size() > 1) {

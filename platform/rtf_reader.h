@@ -6,9 +6,9 @@
 // Style sheets, list tables, headers, footers and other destinations it has no use for are
 // skipped. Damaged input gives the best document it can: a truncated file keeps what was read,
 // surplus closing braces and anything after the last one are ignored, bad escapes and
-// out-of-range values are dropped or clamped. Only two faults make it refuse the whole input
-// with EConvertError: bytes that do not start as RTF ("{\rtf") and groups nested deeper than
-// RtfMaxGroupDepth.
+// out-of-range values are dropped or clamped. Only three faults make it refuse the whole input
+// with EConvertError: bytes that do not start as RTF ("{\rtf"), groups nested deeper than
+// RtfMaxGroupDepth, and a file cut off before anything of its text (inside its header).
 #pragma once
 
 #include <cstddef>
@@ -32,5 +32,5 @@ struct TRtfReadOptions {
 // True when `data` starts as an RTF document (after blanks and a UTF-8 byte order mark).
 bool IsRtf(std::string_view data);
 
-// Reads an RTF document. Raises EConvertError when the data is not RTF or nests too deeply.
+// Reads an RTF document. Raises EConvertError for the faults above.
 TRichDocument ReadRtf(std::string_view rtf, const TRtfReadOptions& options = {});

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/streams.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -167,19 +168,11 @@ std::string TStrings::GetTextStr() const {
 void TStrings::SetTextStr(const std::string& Value) {
   Transaction([&] {
     Clear();
-    size_t pos = 0, size = Value.size();
-    while (pos < size) {
-      size_t end = Value.find_first_of("\r\n", pos);
-      if (end == std::string::npos) end = size;
-      Add(Value.substr(pos, end - pos));
-      pos = end;
-      if (pos < size && Value[pos] == '\r') ++pos;
-      if (pos < size && Value[pos] == '\n') ++pos;
-    }
+    for (const std::string& line : SplitLines(Value)) Add(line);
   });
 }
 
-void TStrings::LoadFromFile(const std::string& FileName) { SetTextStr(ReadFileBytes(FileName)); }
+void TStrings::LoadFromFile(const std::string& FileName) { SetTextStr(TextFileToAnsi(ReadFileBytes(FileName))); }
 
 void TStrings::LoadFromStream(TStream& Stream) {
   int64_t size = Stream.Size() - Stream.Position();

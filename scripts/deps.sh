@@ -15,6 +15,7 @@ packages=(
   manpages-ru  # the Russian sentences of bench/data (bench/data/extract_sentences.py)
   fortunes fortunes-min fortunes-ru manpages  # prose of the word frequencies (datagen/corpus.py)
   codespell  # common English misspellings of bench_suggestion_quality
+  clang libclang-rt-14-dev  # the fuzz programs (scripts/fuzz.sh): clang 14 with libFuzzer and its sanitizers
 )
 missing=()
 for p in "${packages[@]}"; do

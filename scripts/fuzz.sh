@@ -6,7 +6,8 @@
 # ordinary test suite keeps it fixed). The readers are the folders of fuzz/corpus/.
 # Usage: scripts/fuzz.sh [-n RUNS] [-t SECONDS] [-j JOBS] [NAME...]
 #   defaults: 1000000 runs per reader, at most 3600 seconds each, 3 at a time, every reader.
-# Needs clang (Debian's clang package ships libFuzzer with it).
+# Ends with 1 when a reader was found to crash, hang or leak (CI runs it with a short -t).
+# Needs clang and libFuzzer (scripts/deps.sh installs them: clang, libclang-rt-14-dev).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=1000000 SECONDS_MAX=3600 JOBS=3
@@ -28,6 +29,9 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=None "-D
   -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF -DQM_SPELLING_DATA=OFF >/dev/null
 cmake --build "$BUILD" -j"$JOBS" --target $(printf '%s_fuzz ' "$@")
 
+STARTED=$BUILD/findings/.started
+mkdir -p "$BUILD/findings"
+touch "$STARTED"
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -40,7 +44,7 @@ run() {
   local done_runs speed found
   done_runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD/findings/$name.log" | grep -o '[0-9]*$' || echo '?')
   speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$BUILD/findings/$name.log" | grep -o '[0-9]*$' || echo '?')
-  found=$(ls "$findings" | wc -l)
+  found=$(find "$findings" -type f -newer "$STARTED" | wc -l)  # this run's findings
   printf '%-18s runs %-9s exec/s %-7s findings %s\n' "$name" "${done_runs:-?}" "${speed:-?}" "$found"
 }
 for name in "$@"; do
@@ -48,3 +52,7 @@ for name in "$@"; do
   run "$name" &
 done
 wait
+if [ -n "$(find "$BUILD/findings" -mindepth 2 -type f -newer "$STARTED")" ]; then
+  echo "fuzz.sh: findings in $BUILD/findings (see the NAME.log files)" >&2
+  exit 1
+fi

@@ -1,5 +1,6 @@
 #include "textcore/print_settings.h"
 
+#include "platform/settings_repairs.h"
 #include "textcore/win_registry.h"
 
 namespace {
@@ -11,16 +12,26 @@ TPrintSettings LoadPrintSettings(const std::string& key) {
   TPrintSettings s;
   s.measurementUnits = reg.ReadInteger(Section, "MeasurementUnits", 0) == 1 ? 1 : 0;
   const double fallback = s.measurementUnits == 1 ? 1.0 : 25.0;
-  s.leftMargin = reg.ReadFloat(Section, "LeftMargin", fallback);
-  s.topMargin = reg.ReadFloat(Section, "TopMargin", fallback);
-  s.bottomMargin = reg.ReadFloat(Section, "BottomMargin", fallback);
-  s.rightMargin = reg.ReadFloat(Section, "RightMargin", fallback);
+  // A margin of a paper of at most 200 cm; anything else (not a number) is damaged.
+  const double most = s.measurementUnits == 1 ? 200 / 2.54 : 2000.0;
+  auto margin = [&](const char* name) {
+    const double value = reg.ReadFloat(Section, name, fallback);
+    if (value >= 0 && value <= most) return value;
+    NoteRepairedSetting(key + "\\" + Section + "\\" + name);
+    return fallback;
+  };
+  s.leftMargin = margin("LeftMargin");
+  s.topMargin = margin("TopMargin");
+  s.bottomMargin = margin("BottomMargin");
+  s.rightMargin = margin("RightMargin");
   s.orientation = reg.ReadInteger(Section, "Orientation", 0) == 1 ? 1 : 0;
   // A paper of 1 to 200 cm a side, both sides or neither.
   const int width = reg.ReadInteger(Section, "PaperWidth", 0), height = reg.ReadInteger(Section, "PaperHeight", 0);
   if (width >= 1000 && width <= 200000 && height >= 1000 && height <= 200000) {
     s.paperWidth = width;
     s.paperHeight = height;
+  } else if (width != 0 || height != 0) {
+    NoteRepairedSetting(key + "\\" + Section + "\\PaperWidth");
   }
   return s;
 }

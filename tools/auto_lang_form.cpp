@@ -1,5 +1,7 @@
 #include "tools/auto_lang_form.h"
 
+#include <algorithm>
+
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/std_controls.h"
 #include "textcore/locale_text.h"
@@ -24,6 +26,7 @@ constexpr unsigned kLatin = 1033;
 TAutoLangForm::TAutoLangForm(TComponent* owner) : TForm(owner) {
   Handler("FormCreate", &TAutoLangForm::FormCreate);
   Handler("FormDestroy", &TAutoLangForm::FormDestroy);
+  Handler("FormShow", &TAutoLangForm::FormShow);
   Handler("ColorClick", &TAutoLangForm::ColorClick);
   Handler("ColorMenu1ColorSelect", &TAutoLangForm::ColorMenu1ColorSelect);
   Field("ColorMenu1", ColorMenu1);
@@ -32,6 +35,7 @@ TAutoLangForm::TAutoLangForm(TComponent* owner) : TForm(owner) {
   Field("ColorEng", ColorEng);
   Field("ColorRus", ColorRus);
   Field("EditIgnored", EditIgnored);
+  Field("LabelIgnored", LabelIgnored);
   ReadForm();
 }
 
@@ -41,7 +45,16 @@ TAutoLangForm::~TAutoLangForm() {
 
 void TAutoLangForm::FormCreate(TObject*) {
   AutoLangForm = this;
+  editRight_ = EditIgnored->Left() + EditIgnored->Width();
+  editLeft_ = EditIgnored->Left();
   LoadSettings();
+}
+
+void TAutoLangForm::FormShow(TObject*) {
+  // The edit starts after its label in the interface language (the label sizes to its text),
+  // its right edge where the layout puts it.
+  const int left = std::max(editLeft_, LabelIgnored->Left() + LabelIgnored->Width() + 6);
+  EditIgnored->SetBounds(left, EditIgnored->Top(), editRight_ - left, EditIgnored->Height());
 }
 
 void TAutoLangForm::FormDestroy(TObject*) { SaveSettings(); }

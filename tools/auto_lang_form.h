@@ -9,6 +9,7 @@
 
 class TCheckBox;
 class TEdit;
+class TLabel;
 class TRichEditW;
 class TColorMenu;
 class TShape;
@@ -23,6 +24,7 @@ public:
   TShape *ColorEng = nullptr, *ColorRus = nullptr;
   TColorMenu* ColorMenu1 = nullptr;  // colour choice for a clicked swatch
   TEdit* EditIgnored = nullptr;  // characters that never end a run (code page 1251)
+  TLabel* LabelIgnored = nullptr;
   std::string RegistryKey = kToolsRegistryKey;  // the choices live in its "AutoLang" section
 
   // Sets the languages (and colours) of the runs of the editor's selection (the whole text
@@ -34,8 +36,11 @@ public:
 private:
   void FormCreate(TObject* Sender);
   void FormDestroy(TObject* Sender);
+  void FormShow(TObject* Sender);
   void ColorClick(TObject* Sender);
   void ColorMenu1ColorSelect(TObject* Sender, int ColorIndex, TColor Color);
+
+  int editLeft_ = 0, editRight_ = 0;  // the edit's place in the layout
 };
 
 extern TAutoLangForm* AutoLangForm;

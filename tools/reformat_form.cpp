@@ -3,6 +3,7 @@
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/code_pages.h"
+#include "platform/settings_repairs.h"
 #include "proofing/correction_engine.h"
 #include "textcore/rich_edit.h"
 #include "textcore/win_registry.h"
@@ -55,8 +56,9 @@ void TReformatForm::LoadSettings() {
     box->SetChecked(registry.ReadBool(kSection, box->Name() + ".Checked", box->Checked()));
   for (TShape* shape : {ColorChanged, ColorSkipped})
     shape->Brush()->SetColor(TColor(registry.ReadInteger(kSection, shape->Name() + ".Brush.Color", int(shape->Brush()->Color()))));
-  const int paragraph = registry.ReadInteger(kSection, "RGParagraph.ItemIndex", RGParagraph->ItemIndex());
-  RGParagraph->SetItemIndex(paragraph >= 0 && paragraph <= 2 ? paragraph : 0);
+  const int paragraph = RGParagraph->ItemIndex();
+  RGParagraph->SetItemIndex(BoundedSetting(registry.ReadInteger(kSection, "RGParagraph.ItemIndex", paragraph), 0, 2,
+                                           paragraph, std::string(kSection) + "\\RGParagraph.ItemIndex"));
 }
 
 void TReformatForm::SaveSettings() {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+
+#include "platform/exceptions.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -39,13 +42,14 @@ std::vector<std::string> DefaultSymbolLines() {
 }
 
 std::vector<std::string> LoadSymbolLines(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return DefaultSymbolLines();
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const Exception&) {
+    return DefaultSymbolLines();  // missing or unreadable
   }
+  std::vector<std::string> lines = SplitLines(TextFileToAnsi(bytes));
+  std::erase_if(lines, [](const std::string& line) { return line.empty(); });
   return lines;
 }
 

@@ -17,7 +17,8 @@ struct TSymbolEntry {
 
 // The eight lines used when "symbols.dat" is missing ("Load Defaults").
 std::vector<std::string> DefaultSymbolLines();
-// The lines of `path`, or the defaults when the file does not exist.
+// The lines of `path` (any encoding and line ends, as platform/text_file.h reads them) but empty
+// ones, or the defaults when the file cannot be read.
 std::vector<std::string> LoadSymbolLines(const std::string& path);
 // A line read; nullopt when its code does not read as a character (0, a surrogate, not a number).
 std::optional<TSymbolEntry> ParseSymbolLine(const std::string& line);

@@ -6,16 +6,33 @@
 #include <QPainter>
 #include <QPolygon>
 #include <cmath>
+#include <algorithm>
+#include <cstdint>
 
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
 #include "platform/gui/qt_bridge.h"
 
+namespace {
+
+// Font sizes run from 1 to kMaxFontSize points (kMaxFontHeight pixels).
+constexpr int kMaxFontSize = 1638, kMaxFontHeight = (kMaxFontSize * ScreenPixelsPerInch + 36) / 72;
+
+int CheckedFontSize(const char* property, int value, int min, int max) {
+  if (value < min || value > max)
+    throw EConvertError(std::to_string(value) + " is out of range for property " + property);
+  return value;
+}
+
+}  // namespace
+
 QM_CLASS_INFO(TFont, TPersistent, [](TClassBuilder<TFont>& c) {
   c.String("Name", &TFont::Name, &TFont::SetName);
-  c.Integer("Size", &TFont::Size, &TFont::SetSize);
-  c.Integer("Height", &TFont::Height, &TFont::SetHeight);
+  // A stored size or height beyond any font's (a damaged setting) is refused when set by name.
+  c.Integer("Size", &TFont::Size, [](TFont& f, int points) { f.SetSize(CheckedFontSize("Size", points, 1, kMaxFontSize)); });
+  c.Integer("Height", &TFont::Height,
+            [](TFont& f, int pixels) { f.SetHeight(CheckedFontSize("Height", pixels, -kMaxFontHeight, kMaxFontHeight)); });
   c.Set<TFontStyles>("Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}, &TFont::Style, &TFont::SetStyle);
   c.Color("Color", &TFont::Color, &TFont::SetColor);
   c.Integer("Charset", &TFont::Charset, &TFont::SetCharset);
@@ -72,8 +89,8 @@ void TFont::SetSize(int points) {
 }
 int TFont::Height() const { return -((size_ * ScreenPixelsPerInch + 36) / 72); }
 void TFont::SetHeight(int pixels) {
-  int h = pixels < 0 ? -pixels : pixels;
-  SetSize((h * 72 + ScreenPixelsPerInch / 2) / ScreenPixelsPerInch);
+  const int64_t h = pixels < 0 ? -int64_t(pixels) : int64_t(pixels);
+  SetSize(int(std::clamp<int64_t>((h * 72 + ScreenPixelsPerInch / 2) / ScreenPixelsPerInch, 1, kMaxFontSize)));
 }
 void TFont::SetStyle(TFontStyles style) {
   if (style != style_) { style_ = style; Changed(); }

@@ -7,6 +7,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/gui/component.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -58,19 +59,6 @@ int EnumValue(const TPropInfo& prop, const std::string& text) {
   if (!t.empty() && (isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-'))
     return CheckedEnum(prop, ParseInt(t, prop.Name));
   throw EConvertError("'" + text + "' is not a value of property " + prop.Name);
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  return lines;
 }
 
 }  // namespace

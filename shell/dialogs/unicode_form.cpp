@@ -7,6 +7,7 @@
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/locale_names.h"
+#include "platform/settings_repairs.h"
 #include "shell/preferences/preferences_key.h"
 #include "textcore/win_registry.h"
 
@@ -74,7 +75,8 @@ void TUnicodeForm::FormCreate(TObject*) {
     if (IsLocaleKnown(lcid) && LocaleAnsiCodePage(lcid) != 0) locales_.push_back(lcid);
   NameLanguages();
   TWinRegistry registry(kProductKey);
-  RGMap->SetItemIndex(std::clamp(registry.ReadInteger(kSection, "RGMap_ItemIndex", 0), 0, 1));
+  RGMap->SetItemIndex(BoundedSetting(registry.ReadInteger(kSection, "RGMap_ItemIndex", 0), 0, 1, 0,
+                                     std::string(kSection) + "\\RGMap_ItemIndex"));
   SetLanguage(kDefaultLanguage);
   SetLanguage(LCID(registry.ReadInteger(kSection, "UnicodeLang_Language", int(kDefaultLanguage))));
 }

@@ -4,30 +4,6 @@
 
 #include "platform/code_pages.h"
 
-bool IsUtf8(std::string_view bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    int length;
-    unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-    else return false;
-    if (i + size_t(length) > bytes.size()) return false;
-    const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
-    if (second < low || second > high) return false;
-    for (int k = 2; k < length; ++k)
-      if ((static_cast<unsigned char>(bytes[i + size_t(k)]) & 0xC0) != 0x80) return false;
-    i += size_t(length);
-  }
-  return true;
-}
-
 namespace {
 
 constexpr std::string_view kUtf16Mark = "\xFF\xFE";
@@ -37,16 +13,6 @@ constexpr std::u16string_view kLineEnds[] = {u"\r\n", u"\n", u"\r"};  // by TMix
 constexpr uint64_t kHashStart = 14695981039346656037ull, kHashFactor = 1099511628211ull;
 
 bool StartsWith(std::string_view bytes, std::string_view head) { return bytes.substr(0, head.size()) == head; }
-
-
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-  std::u16string text(bytes.size() / 2, u'\0');
-  const int high = bigEndian ? 0 : 1;
-  for (size_t i = 0; i < text.size(); ++i)
-    text[i] = char16_t(static_cast<unsigned char>(bytes[2 * i + 1 - high]) |
-                       (static_cast<unsigned char>(bytes[2 * i + high]) << 8));
-  return text;
-}
 
 void AppendUtf16(std::string& bytes, std::u16string_view text, bool bigEndian) {
   const size_t start = bytes.size();
@@ -130,24 +96,28 @@ TPlainText ReadPlainText(std::string_view bytes, unsigned codePage) {
   TPlainText result;
   TPlainTextFormat& format = result.Format;
   format.CodePage = codePage;
-  if (StartsWith(bytes, kUtf16Mark) || StartsWith(bytes, kUtf16BEMark)) {
-    const bool bigEndian = StartsWith(bytes, kUtf16BEMark);
-    format.Encoding = bigEndian ? TTextEncoding::Utf16BE : TTextEncoding::Utf16;
-    bytes.remove_prefix(2);
-    if (bytes.size() % 2) format.Tail = bytes.substr(bytes.size() - 1);
-    result.Text = DecodeUtf16(bytes, bigEndian);
-  } else {
-    const bool marked = StartsWith(bytes, kUtf8Mark);
-    const std::string_view body = marked ? bytes.substr(kUtf8Mark.size()) : bytes;
-    if (IsUtf8(body)) {
-      format.Encoding = marked ? TTextEncoding::Utf8Bom : TTextEncoding::Utf8;
-      result.Text = Utf8ToWide(body);
-    } else {
-      // Not UTF-8 whatever its mark says: 8-bit text, the mark kept as it stands.
-      format.Encoding = TTextEncoding::Ansi;
-      if (marked) format.Head = kUtf8Mark;
-      result.Text = AnsiToWide(body, codePage);
-    }
+  const TTextFileEncoding found = DetectTextEncoding(bytes);
+  format.Encoding = found.Encoding;
+  switch (found.Encoding) {
+    case TTextEncoding::Utf16:
+    case TTextEncoding::Utf16BE:
+      format.Mark = found.MarkLength > 0;
+      bytes.remove_prefix(found.MarkLength);
+      if (bytes.size() % 2) format.Tail = bytes.substr(bytes.size() - 1);
+      result.Text = DecodeUtf16(bytes, found.Encoding == TTextEncoding::Utf16BE);
+      break;
+    case TTextEncoding::Utf8:
+    case TTextEncoding::Utf8Bom:
+      result.Text = Utf8ToWide(bytes.substr(found.MarkLength));
+      break;
+    case TTextEncoding::Ansi:
+      // Not UTF-8 whatever a mark says: 8-bit text, the mark kept as it stands.
+      if (StartsWith(bytes, kUtf8Mark)) {
+        format.Head = kUtf8Mark;
+        bytes.remove_prefix(kUtf8Mark.size());
+      }
+      result.Text = AnsiToWide(bytes, codePage);
+      break;
   }
   ScanLineEnds(result.Text, format);
   return result;
@@ -174,7 +144,7 @@ std::string EncodePlainText(std::u16string_view text, const TPlainTextFormat& fo
     case TTextEncoding::Utf16:
     case TTextEncoding::Utf16BE: {
       const bool bigEndian = format.Encoding == TTextEncoding::Utf16BE;
-      bytes = bigEndian ? kUtf16BEMark : kUtf16Mark;
+      if (format.Mark) bytes = bigEndian ? kUtf16BEMark : kUtf16Mark;
       AppendUtf16(bytes, lines, bigEndian);
       return bytes + format.Tail;
     }

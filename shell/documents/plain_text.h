@@ -9,13 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_file.h"
+
 // The code page numbers of UTF-16 (little-endian) and UTF-16 big-endian.
 inline constexpr unsigned CP_UTF16 = 1200, CP_UTF16BE = 1201;
-
-// True when `bytes` are well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsUtf8(std::string_view bytes);
-
-enum class TTextEncoding { Ansi, Utf16, Utf16BE, Utf8, Utf8Bom };
 
 // The line ends of a file that mixes CR LF, LF and CR: the end of each line and a fingerprint of
 // each line, so that an end stays with its line when other lines are added, removed or edited.
@@ -30,6 +27,7 @@ struct TPlainTextFormat {
   unsigned CodePage = 1251;                      // the code page of 8-bit text
   std::string Head;  // bytes kept before 8-bit text: a UTF-8 mark its body does not follow
   std::string Tail;  // bytes kept after the text: the odd last byte of UTF-16
+  bool Mark = true;  // UTF-16 is written with its byte order mark
   std::u16string LineEnd = u"\n";  // the file's most frequent line end; new lines get it
   TMixedLineEnds Mixed;            // empty unless the file mixes line ends
   bool operator==(const TPlainTextFormat&) const = default;
@@ -40,8 +38,8 @@ struct TPlainText {
   TPlainTextFormat Format;
 };
 
-// A file's text and format: a byte order mark, else well-formed UTF-8 (no overlong forms,
-// surrogates or values above U+10FFFF; plain ASCII included), else 8-bit text in `codePage`. A UTF-8 mark before a body that is no UTF-8 is kept as bytes.
+// A file's text and format, its encoding as DetectTextEncoding finds it (8-bit text in
+// `codePage`). A UTF-8 mark before a body that is no UTF-8 is kept as bytes.
 TPlainText ReadPlainText(std::string_view bytes, unsigned codePage);
 // The document text (paragraph ends CR) as file bytes in `format`; `lossy` is set when the
 // encoding cannot hold a character (it becomes "?", or U+FFFD for a lone surrogate in UTF-8).

@@ -5,6 +5,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 #include "shell/find_replace/replace_list_rules.h"
 #include "textcore/cyr_case.h"
 #include "textcore/locale_text.h"
@@ -157,16 +158,9 @@ std::u16string TransliterateW(std::u16string_view text) {
 std::vector<std::string> RuleFileLines(const std::string& fileName) {
   std::vector<std::string> lines;
   if (!FileExists(fileName)) return lines;
-  const std::string bytes = ReadFileBytes(fileName);
-  size_t from = 0;
-  while (from <= bytes.size()) {
-    size_t end = bytes.find('\n', from);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(from, end - from);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (std::string& line : SplitLines(TextFileToAnsi(ReadFileBytes(fileName)))) {
     const size_t first = line.find_first_not_of(" \t");
-    if (first != std::string::npos && line[first] != '#') lines.push_back(line);
-    from = end + 1;
+    if (first != std::string::npos && line[first] != '#') lines.push_back(std::move(line));
   }
   return lines;
 }

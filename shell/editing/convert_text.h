@@ -26,5 +26,6 @@ std::u16string ChangeCaseW(std::u16string_view text, int mode, const TStepEvent&
 // Cyrillic-to-Latin transliteration of UTF-16 text; characters code page 1251 lacks stay.
 std::u16string TransliterateW(std::u16string_view text);
 
-// Drops blank lines and comment lines (beginning with "#") of a rule file's lines.
+// The lines of a rule file (any encoding and line ends, read as text files are: see
+// platform/text_file.h) but blank lines and comment lines (beginning with "#").
 std::vector<std::string> RuleFileLines(const std::string& fileName);

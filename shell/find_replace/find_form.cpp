@@ -6,6 +6,7 @@
 #include "components/color_menu.h"
 #include "components/colour_swatch.h"
 #include "platform/exceptions.h"
+#include "platform/files.h"
 #include "platform/gui/application.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/controls/common_controls.h"
@@ -15,6 +16,7 @@
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/rich_text.h"
+#include "platform/text_file.h"
 #include "shell/preferences/lang_messages.h"
 #include "shell/operations/progress_wait_form.h"
 #include "shell/find_replace/replace_list_editor.h"
@@ -641,7 +643,10 @@ void TFindForm::LoadListClick(TObject*) {
   TOpenDialog dialog(nullptr);
   dialog.SetFilter("Text Files (*.txt)|*.txt");
   dialog.SetDefaultExt("txt");
-  if (dialog.Execute()) EditMulti->Lines()->LoadFromFile(dialog.FileName());
+  if (!dialog.Execute()) return;
+  // Read in whatever encoding and line ends the file was written with.
+  const std::u16string list = DecodeTextFile(ReadFileBytes(dialog.FileName()), 1251);
+  EditMulti->Lines()->SetText(EncodeListText(list));
 }
 
 void TFindForm::SaveListClick(TObject*) {

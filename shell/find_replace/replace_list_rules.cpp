@@ -88,6 +88,18 @@ TDecodedText DecodeEscapes(std::string_view text) {
   return out;
 }
 
+std::string EncodeListText(std::u16string_view text) {
+  const auto& table = WideTo1251();
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    const unsigned char byte = table[c];
+    if (byte != '?' || c == u'?' || c < 255) out += char(byte);
+    else out += "{" + std::to_string(unsigned(c)) + "}";
+  }
+  return out;
+}
+
 bool IsListLetter(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0x0410 && c <= 0x044F) || c == 0x0401 ||
          c == 0x0451;

@@ -22,6 +22,11 @@ struct TDecodedText {
 // any other "{" stays.
 TDecodedText DecodeEscapes(std::string_view text);
 
+// UTF-16 text as list text (code page 1251): a unit the code page lacks is written as its
+// escape "{n}" when n is 255 or more (below 255 there is none, and it becomes "?"). A list
+// file written in UTF-8 or UTF-16 reads with every character it holds.
+std::string EncodeListText(std::u16string_view text);
+
 // Letters are A-Z, a-z and the Cyrillic letters of code page 1251 (Ё and ё included).
 bool IsListLetter(char16_t c);
 bool IsListDigit(char16_t c);

@@ -14,6 +14,7 @@
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/locale.h"
+#include "platform/settings_repairs.h"
 #include "proofing/correction_editor_adapter.h"
 #include "proofing/correction_engine.h"
 #include "proofing/spell.h"
@@ -239,7 +240,7 @@ void TMainForm::FormShow(TObject*) {
 
 bool TMainForm::CountUpdateNotify() {
   TWinRegistry registry(kProductKey);
-  const int shows = registry.ReadInteger("General", "UpdateNotify", 0);
+  const int shows = BoundedSetting(registry.ReadInteger("General", "UpdateNotify", 0), 0, 1000, 0, "General\\UpdateNotify");
   const bool due = shows > 20;
   registry.WriteInteger("General", "UpdateNotify", due ? 0 : shows + 1);
   return due;

@@ -134,6 +134,8 @@ void TMainForm::EndOperation(const std::string& historyName) {
   if (Editor->Visible() && Editor->CanFocus()) Editor->SetFocus();
   Editor->SetSelLength(0);
   Editor->Perform(EM_HIDESELECTION, 0, 0);
+  // The operation moved the caret while nothing followed the selection.
+  UpdateStatusBar();
 }
 
 void TMainForm::RunOperation(const std::string& caption, bool disableUndo, const std::string& historyName,

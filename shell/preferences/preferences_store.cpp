@@ -2,6 +2,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/gui/component.h"
+#include "platform/settings_repairs.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void ApplyStoredProps(TComponent& form, const std::vector<std::string>& paths, c
       else SetPropText(object, name, it->second);
     } catch (const std::exception&) {
       // A value that does not fit the property leaves it as it is.
+      NoteRepairedSetting(valueName);
     }
   });
 }

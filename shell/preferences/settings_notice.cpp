@@ -1,10 +1,14 @@
 #include "shell/preferences/settings_notice.h"
 
+#include <functional>
+#include <vector>
+
 #include "platform/gui/application.h"
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/timer.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
+#include "platform/settings_repairs.h"
 #include "shell/preferences/lang_messages.h"
 #include "shell/documents/open_save_messages.h"
 
@@ -16,9 +20,33 @@ std::string Message(const char* key, const char* english, const std::string& arg
   return FormatMessageText(text.empty() ? english : text, {argument});
 }
 
-}  // namespace
+// Whether the user has heard of damaged values in this session.
+bool valuesTold = false;
 
-std::string SettingsNoticeText() {
+// The message about stored values refused as damaged, "" when there were none.
+std::string DamagedValuesText() {
+  const std::vector<std::string> names = RepairedSettings();
+  if (names.empty()) return {};
+  std::string list;
+  for (size_t i = 0; i < names.size() && i < 3; ++i) list += (i ? ", " : "") + names[i];
+  if (names.size() > 3) list += ", ...";
+  return Message("MainSettingsValues",
+                 "Some settings held values they cannot have (%s). Their defaults are used instead.", list);
+}
+
+// Shows `text` once the message loop runs.
+void ShowSoon(std::function<std::string()> text) {
+  if (!Application) return;
+  auto* timer = new TTimer(Application);
+  timer->SetInterval(1);
+  timer->OnTimer = [timer, text = std::move(text)](TObject*) {
+    timer->SetEnabled(false);
+    const std::string shown = text();
+    if (!shown.empty()) MessageDlg(shown, mtWarning, mbOK);
+  };
+}
+
+std::string StoreNoticeText() {
   RegistryStore* store = RegistryStore::ForRoot(HKEY_CURRENT_USER);
   if (store == nullptr) return {};
   const RegistryStore::TSessionOnly state = store->SessionOnly();
@@ -51,12 +79,22 @@ std::string SettingsNoticeText() {
   return {};
 }
 
+}  // namespace
+
+std::string SettingsNoticeText() {
+  const std::string store = StoreNoticeText(), values = DamagedValuesText();
+  return store.empty() || values.empty() ? store + values : store + "\n\n" + values;
+}
+
 void ScheduleSettingsNotice() {
-  auto* timer = new TTimer(Application);
-  timer->SetInterval(1);
-  timer->OnTimer = [timer](TObject*) {
-    timer->SetEnabled(false);
-    const std::string text = SettingsNoticeText();
-    if (!text.empty()) MessageDlg(text, mtWarning, mbOK);
-  };
+  ShowSoon([] {
+    valuesTold = valuesTold || !RepairedSettings().empty();
+    return SettingsNoticeText();
+  });
+  // A damaged value read later (a window made on first use) is told of then, once.
+  SetRepairedSettingHook([] {
+    if (valuesTold) return;
+    valuesTold = true;
+    ShowSoon(DamagedValuesText);
+  });
 }

@@ -3,6 +3,8 @@
 #include <map>
 #include <strings.h>
 
+#include "platform/text_file.h"
+
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -30,11 +32,7 @@ std::vector<TDirectoryGroup> ParseDirectory(const std::string& text) {
   // Later lines of the same key win, as in an INI file.
   std::map<int, std::string> groups;
   std::map<int, std::map<int, std::string>> entries;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& line : SplitLines(TextFileToAnsi(text))) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     const std::string key = Trim(line.substr(0, eq)), value = line.substr(eq + 1);

@@ -21,7 +21,7 @@ struct TDirectoryGroup {
 enum TDirectoryImage { diGroup = 0, diEntry = 1, diZip = 2, diExe = 3 };
 
 // The groups in the order of N, each with its entries in the order of M; entries of a missing
-// group are dropped.
+// group are dropped. `text` is the file's bytes, read as text files are (platform/text_file.h).
 std::vector<TDirectoryGroup> ParseDirectory(const std::string& text);
 // The image of an entry by its address's extension.
 int DirectoryImage(const std::string& address);

@@ -122,4 +122,13 @@ TEST(ClipboardViewer, FollowsTheClipboard) {
   EXPECT_EQ(viewer->View(), nullptr);
 }
 
+// The icon format is known from start-up (before anything asked for an icon), so that an icon
+// on the clipboard when the program starts is among the clipboard's formats.
+TEST(ClipboardIcon, TheFormatIsKnownFromStartUp) {
+  bool known = false;
+  for (unsigned format = 0xC000; format < 0xC100 && !known; ++format)
+    known = GetClipboardFormatName(format) == "Pictor Icon";
+  EXPECT_TRUE(known);
+}
+
 }  // namespace

@@ -1,10 +1,9 @@
-// Helpers of the component library: folder names and creation, file-name checks, glyph cells,
-// gradient bands, shortened text, command tokens, and window hooks on a control.
+// Helpers of the component library: folder names and creation, file-name checks, glyph cells
+// and gradient bands.
 #include <gtest/gtest.h>
 
 #include "components/draw_utils.h"
 #include "components/file_util.h"
-#include "components/window_hook.h"
 #include "platform/files.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms/form.h"
@@ -34,7 +33,7 @@ TEST(FileUtil, FolderNamesAndCreation) {
   EXPECT_EQ(FileUtil::ShortFileName(folder.Name() + "nothing"), "");
 }
 
-TEST(DrawUtils, CellsBandsAndShortenedText) {
+TEST(DrawUtils, CellsAndBands) {
   EXPECT_EQ(BitmapCellRect(64, 32, 4, 2, 5), Bounds(16, 16, 16, 16));
   EXPECT_EQ(BitmapCellRect(64, 32, 0, 0, -3), Bounds(0, 0, 64, 32));
   // Fewer than 2 colours: one band of the begin colour.
@@ -50,56 +49,6 @@ TEST(DrawUtils, CellsBandsAndShortenedText) {
   // Never more bands than pixels, never fewer than 2; reversed directions run end to begin.
   EXPECT_EQ(GradientBands(Rect(0, 0, 5, 5), clBlack, clWhite, gdLeftToRight, 32).size(), 5u);
   EXPECT_EQ(GradientBands(Rect(0, 0, 5, 5), clBlack, clWhite, gdRightToLeft, 32).front().Color, clWhite);
-  // Shortened text: one width per character.
-  auto width = [](const std::string& s) { return int(s.size()); };
-  EXPECT_EQ(ShortenTextToWidth("abcdef", width, 10), "abcdef");
-  EXPECT_EQ(ShortenTextToWidth("abcdef", width, 5), "ab...");
-  EXPECT_EQ(ShortenTextToWidth("abcdef", width, 3), "...");
-  EXPECT_EQ(ShortenTextToWidth("abcdef", width, 2), "");
-  EXPECT_EQ(ShortenTextToWidth("", width, 0), "");
-  EXPECT_EQ(CentredPosition(Rect(0, 0, 100, 50), 40, 10), (TPoint{30, 20}));
-  EXPECT_EQ(CentredPosition(Rect(0, 0, 100, 50), 400, 100), (TPoint{0, 0}));
-}
-
-TEST(DrawUtils, CommandTokens) {
-  EXPECT_EQ(CommandTokens(R"(a "b c" "" d)"), (std::vector<std::string>{"a", "b c", "d"}));
-  std::string first, rest;
-  SplitCommandTokens(R"(a "b c" "" d)", first, rest);
-  EXPECT_EQ(first, "a");
-  EXPECT_EQ(rest, R"("b c" d)");
-  EXPECT_EQ(CommandTokenCount("   "), 0);
-}
-
-TEST(ExWindowHook, HooksSeeMessagesLastAttachedFirstAndCanKeepThemFromTheControl) {
-  EnsureGuiApplication();
-  TForm form(nullptr);
-  auto* edit = new TEdit(&form);
-  edit->SetParent(&form);
-  std::vector<std::string> seen;
-  auto* first = new TExWindowHook(&form);
-  auto* second = new TExWindowHook(&form);
-  first->BeforeMessage = [&](TObject*, TMessage& m, bool&) { if (m.Msg == WM_USER) seen.push_back("first"); };
-  second->BeforeMessage = [&](TObject*, TMessage& m, bool&) { if (m.Msg == WM_USER) seen.push_back("second"); };
-  first->AfterMessage = [&](TObject*, TMessage& m, bool&) { if (m.Msg == WM_USER) seen.push_back("after"); };
-  first->SetWinControl(edit);
-  second->SetWinControl(edit);
-  edit->Perform(WM_USER);
-  EXPECT_EQ(seen, (std::vector<std::string>{"second", "first", "after"}));
-  // Handled keeps the message from the control: the text stays.
-  second->BeforeMessage = [&](TObject*, TMessage& m, bool& handled) { handled = m.Msg == WM_SETTEXT; };
-  edit->SetText("kept");
-  edit->Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>("changed"));
-  EXPECT_EQ(edit->Text(), "kept");
-  // Unhooking both puts the control's own handling back.
-  delete second;
-  delete first;
-  edit->Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>("changed"));
-  EXPECT_EQ(edit->Text(), "changed");
-  // A hook on a control that goes away lets go of it.
-  auto* hook = new TExWindowHook(&form);
-  hook->SetWinControl(edit);
-  delete edit;
-  EXPECT_EQ(hook->WinControl(), nullptr);
 }
 
 }  // namespace

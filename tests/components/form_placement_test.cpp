@@ -68,6 +68,10 @@ TEST(PlacementValues, NumbersRectanglesAndShowCommands) {
   // A missing or bad number takes the current one.
   EXPECT_EQ(PlacementTextToRect("10,x,30", Rect(1, 2, 3, 4)), Rect(10, 2, 30, 4));
   EXPECT_EQ(PlacementTextToRect("", Rect(1, 2, 3, 4)), Rect(1, 2, 3, 4));
+  // A number beyond any screen is damaged: the current one stays, and the caller hears of it.
+  bool damaged = false;
+  EXPECT_EQ(PlacementTextToRect("-2147483647,20,2147483647,40", Rect(1, 2, 3, 4), &damaged), Rect(1, 20, 3, 40));
+  EXPECT_TRUE(damaged);
   EXPECT_EQ(RectToPlacementText(Rect(-5, 6, 70, 80)), "-5,6,70,80");
   EXPECT_EQ(ScreenSuffixedName("NormPos", 1024, 768), "NormPos(1024x768)");
   struct Case { int cmd; bool mainDefault; TWindowState state; };

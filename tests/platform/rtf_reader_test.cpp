@@ -346,7 +346,8 @@ TEST(RtfReader, ListTableNumbering) {
 // the list that holds it grows before they are converted (tests/fixtures/hostile holds inputs
 // that once made the reader write into freed memory).
 TEST(RtfReader, PendingLevelTextSurvivesAGrowingList) {
-  EXPECT_NO_THROW(ReadRtf(ReadFixture("../hostile/rtf-level-text-grows.rtf")));
+  // Cut off inside its list table: read safely, then refused as damaged.
+  EXPECT_THROW(ReadRtf(ReadFixture("../hostile/rtf-level-text-grows.rtf")), EConvertError);
   // The first level's text ends in a skipped group while a converted byte waits; the levels
   // added after it must not take the byte away from it.
   std::string rtf = R"({\rtf1{\*\listtable{\list{\listlevel\levelnfc0{\leveltext\'03\'c4\'00)\*\levelnumbers\'02}})";
@@ -418,14 +419,17 @@ TEST(RtfReader, MalformedInput) {
       {"groups nested too deeply", "{\\rtf1 " + std::string(100000, '{') + "a", true, ""},
       {"nesting up to the limit", "{\\rtf1 " + std::string(RtfMaxGroupDepth - 1, '{') + "a",
        false, "a"},
-      {"nesting in a skipped group", "{\\rtf1 {\\*\\x " + std::string(100000, '{') + "}a", false, ""},
+      {"nesting in a skipped group, cut off", "{\\rtf1 {\\*\\x " + std::string(100000, '{') + "}a", true, ""},
+      {"nesting in a skipped group", "{\\rtf1 b{\\*\\x " + std::string(100000, '{') + "}a", false, "b"},
       {"truncated", "{\\rtf1 {\\b a", false, "a"},
       {"truncated control word", "{\\rtf1 a\\", false, "a"},
       {"truncated hex", "{\\rtf1 a\\'", false, "a"},
       {"truncated \\u", "{\\rtf1 a\\u", false, "a"},
       {"truncated picture", "{\\rtf1 a{\\pict\\pngblip 0102", false, "a\ufffc"},
       {"truncated object is dropped", "{\\rtf1 a{\\object{\\*\\objdata 01", false, "a"},
-      {"truncated font table", "{\\rtf1{\\fonttbl{\\f0 Ari", false, ""},
+      {"truncated font table: damaged", "{\\rtf1{\\fonttbl{\\f0 Ari", true, ""},
+      {"truncated colour table: damaged", "{\\rtf1\\ansi{\\colortbl;\\red255", true, ""},
+      {"truncated before any text", "{\\rtf1\\ansi ", false, ""},
       {"surplus closing braces", "{\\rtf1 a}}}b", false, "a"},
       {"closing braces first", "{\\rtf1 }a", false, ""},
       {"huge \\bin", "{\\rtf1 a{\\*\\x\\bin999999999999 12}b}", false, "a"},

@@ -25,6 +25,7 @@
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/qt_bridge.h"
 #include "platform/locale.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -715,22 +716,11 @@ public:
   }
   void Clear() override { memo_->SetText(""); }
   std::string GetTextStr() const override { return TStrings::GetTextStr(); }
-  void SetTextStr(const std::string& value) override { memo_->SetText(value); }
+  // Lines ended by LF or CR alone (a file written elsewhere) are kept with CR LF.
+  void SetTextStr(const std::string& value) override { Join(SplitLines(value)); }
 
 private:
-  // A final line end makes no empty last line.
-  std::vector<std::string> Split() const {
-    std::string text = memo_->GetText();
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find("\r\n", start);
-      if (end == std::string::npos) end = text.size();
-      lines.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    return lines;
-  }
+  std::vector<std::string> Split() const { return SplitLines(memo_->GetText()); }
   void Join(const std::vector<std::string>& lines) {
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];

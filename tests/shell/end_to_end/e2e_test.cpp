@@ -94,8 +94,8 @@ TEST(EndToEnd, SymbolKeysWorkBeforeTheSymbolWindowWasEverShown) {
   EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), "°");  // the degree sign's key
 }
 
-// A damaged RTF that once made the reader write into freed memory opens as what it holds
-// (here nothing) and the program ends normally.
+// A damaged RTF that once made the reader write into freed memory (cut off inside its list
+// table) is read safely, said to be damaged, left as it is, and the program ends normally.
 TEST(EndToEnd, HostileRtfOpensWithoutFault) {
   ProgramFolders f;
   const std::string bytes =
@@ -103,6 +103,8 @@ TEST(EndToEnd, HostileRtfOpensWithoutFault) {
   ASSERT_EQ(bytes.size(), 67u);
   f.Write("list.rtf", bytes);
   f.Write("run.script",
+          "answer messagedlg 1\n"
+          "asked cannot be read as rich text\n"
           "save-text " + f.Path("editor.txt") + "\n"
           "close\n");
   ProgramRun run({f.Path("list.rtf")}, f.Env("run.script"));
