@@ -12,14 +12,25 @@ bool IsLatin(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' &
 bool IsDigit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
 bool IsBlank(unsigned char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == 0xA0; }
 
-// Signs that may stand before or after a word: ASCII signs, quotes, the ellipsis and the marks
-// of paragraphs, sections, numbers and degrees. Dashes, bullets, single quotes and the other
-// signs glued to a word are no part of prose.
-bool IsEdgeSign(unsigned char ch) {
+// Signs that may stand before a word (ASCII signs, opening quotes, the marks of paragraphs,
+// sections and numbers) and after it (ASCII signs, closing quotes, the ellipsis, the degree).
+// Dashes, bullets, single quotes and the other signs glued to a word are no part of prose.
+bool IsLeadingSign(unsigned char ch) {
   if (ch < 128) return !IsLatin(ch) && !IsDigit(ch);
+  return ch == 0x84 || ch == 0x93 || ch == 0x8B || ch == 0xAB || ch == 0xB6 || ch == 0xB9 || ch == 0xA7;
+}
+bool IsTrailingSign(unsigned char ch) {
+  if (ch < 128) return !IsLatin(ch) && !IsDigit(ch);
+  return ch == 0x85 || ch == 0x93 || ch == 0x94 || ch == 0x9B || ch == 0xBB || ch == 0xB0;
+}
+
+// Signs that stand alone in prose: quotes, dashes, the ellipsis, bullets and the marks of
+// numbers, paragraphs, sections, degrees, copyright and trade marks.
+bool IsProseSign(unsigned char ch) {
+  if (ch < 128) return true;
   switch (ch) {
-    case 0x84: case 0x85: case 0x93: case 0x94: case 0x8B: case 0x9B: case 0xAB: case 0xBB:
-    case 0xB6: case 0xB9: case 0xA7: case 0xB0:
+    case 0x84: case 0x85: case 0x93: case 0x94: case 0x95: case 0x96: case 0x97: case 0x99: case 0xAB:
+    case 0xBB: case 0xB9: case 0xB6: case 0xA7: case 0xB0: case 0xB7: case 0xA9: case 0xAE: case 0xB1:
       return true;
     default:
       return false;
@@ -60,7 +71,7 @@ bool CaseIsRegular(std::string_view word) {
 }  // namespace
 
 bool TRussianReading::ClearlyBetterThan(const TRussianReading& input) const {
-  if (Known < 2 || Known <= 2 * Unknown || Known <= Latin || Flaws > input.Flaws) return false;
+  if (KnownLong < 2 || 2 * KnownLong <= Latin || Known < 2 * Unknown || Flaws > input.Flaws) return false;
   // More known words, or as many with fewer flaws where signs became letters.
   return (Known > input.Known && Score() > input.Score()) ||
          (Known >= input.Known && Unknown <= input.Unknown && Flaws < input.Flaws && Signs < input.Signs);
@@ -113,8 +124,8 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
       reading.Signs += ch >= 128 && !IsCyrillicLetter(ch);
     }
     const size_t tokenEnd = end;
-    while (begin < end && IsEdgeSign(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && IsEdgeSign(static_cast<unsigned char>(text[end - 1]))) --end;
+    while (begin < end && IsLeadingSign(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && IsTrailingSign(static_cast<unsigned char>(text[end - 1]))) --end;
     const std::string_view word = text.substr(begin, end - begin);
     // A sentence ends at ".", "!" or "?", but not at an ellipsis ("…", "...") nor after one
     // letter (initials, "т. е.").
@@ -150,8 +161,12 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
     atStart = entry.EndsSentence;
     if (latin && !cyrillic && !sign) ++reading.Latin;
     if (!cyrillic && !sign) continue;  // Latin words, numbers: no reading changes them
-    if (!cyrillic && !latin && std::none_of(word.begin(), word.end(), [](char ch) { return IsDigit(static_cast<unsigned char>(ch)); }))
-      continue;  // signs standing alone
+    if (!cyrillic && !latin && std::none_of(word.begin(), word.end(), [](char ch) { return IsDigit(static_cast<unsigned char>(ch)); })) {
+      // Signs standing alone: a flaw unless prose has them so.
+      if (!std::all_of(word.begin(), word.end(), [](char ch) { return IsProseSign(static_cast<unsigned char>(ch)); }))
+        ++reading.Flaws;
+      continue;
+    }
     if (sign || (cyrillic && latin) || !CaseIsRegular(word)) {
       ++reading.Flaws;
       continue;
@@ -161,6 +176,7 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
     const std::string whole(word);
     if (whole.find('-') != std::string::npos && Known(whole)) {
       ++reading.Known;
+      ++reading.KnownLong;
       reading.Frequency += std::min(WordClass(whole), kCommonClass) / 8;
       continue;
     }
@@ -174,6 +190,7 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
         continue;
       if (Known(part)) {
         ++reading.Known;
+        reading.KnownLong += part.size() > 1;
         reading.Frequency += std::min(WordClass(part), kCommonClass) / 8;
       } else {
         ++reading.Unknown;

@@ -9,12 +9,14 @@
 
 struct TRussianReading {
   int Known = 0;       // Cyrillic words the dictionary knows (the frequent one-letter words)
+  int KnownLong = 0;   // those of two letters or more
   int Unknown = 0;     // Cyrillic words it does not know (short words in capitals among small
                        // letters are abbreviations, neither known nor unknown)
   int Latin = 0;       // words of Latin letters
   int Signs = 0;       // characters above ASCII that are no Cyrillic letter
   int Flaws = 0;       // words holding a sign or a non-Russian letter, mixing Cyrillic and Latin
-                       // letters, or with a capital after a small letter
+                       // letters, or with a capital after a small letter; signs standing alone
+                       // that prose does not hold so
   int CaseDoubts = 0;  // sentences starting with a small Cyrillic letter (not after an ellipsis
                        // nor after a one-letter abbreviation)
   int Frequency = 0;   // the known words, the more as they are common
@@ -24,9 +26,10 @@ struct TRussianReading {
   // Ranks readings of one text against each other: known words count, unknown ones and flaws
   // count against.
   int Score() const { return 2 * Known - Unknown - 4 * Flaws; }
-  // Clearly better Russian than `input` (the text as it stands): most of its words known and
-  // more of them than Latin words, no more flaws than `input`, and either more known words or as
-  // many known (and no more unknown) words with fewer flaws and fewer signs.
+  // Clearly better Russian than `input` (the text as it stands): at least two known words of two
+  // letters or more and over half as many as Latin words, twice as many known words as unknown,
+  // no more flaws than `input`, and either more known words or as many known (and no more
+  // unknown) words with fewer flaws and fewer signs.
   bool ClearlyBetterThan(const TRussianReading& input) const;
 };
 
