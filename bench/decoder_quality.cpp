@@ -35,6 +35,7 @@
 namespace {
 
 constexpr size_t kMaxSentences = 700;
+constexpr size_t kDevSentences = 3000;
 constexpr int kPages = 5;
 constexpr int kWin = 0;
 
@@ -51,9 +52,9 @@ bool IsCapital(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 0xC
 
 // Sentences of the prose (one unit a line, UTF-8) that code page 1251 holds: split after . ! ?
 // before a capital (but after an initial), 30 to 220 bytes, starting with a capital and ending
-// with . ! ?, for Russian with three words or more of Cyrillic letters; at most kMaxSentences,
+// with . ! ?, for Russian with three words or more of Cyrillic letters; at most `most`,
 // spread evenly over the file.
-std::vector<std::string> Sentences(const char* name, bool russian) {
+std::vector<std::string> Sentences(const char* name, bool russian, size_t most = kMaxSentences) {
   std::vector<std::string> all;
   for (const std::string& line : Lines(std::string(QM_CORPUS_DIR "/") + name)) {
     bool lossy = false;
@@ -78,9 +79,9 @@ std::vector<std::string> Sentences(const char* name, bool russian) {
       all.push_back(sentence);
     }
   }
-  if (all.size() <= kMaxSentences) return all;
+  if (all.size() <= most) return all;
   std::vector<std::string> spread;
-  for (size_t i = 0; i < kMaxSentences; ++i) spread.push_back(all[i * all.size() / kMaxSentences]);
+  for (size_t i = 0; i < most; ++i) spread.push_back(all[i * all.size() / most]);
   return spread;
 }
 
@@ -304,7 +305,8 @@ BENCHMARK(DecoderQuality)->Iterations(1)->Unit(benchmark::kSecond);
 // Development: sentences of the training prose, every failure listed.
 void DecoderQualityDev(benchmark::State& state) {
   SetProgramFolder(QM_PROGRAM_DIR "/");
-  const std::vector<std::string> russian = Sentences("ru_train.txt", true), english = Sentences("en_train.txt", false);
+  const std::vector<std::string> russian = Sentences("ru_train.txt", true, kDevSentences),
+                                 english = Sentences("en_train.txt", false, kDevSentences);
   for (auto _ : state) Report(state, "dev", russian, english, true);
 }
 BENCHMARK(DecoderQualityDev)->Iterations(1)->Unit(benchmark::kSecond);

@@ -36,8 +36,9 @@ std::string RussianText(size_t size) {
 
 // The damage of each depth, as the steps that make it (a step {Read, Written} of RepairCyrChain
 // misreads text written in one code page as another): Windows text read as KOI-8; that written
-// as DOS and read as Windows; that written as ISO and read as KOI-8.
-const TCyrChain kDamage[] = {{{3, 0}}, {{3, 0}, {0, 1}}, {{3, 0}, {0, 1}, {3, 2}}};
+// as DOS and read as Windows; for three, Windows text read as KOI-8, written as ISO and read as
+// DOS (box-drawing characters), written as KOI-8 and read as Windows.
+const TCyrChain kDamage[] = {{{3, 0}}, {{3, 0}, {0, 1}}, {{3, 0}, {1, 2}, {0, 3}}};
 
 // Arguments: text size, depth of the damage.
 void AutoSearch(benchmark::State& state) {

@@ -27,6 +27,8 @@ constexpr int64_t kLaterChoices = kFirstChoices - (kCyrCodeColumns - 1);
 // Chains up to this depth are all judged together; longer ones only when none of them is
 // accepted, and only from texts still mostly Cyrillic letters.
 constexpr int kWideDepth = 3;
+// What a step of a chain costs against the frequency of the words of its reading.
+constexpr int kStepCost = 2;
 // A sample with this many bytes of 128 or above or fewer is no evidence to change it on.
 constexpr int kThinEvidence = 2;
 // A character no step could carry.
@@ -281,11 +283,32 @@ private:
     }
     std::string reading(sample_.size(), ' ');
     for (size_t i = 0; i < positions_.size(); ++i) reading[i] = work[positions_[i]];
+    // Mac Cyrillic and Windows-1251 differ only in capitals, "я", "ё" and signs, so repeated
+    // misreadings between them change few letters. A chain of several steps that changes a few
+    // other small letters (into letters, signs or blanks) of a sample without flaws turns a name or a rare word of correct text
+    // into another word: no evidence.
+    if (chain_.size() > 1 && floor_.Flaws == 0 && FewSmallLettersChanged(reading)) return;
     if (!LooksLikeRussianLetters(reading) || !IsCyrillicText(reading)) return;
     const TRussianReading judged = reader_.Read(reading, sentenceStart_);
     if (!judged.ClearlyBetterThan(floor_)) return;
     slot = int(found_.size());
     found_.push_back({chain_, std::move(reading), judged});
+  }
+
+  // Some small letters of the sample other than "я" and "ё" are other characters in `reading`,
+  // but fewer than a third of its letters.
+  bool FewSmallLettersChanged(std::string_view reading) const {
+    constexpr unsigned char kSmallYa = 0xFF, kSmallYo = 0xB8;
+    int letters = 0, changed = 0, small = 0;
+    for (size_t i = 0; i < sample_.size(); ++i) {
+      const unsigned char byte = static_cast<unsigned char>(sample_[i]);
+      if (!IsCyrillicLetter(byte)) continue;
+      ++letters;
+      if (reading[i] == sample_[i]) continue;
+      ++changed;
+      small += byte >= 0xE0 && byte != kSmallYa && byte != kSmallYo;
+    }
+    return small > 0 && changed * 3 < letters;
   }
 
   // The candidates found, best first: the first is taken when there are no questions; otherwise
@@ -296,8 +319,10 @@ private:
       const TRussianReading& y = b.Reading;
       if (x.Score() != y.Score()) return x.Score() > y.Score();
       if (x.CaseDoubts != y.CaseDoubts) return x.CaseDoubts < y.CaseDoubts;
-      if (a.Chain.size() != b.Chain.size()) return a.Chain.size() < b.Chain.size();
-      return x.Frequency > y.Frequency;
+      // Common words against long chains: a step costs two points of frequency.
+      const int rankA = x.Frequency - kStepCost * int(a.Chain.size()), rankB = y.Frequency - kStepCost * int(b.Chain.size());
+      if (rankA != rankB) return rankA > rankB;
+      return a.Chain.size() < b.Chain.size();
     });
     std::vector<Candidate> found = std::move(found_);
     found_.clear();
