@@ -66,7 +66,7 @@ char16_t Undo(char16_t ch, const TCyrStep& step, const Codecs& codecs) {
 // Whether a character is a Cyrillic letter of Russian (А-я, Ё, ё).
 bool IsRussianLetter(char16_t ch) { return (ch >= 0x0410 && ch <= 0x044F) || ch == 0x0401 || ch == 0x0451; }
 
-// A quick test before a reading is judged: nine in ten of the bytes of 128 or above in `sample`
+// A quick test before a reading is judged: three in four of the bytes of 128 or above in `sample`
 // are Cyrillic letters (signs beside them: quotes, dashes, "№"), and of 40 letters or more, three
 // in ten are of the eight most frequent of Russian prose ("о", "е", "а", "и", "н", "т", "с",
 // "р": nearly three in five in prose, one in four in letters mixed up by a wrong code page).
@@ -85,7 +85,7 @@ bool LooksLikeRussianLetters(std::string_view sample) {
     letters += IsCyrillicLetter(byte);
     common += frequent[byte];
   }
-  return letters * 10 >= high * 9 && (letters < kEnoughLetters || common * 10 >= letters * 3);
+  return letters * 4 >= high * 3 && (letters < kEnoughLetters || common * 10 >= letters * 3);
 }
 
 // Bytes of 128 or above in `sample`.
