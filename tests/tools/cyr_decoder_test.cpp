@@ -134,11 +134,12 @@ TEST_F(CyrDecoderTest, AReadingNoBetterThanTheTextIsNotTaken) {
   // Unknown words and signs that no misreading explains: nothing is found, nothing changes.
   const std::u16string texts[] = {
       u"Зюкс фрамбл кволт ¤ ‡ трымба жмых шлюп ывапр.",
+      u"Зюкс фрамбл кволт трымба жмых шлюп ывапр гнусь.",
       u"Щ§ Ђ‰ ‹ЉЊ Ћ€ џ™ ЎўЈ ¤Ґ¦ §Ё© Є«¬ ®Ї° ±Ііґ µ¶·.",
   };
   for (const std::u16string& text : texts) {
     const std::string bytes = Cp1251(text);
-    const TCyrSearchResult result = SearchCyrChain(bytes, 3, Events());
+    const TCyrSearchResult result = SearchCyrChain(bytes, kCyrMaxDepth, Events());
     EXPECT_EQ(result.Outcome, TCyrSearchOutcome::NotFound) << WideToUtf8(text);
     EXPECT_EQ(Decoded(bytes, 3), bytes);
   }
