@@ -285,9 +285,13 @@ private:
     for (size_t i = 0; i < positions_.size(); ++i) reading[i] = work[positions_[i]];
     // Mac Cyrillic and Windows-1251 differ only in capitals, "я", "ё" and signs, so repeated
     // misreadings between them change few letters. A chain of several steps that changes a few
-    // other small letters (into letters, signs or blanks) of a sample without flaws turns a name or a rare word of correct text
-    // into another word: no evidence.
-    if (chain_.size() > 1 && floor_.Flaws == 0 && FewSmallLettersChanged(reading)) return;
+    // other small letters (into letters, signs or blanks) of a sample without flaws turns a name
+    // or a rare word of correct text into another word: no evidence. A shorter chain to the same
+    // reading may still be.
+    if (chain_.size() > 1 && floor_.Flaws == 0 && FewSmallLettersChanged(reading)) {
+      readings_.erase(key);
+      return;
+    }
     if (!LooksLikeRussianLetters(reading) || !IsCyrillicText(reading)) return;
     const TRussianReading judged = reader_.Read(reading, sentenceStart_);
     if (!judged.ClearlyBetterThan(floor_)) return;
