@@ -72,9 +72,9 @@ bool CaseIsRegular(std::string_view word) {
 
 bool TRussianReading::ClearlyBetterThan(const TRussianReading& input) const {
   if (KnownLong < 2 || 2 * KnownLong <= Latin || Known < 2 * Unknown || Flaws > input.Flaws) return false;
-  // More known words, or as many with fewer flaws and no more signs.
+  // More known words, or as many with fewer flaws where signs became letters.
   return (Known > input.Known && Score() > input.Score()) ||
-         (Known >= input.Known && Unknown <= input.Unknown && Flaws < input.Flaws && Signs <= input.Signs);
+         (Known >= input.Known && Unknown <= input.Unknown && Flaws < input.Flaws && Signs < input.Signs);
 }
 
 TRussianReader::TRussianReader(std::function<bool(const std::string&)> isKnown,
@@ -159,7 +159,7 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
     const unsigned char first = static_cast<unsigned char>(word[0]);
     if (atStart && IsCyrillicLetter(first) && !IsCapital(first)) ++reading.CaseDoubts;
     atStart = entry.EndsSentence;
-    if (latin && !cyrillic && !sign && word.size() > 1) ++reading.Latin;
+    if (latin && !cyrillic && !sign) ++reading.Latin;
     if (!cyrillic && !sign) continue;  // Latin words, numbers: no reading changes them
     if (!cyrillic && !latin && std::none_of(word.begin(), word.end(), [](char ch) { return IsDigit(static_cast<unsigned char>(ch)); })) {
       // Signs standing alone: a flaw unless prose has them so.

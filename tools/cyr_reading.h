@@ -12,7 +12,7 @@ struct TRussianReading {
   int KnownLong = 0;   // those of two letters or more
   int Unknown = 0;     // Cyrillic words it does not know (short words in capitals among small
                        // letters are abbreviations, neither known nor unknown)
-  int Latin = 0;       // words of two Latin letters or more
+  int Latin = 0;       // words of Latin letters
   int Signs = 0;       // characters above ASCII that are no Cyrillic letter
   int Flaws = 0;       // words holding a sign or a non-Russian letter, mixing Cyrillic and Latin
                        // letters, or with a capital after a small letter; signs standing alone
@@ -29,7 +29,7 @@ struct TRussianReading {
   // Clearly better Russian than `input` (the text as it stands): at least two known words of two
   // letters or more and over half as many as Latin words, twice as many known words as unknown,
   // no more flaws than `input`, and either more known words or as many known (and no more
-  // unknown) words with fewer flaws and no more signs.
+  // unknown) words with fewer flaws and fewer signs.
   bool ClearlyBetterThan(const TRussianReading& input) const;
 };
 
