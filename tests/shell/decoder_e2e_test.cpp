@@ -27,7 +27,7 @@ bool HaveValidators() { return FileExists(QM_PROGRAM_DIR "/russian.qgo"); }
 
 // Runs Convert > Cyrillic Decoder > Auto > Search on `document` (UTF-8) with OK to what is offered
 // and the report, and answers the text the editor then holds.
-std::string SearchFromTheMenu(const std::u16string& document, const std::string& answers, std::string* stderrText = nullptr) {
+std::string SearchFromTheMenu(const std::u16string& document, const std::string& answers) {
   ProgramFolders f;
   f.Write("damaged.txt", WideToUtf8(document));
   f.Write("run.script", answers +
@@ -37,7 +37,6 @@ std::string SearchFromTheMenu(const std::u16string& document, const std::string&
                             "close\n");
   ProgramRun run({f.Path("damaged.txt")}, f.Env("run.script"));
   EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
-  if (stderrText) *stderrText = run.Stderr();
   return ProgramRun::ReadText(f.Path("editor.txt"));
 }
 
@@ -66,8 +65,6 @@ TEST(DecoderEndToEnd, AutoSearchRepairsRealDamageSignsIncluded) {
 TEST(DecoderEndToEnd, CorrectTextStaysAndTheUserIsToldSo) {
   if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
   const std::u16string text = u"Основы ¶ Обычно пакеты «ставятся» из сети — № 5, ещё раз…";
-  std::string stderrText;
-  EXPECT_EQ(SearchFromTheMenu(text, "in-window CyrForm 1 click:BtnAuto\nanswer messagedlg 1\n"), WideToUtf8(text));
   ProgramFolders f;
   f.Write("correct.txt", WideToUtf8(text));
   f.Write("run.script",
@@ -75,9 +72,11 @@ TEST(DecoderEndToEnd, CorrectTextStaysAndTheUserIsToldSo) {
           "answer messagedlg 1\n"
           "click AutoDecodeCyrillic1\n"
           "asked already in the right encoding\n"
+          "save-text " + f.Path("editor.txt") + "\n"
           "close\n");
   ProgramRun run({f.Path("correct.txt")}, f.Env("run.script"));
-  EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(text));
 }
 
 TEST(DecoderEndToEnd, EightBitFileMisreadOpensRepairedAndACorrectOneAsItIs) {
