@@ -1,24 +1,32 @@
-// Quality of the Cyrillic decoder's automatic search on real text, damaged the way it happens:
-// each step of a chain of one, two or three wrong encoding changes is applied to the text in
-// whatever encoding it is in at that moment (the kinds of chain in turn), and the chain is kept
-// when the reverse chain gives the sentence back byte for byte; nothing asks whether the search
-// could follow the undoing steps. The search must give back each sentence exactly; correct
-// Russian and English sentences must come through unchanged, and a lone letter or two stays.
-// Two sets: the held-out prose of the word frequencies (datagen/corpus.py: fortunes and manual
-// pages the frequency table never saw) and the manual-page sentences of bench/data/decoder.
-// The shares are reported as counters (percent) and printed as a table.
+// Quality of the Cyrillic decoder's automatic search on Russian prose damaged the way real
+// programs damage it: the text written in one code page and read in another, one to three times
+// (each step turns every character, letter or sign, into its byte of the page written and reads
+// that byte in the page read). The damage is made with reference tables generated from Python's
+// codecs (bench/reference_code_pages.py), apart from the editor's own tables; a chain is kept
+// only when every step could be made and its result is code page 1251 text, and no step writes
+// the text in the page it was just read in. The chains are taken in turn, one per sentence.
+// Reported per depth: sentences given back exactly, words given back, and wrong readings
+// accepted (a chain accepted whose reading is not the sentence); then correct Russian and
+// English sentences, also with "¶", "№", quotes, dashes and an ellipsis added, left untouched
+// silently (one step deep) and from the window (six steps deep).
+// Two sets: "held_out", the prose the word frequencies never saw (datagen/corpus.py), which is
+// what the figures are; and "dev", sentences of the training prose, which the decoder may be
+// tuned on (its failures are listed).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "bench/program_spell.h"
+#include "bench/reference_code_pages.h"
 #include "platform/code_pages.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/string_list.h"
 #include "proofing/language.h"
-#include "bench/program_spell.h"
 #include "proofing/spell.h"
 #include "proofing/word_frequencies.h"
 #include "proofing/word_routines.h"
@@ -27,6 +35,9 @@
 namespace {
 
 constexpr size_t kMaxSentences = 700;
+constexpr size_t kDevSentences = 3000;
+constexpr int kPages = 5;
+constexpr int kWin = 0;
 
 std::vector<std::string> Lines(const std::string& path) {
   TStringList lines;
@@ -37,20 +48,13 @@ std::vector<std::string> Lines(const std::string& path) {
   return result;
 }
 
-std::vector<std::string> ShippedSentences(const char* name) {
-  std::vector<std::string> result;
-  for (const std::string& line : Lines(std::string(QM_SOURCE_DIR "/bench/data/decoder/") + name))
-    result.push_back(WideToAnsi(Utf8ToWide(line), 1251));
-  return result;
-}
-
 bool IsCapital(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 0xC0 && ch <= 0xDF) || ch == 0xA8; }
 
-// Sentences of the held-out prose (one unit a line, UTF-8) that code page 1251 holds: split
-// after . ! ? before a capital (but after an initial), 30 to 220 bytes, starting with a capital and ending with . ! ?,
-// for Russian with three words or more of Cyrillic letters; at most kMaxSentences, spread
-// evenly over the file.
-std::vector<std::string> HeldOutSentences(const char* name, bool russian) {
+// Sentences of the prose (one unit a line, UTF-8) that code page 1251 holds: split after . ! ?
+// before a capital (but after an initial), 30 to 220 bytes, starting with a capital and ending
+// with . ! ?, for Russian with three words or more of Cyrillic letters; at most `most`,
+// spread evenly over the file.
+std::vector<std::string> Sentences(const char* name, bool russian, size_t most = kMaxSentences) {
   std::vector<std::string> all;
   for (const std::string& line : Lines(std::string(QM_CORPUS_DIR "/") + name)) {
     bool lossy = false;
@@ -58,7 +62,6 @@ std::vector<std::string> HeldOutSentences(const char* name, bool russian) {
     if (lossy) continue;
     size_t start = 0;
     for (size_t i = 0; i < unit.size(); ++i) {
-      // Not after an initial ("В. Белинский").
       const bool initial = i >= 1 && (i == 1 || unit[i - 2] == ' ' || unit[i - 2] == '.');
       const bool end = i + 1 == unit.size() ||
                        ((unit[i] == '.' || unit[i] == '!' || unit[i] == '?') && !initial && unit[i + 1] == ' ' &&
@@ -76,38 +79,76 @@ std::vector<std::string> HeldOutSentences(const char* name, bool russian) {
       all.push_back(sentence);
     }
   }
-  if (all.size() <= kMaxSentences) return all;
+  if (all.size() <= most) return all;
   std::vector<std::string> spread;
-  for (size_t i = 0; i < kMaxSentences; ++i) spread.push_back(all[i * all.size() / kMaxSentences]);
+  for (size_t i = 0; i < most; ++i) spread.push_back(all[i * all.size() / most]);
   return spread;
 }
 
-// Every chain of `depth` steps the search itself could try: no step to the same encoding and
-// none that undoes the step before.
-std::vector<TCyrChain> Chains(int depth) {
-  std::vector<TCyrChain> chains{{}};
+// The reference code pages both ways.
+struct ReferencePage {
+  std::array<int, 256> ToWide;
+  std::unordered_map<char16_t, unsigned char> ToByte;
+};
+
+const std::array<ReferencePage, kPages>& Pages() {
+  static const std::array<ReferencePage, kPages> pages = [] {
+    std::array<ReferencePage, kPages> result;
+    for (int page = 0; page < kPages; ++page) {
+      result[size_t(page)].ToWide = kReferenceCodePages[size_t(page)];
+      for (int byte = 0; byte < 256; ++byte)
+        if (kReferenceCodePages[size_t(page)][size_t(byte)] >= 0)
+          result[size_t(page)].ToByte.emplace(char16_t(kReferenceCodePages[size_t(page)][size_t(byte)]), byte);
+    }
+    return result;
+  }();
+  return pages;
+}
+
+// One misreading: written in page `Written`, read in page `Read`.
+struct Damage {
+  int Written, Read;
+};
+
+// `text` written in `written` and read in `read`; false when a character or byte does not exist.
+bool Misread(std::u16string& text, const Damage& damage) {
+  const ReferencePage& written = Pages()[size_t(damage.Written)];
+  const ReferencePage& read = Pages()[size_t(damage.Read)];
+  for (char16_t& ch : text) {
+    const auto byte = written.ToByte.find(ch);
+    if (byte == written.ToByte.end() || read.ToWide[byte->second] < 0) return false;
+    ch = char16_t(read.ToWide[byte->second]);
+  }
+  return true;
+}
+
+// Every chain of `depth` misreadings in which no step writes the text in the page it was just
+// read in (that step and the one before would be one misreading, or none).
+std::vector<std::vector<Damage>> Chains(int depth) {
+  std::vector<std::vector<Damage>> chains{{}};
   for (int level = 0; level < depth; ++level) {
-    std::vector<TCyrChain> longer;
-    for (const TCyrChain& chain : chains)
-      for (int from = 0; from < 5; ++from)
-        for (int to = 0; to < 5; ++to) {
-          if (from == to || (!chain.empty() && chain.back() == TCyrStep{to, from})) continue;
-          TCyrChain next = chain;
-          next.push_back({from, to});
-          longer.push_back(next);
+    std::vector<std::vector<Damage>> longer;
+    for (const auto& chain : chains)
+      for (int written = 0; written < kPages; ++written)
+        for (int read = 0; read < kPages; ++read) {
+          if (written == read || (!chain.empty() && chain.back().Read == written)) continue;
+          longer.push_back(chain);
+          longer.back().push_back({written, read});
         }
     chains = longer;
   }
   return chains;
 }
 
-TCyrChain Reversed(const TCyrChain& chain) {
-  TCyrChain undo;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) undo.push_back({it->To, it->From});
-  return undo;
+const char* kNames[kPages] = {"cp1251", "cp866", "iso8859_5", "koi8_r", "mac_cyrillic"};
+
+std::string ChainName(const std::vector<Damage>& chain) {
+  std::string name;
+  for (const Damage& d : chain) name += std::string(kNames[d.Written]) + " read as " + kNames[d.Read] + "; ";
+  return name;
 }
 
-// The search as the program runs it: with the Russian dictionary and word frequencies.
+// The search as the window runs it, taking the first reading offered; or silently.
 TCyrSearchResult Search(const std::string& text, int maxDepth) {
   TCyrSearchEvents events;
   events.IsKnownWord = [](const std::string& word) { return ProgramSpell().IsValidWord(word, LANG_RUSSIAN); };
@@ -118,78 +159,135 @@ TCyrSearchResult Search(const std::string& text, int maxDepth) {
   return SearchCyrChain(text, maxDepth, events);
 }
 
-std::string Decoded(const std::string& text, int maxDepth) {
+std::string Decoded(const std::string& text, int maxDepth, bool* accepted = nullptr) {
   const TCyrSearchResult result = Search(text, maxDepth);
   std::string decoded = text;
-  if (result.Outcome == TCyrSearchOutcome::Accepted) ApplyCyrChain(decoded, result.Chain);
+  if (result.Outcome == TCyrSearchOutcome::Accepted) RepairCyrChain(decoded, result.Chain);
+  if (accepted) *accepted = result.Outcome == TCyrSearchOutcome::Accepted;
   return decoded;
 }
 
 std::string Utf8(const std::string& text) { return WideToUtf8(AnsiToWide(text, 1251)); }
 
-// Damages each sentence by a chain of `depth` steps (the chains in turn; one that changes
-// nothing or cannot be undone exactly is passed over for the next) and answers the share the
-// search gives back exactly.
-double Recovered(const std::vector<std::string>& russian, int depth, bool list) {
-  const std::vector<TCyrChain> chains = Chains(depth);
-  int tried = 0, recovered = 0;
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    const size_t start = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+struct DepthFigures {
+  int Sentences = 0, Exact = 0, Words = 0, WordsRight = 0, Wrong = 0, SilentExact = 0;
+};
+
+// Damages each sentence by the next chain of `depth` misreadings that can be made and decodes it.
+DepthFigures Measure(const std::vector<std::string>& russian, int depth, bool list) {
+  const std::vector<std::vector<Damage>> chains = Chains(depth);
+  DepthFigures figures;
   size_t next = 0;
   for (const std::string& sentence : russian) {
+    const std::u16string original = AnsiToWide(sentence, 1251);
     for (size_t attempt = 0; attempt < chains.size(); ++attempt) {
-      const TCyrChain& chain = chains[next++ % chains.size()];
-      std::string damaged = sentence, undone;
-      for (const TCyrStep& step : chain) ApplyCyrChain(damaged, {step});
-      undone = damaged;
-      for (const TCyrStep& step : Reversed(chain)) ApplyCyrChain(undone, {step});
-      if (damaged == sentence || undone != sentence) continue;
-      ++tried;
-      const std::string decoded = Decoded(damaged, kCyrMaxDepth);
-      if (decoded == sentence)
-        ++recovered;
-      else if (list)
-        std::printf("  depth %d, %s-> %s: %s\n    for %s\n", depth, CyrChainText(chain).c_str(),
-                    CyrChainText(Search(damaged, kCyrMaxDepth).Chain).c_str(), Utf8(decoded).c_str(), Utf8(sentence).c_str());
+      const std::vector<Damage>& chain = chains[next++ % chains.size()];
+      std::u16string damagedText = original;
+      bool made = true;
+      for (const Damage& step : chain) made = made && Misread(damagedText, step);
+      if (!made || damagedText == original) continue;
+      // Only damage that ends as code page 1251 text: the editor's work text.
+      std::string damaged;
+      for (char16_t ch : damagedText) {
+        const auto byte = Pages()[kWin].ToByte.find(ch);
+        if (byte == Pages()[kWin].ToByte.end()) {
+          made = false;
+          break;
+        }
+        damaged.push_back(static_cast<char>(byte->second));
+      }
+      if (!made) continue;
+      ++figures.Sentences;
+      bool accepted = false;
+      const std::string decoded = Decoded(damaged, kCyrMaxDepth, &accepted);
+      const std::vector<std::string> want = Words(sentence), got = Words(decoded);
+      figures.Words += int(want.size());
+      for (size_t w = 0; w < want.size() && w < got.size(); ++w) figures.WordsRight += want[w] == got[w];
+      if (decoded == sentence) {
+        ++figures.Exact;
+      } else {
+        figures.Wrong += accepted;
+        if (list)
+          std::printf("  depth %d, %s%s\n    damaged %s\n    decoded %s\n    for     %s\n", depth, ChainName(chain).c_str(),
+                      accepted ? "WRONG READING" : "not found", Utf8(damaged).c_str(), Utf8(decoded).c_str(),
+                      Utf8(sentence).c_str());
+      }
+      if (depth == 1) figures.SilentExact += Decoded(damaged, 1) == sentence;
       break;
     }
   }
-  const double share = tried ? 100.0 * recovered / tried : 0;
-  std::printf("  depth %d: %d of %d recovered exactly (%.2f %%)\n", depth, recovered, tried, share);
-  return share;
+  return figures;
 }
 
-// The share of `sentences` both ways the program runs the search leave alone: silently one
-// step deep, and from the window.
+double Percent(int part, int whole) { return whole ? 100.0 * part / whole : 0; }
+
+// The sentence with the signs prose also holds: "¶" before it, "«»" around its second word, its
+// first comma a dash, "№ 5" and an ellipsis at its end.
+std::string WithSigns(const std::string& sentence) {
+  std::string text = "\xB6 " + sentence;
+  const size_t second = text.find(' ', 2);
+  const size_t after = second == std::string::npos ? std::string::npos : text.find(' ', second + 1);
+  if (after != std::string::npos) text = text.substr(0, second + 1) + "\xAB" + text.substr(second + 1, after - second - 1) + "\xBB" + text.substr(after);
+  const size_t comma = text.find(", ");
+  if (comma != std::string::npos) text.replace(comma, 2, " \x97 ");
+  text.pop_back();
+  return text + " \xB9 5\x85";
+}
+
+// The share of `sentences` and of their variants with signs that the search leaves alone
+// silently (one step deep) and from the window.
 double Unchanged(const std::vector<std::string>& sentences, const char* name, bool list) {
-  int unchanged = 0;
-  for (const std::string& sentence : sentences) {
-    const std::string silent = Decoded(sentence, 1), deep = Decoded(sentence, kCyrMaxDepth);
-    if (silent == sentence && deep == sentence) ++unchanged;
-    else if (list) std::printf("  %s changed: %s\n    to %s\n", name, Utf8(sentence).c_str(), Utf8(silent != sentence ? silent : deep).c_str());
+  int unchanged = 0, total = 0;
+  for (const std::string& plain : sentences) {
+    for (const std::string& sentence : {plain, WithSigns(plain)}) {
+      ++total;
+      const std::string silent = Decoded(sentence, 1), deep = Decoded(sentence, kCyrMaxDepth);
+      if (silent == sentence && deep == sentence) ++unchanged;
+      else if (list) std::printf("  %s changed: %s\n    to %s\n", name, Utf8(sentence).c_str(), Utf8(silent != sentence ? silent : deep).c_str());
+    }
   }
-  const double share = sentences.empty() ? 0 : 100.0 * unchanged / sentences.size();
-  std::printf("  correct %s left unchanged: %d of %zu (%.2f %%)\n", name, unchanged, sentences.size(), share);
-  return share;
+  std::printf("  correct %s left untouched: %d of %d (%.2f %%)\n", name, unchanged, total, Percent(unchanged, total));
+  return Percent(unchanged, total);
 }
 
+void Report(benchmark::State& state, const char* set, const std::vector<std::string>& russian,
+            const std::vector<std::string>& english, bool list) {
+  std::printf("%s: %zu Russian and %zu English sentences\n", set, russian.size(), english.size());
+  for (int depth = 1; depth <= 3; ++depth) {
+    const DepthFigures f = Measure(russian, depth, list);
+    std::printf("  depth %d: %d sentences: exact %.2f %%, words %.2f %%, wrong readings accepted %d (%.2f %%)", depth,
+                f.Sentences, Percent(f.Exact, f.Sentences), Percent(f.WordsRight, f.Words), f.Wrong,
+                Percent(f.Wrong, f.Sentences));
+    if (depth == 1) std::printf(", silent exact %.2f %%", Percent(f.SilentExact, f.Sentences));
+    std::printf("\n");
+    const std::string prefix = std::string(set) + "_depth" + std::to_string(depth);
+    state.counters[prefix + "_exact_pct"] = Percent(f.Exact, f.Sentences);
+    state.counters[prefix + "_words_pct"] = Percent(f.WordsRight, f.Words);
+    state.counters[prefix + "_wrong_pct"] = Percent(f.Wrong, f.Sentences);
+    if (depth == 1) state.counters[prefix + "_silent_exact_pct"] = Percent(f.SilentExact, f.Sentences);
+  }
+  state.counters[std::string(set) + "_russian_untouched_pct"] = Unchanged(russian, "Russian", list);
+  state.counters[std::string(set) + "_english_untouched_pct"] = Unchanged(english, "English", list);
+}
+
+// The figures: held-out prose, failures not listed.
 void DecoderQuality(benchmark::State& state) {
   SetProgramFolder(QM_PROGRAM_DIR "/");
-  struct Set {
-    const char* Name;
-    std::vector<std::string> Russian, English;
-  };
-  const Set sets[] = {
-      {"held_out", HeldOutSentences("ru_test.txt", true), HeldOutSentences("en_test.txt", false)},
-      {"manpages", ShippedSentences("ru_sentences.txt"), ShippedSentences("en_sentences.txt")},
-  };
-  const bool list = state.range(0) != 0;
+  const std::vector<std::string> russian = Sentences("ru_test.txt", true), english = Sentences("en_test.txt", false);
   for (auto _ : state) {
-    for (const Set& set : sets) {
-      std::printf("%s: %zu Russian and %zu English sentences\n", set.Name, set.Russian.size(), set.English.size());
-      for (int depth = 1; depth <= 3; ++depth)
-        state.counters[std::string(set.Name) + "_depth" + std::to_string(depth) + "_pct"] = Recovered(set.Russian, depth, list);
-      state.counters[std::string(set.Name) + "_russian_unchanged_pct"] = Unchanged(set.Russian, "Russian", list);
-      state.counters[std::string(set.Name) + "_english_unchanged_pct"] = Unchanged(set.English, "English", list);
-    }
+    Report(state, "held_out", russian, english, false);
     // Texts of one or two Cyrillic letters give no evidence: the search leaves each of them.
     int thin = 0, thinUnchanged = 0;
     for (int first = 0xC0; first <= 0xFF; ++first) {
@@ -199,10 +297,18 @@ void DecoderQuality(benchmark::State& state) {
       }
     }
     std::printf("texts of one or two letters left unchanged: %d of %d\n", thinUnchanged, thin);
-    state.counters["thin_unchanged_pct"] = 100.0 * thinUnchanged / thin;
+    state.counters["thin_unchanged_pct"] = Percent(thinUnchanged, thin);
   }
 }
-// Argument 1 also lists every sentence that went wrong.
-BENCHMARK(DecoderQuality)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(DecoderQuality)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Development: sentences of the training prose, every failure listed.
+void DecoderQualityDev(benchmark::State& state) {
+  SetProgramFolder(QM_PROGRAM_DIR "/");
+  const std::vector<std::string> russian = Sentences("ru_train.txt", true, kDevSentences),
+                                 english = Sentences("en_train.txt", false, kDevSentences);
+  for (auto _ : state) Report(state, "dev", russian, english, true);
+}
+BENCHMARK(DecoderQualityDev)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

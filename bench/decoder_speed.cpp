@@ -34,23 +34,25 @@ std::string RussianText(size_t size) {
   return text;
 }
 
-// The damage of each depth: Windows text made KOI-8, that made DOS as if it were Windows, that
-// made Mac as if it were DOS.
-const TCyrChain kDamage[] = {{{0, 3}}, {{0, 3}, {0, 1}}, {{0, 3}, {0, 1}, {1, 4}}};
+// The damage of each depth, as the steps that make it (a step {Read, Written} of RepairCyrChain
+// misreads text written in one code page as another): Windows text read as KOI-8; that written
+// as DOS and read as Windows; for three, Windows text read as KOI-8, written as ISO and read as
+// DOS (box-drawing characters), written as KOI-8 and read as Windows.
+const TCyrChain kDamage[] = {{{3, 0}}, {{3, 0}, {0, 1}}, {{3, 0}, {1, 2}, {0, 3}}};
 
 // Arguments: text size, depth of the damage.
 void AutoSearch(benchmark::State& state) {
   SetProgramFolder(QM_PROGRAM_DIR "/");
   const std::string original = RussianText(size_t(state.range(0)));
   std::string damaged = original;
-  ApplyCyrChain(damaged, kDamage[state.range(1) - 1]);
+  RepairCyrChain(damaged, kDamage[state.range(1) - 1]);
   TCyrSearchEvents events;
   events.IsKnownWord = [](const std::string& word) { return ProgramSpell().IsValidWord(word, LANG_RUSSIAN); };
   events.Progress = [](int) { return false; };
   for (auto _ : state) {
     std::string text = damaged;
     const TCyrSearchResult result = SearchCyrChain(text, kCyrMaxDepth, events);
-    ApplyCyrChain(text, result.Chain);
+    RepairCyrChain(text, result.Chain);
     if (text != original) state.SkipWithError(("not decoded: " + CyrChainText(result.Chain)).c_str());
     benchmark::DoNotOptimize(text);
   }

@@ -25,14 +25,20 @@ std::string CyrStepName(const TCyrStep& step);
 // Each step's name followed by a carriage return.
 std::string CyrChainText(const TCyrChain& chain);
 // Converts `text` by each step in order through the code table (bytes in no row stay; "№" is a
-// sign like any other and stays). Columns outside 0..4 raise EInvalidOperation.
+// sign like any other and stays): the Simple and Queue tabs. Columns outside 0..4 raise
+// EInvalidOperation.
 void ApplyCyrChain(std::string& text, const TCyrChain& chain);
+// The code page of a column: 1251, 866, 28595 (ISO 8859-5), 20866 (KOI8-R), 10007 (Mac Cyrillic).
+unsigned CyrColumnCodePage(int column);
+// Undoes the misreadings of `chain` on `text` (code page 1251) in order: a step {From, To} undoes
+// text written in the code page of From and read in that of To, every character (letter or
+// sign) turned back into its byte of To's code page and that byte read in From's, through the
+// full 256-byte code-page tables; the text is UTF-16 between the steps. A character that a step's
+// code page cannot hold, or whose result code page 1251 cannot hold, stays as it was.
+void RepairCyrChain(std::string& text, const TCyrChain& chain);
 // The part of `text` the search looks at: up to 512 bytes from its first byte of 128 or above
 // (empty when there is none).
 std::string_view CyrDecoderSample(std::string_view text);
-// The step test: converts `sample` in place by `step` and answers whether more than two thirds
-// of its bytes of 128 or above were letters of the source column.
-bool CyrStepTest(std::string& sample, const TCyrStep& step);
 
 // What a search asks of its caller. Every member may be empty.
 struct TCyrSearchEvents {
@@ -40,16 +46,14 @@ struct TCyrSearchEvents {
   std::function<bool(int percent)> Progress;
   // A pass over chains of `depth` steps starts (of at most `maxDepth`).
   std::function<void(int depth, int maxDepth)> Pass;
-  // A chain of the pass's depth that turns the sample (`decoded`) into Russian: true accepts
+  // A chain whose reading of the sample (`decoded`) is clearly better Russian: true accepts
   // it; false goes on searching, up to the depth `maxDepth` is left at. Empty: accept.
   std::function<bool(const TCyrChain& chain, std::string_view decoded, int& maxDepth)> Variant;
   // Nothing found up to `maxDepth`: answers a deeper limit to go on with, or anything else to
   // end. Empty: end.
   std::function<int(int maxDepth)> Fail;
-  // Whether a code page 1251 text reads as Russian. Empty: IsCyrillicText.
-  std::function<bool(std::string_view text)> IsRussian;
-  // Whether a Russian word (code page 1251) is in the dictionary; ranks the chains that pass.
-  // Empty: no dictionary.
+  // Whether a Russian word (code page 1251) is in the dictionary; judges the readings. Empty:
+  // the validator's word test.
   std::function<bool(const std::string& word)> IsKnownWord;
   // The frequency class of a Russian word in ordinary prose (0: never seen); ranks the readings
   // by how common their words are. Empty: no frequencies.
@@ -71,14 +75,14 @@ struct TCyrSearchResult {
   int MaxDepth = 0;           // the depth limit at the end
 };
 
-// Searches for the chain of at most `maxDepth` (1..6) steps that turns the sample of `text` into
-// Russian. Chains of up to three steps are judged together and offered best reading first
-// (fewest wrong words, then case doubts, then the most common words, then the shortest chain):
-// the steps that fit the text (pass the step test) depth by depth until a reading is clean, then
-// every chain up to that length (three steps when none is clean) whether its steps fit or not.
-// Longer chains, by fitting steps only, are tried a depth at a time when none of those is
-// accepted. A step never changes an encoding into itself nor undoes the step before it. A
-// sample that reads as Russian already is left alone unless a chain of at most three steps
-// makes it read with fewer wrong words; one with at most two bytes of 128 or above is left
-// alone always (AlreadyRight).
+// Searches for the chain of at most `maxDepth` (1..6) misreadings that the sample of `text` went
+// through (steps as RepairCyrChain undoes them). A sample with at most two bytes of 128 or above,
+// or one that already reads as Russian (the Cyrillic-text test, every Cyrillic word known, no
+// signs inside words), is left alone at once (AlreadyRight). Otherwise every chain of up to three
+// steps is judged (a step meeting a character its code page cannot hold ends its chain) and the
+// readings that are clearly better Russian than the sample (TRussianReading) are offered best
+// first: most known words against unknown ones and flaws, fewer sentences starting with a small
+// letter, the shorter chain, then more common words. Longer chains are tried a depth at a time,
+// from texts still mostly Cyrillic letters, when none of those is accepted. No step reads a text
+// in the code page it was just read in, nor undoes the step before.
 TCyrSearchResult SearchCyrChain(std::string_view text, int maxDepth, const TCyrSearchEvents& events = {});

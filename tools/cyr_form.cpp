@@ -152,8 +152,9 @@ bool TCyrForm::AutoDecode(std::string& text, int maxDepth, bool silent) {
   std::string message;
   switch (lastSearch_.Outcome) {
     case TCyrSearchOutcome::Accepted:
+      // The queue shows the chain; the text is repaired through the real code pages.
       SetQueue(lastSearch_.Chain);
-      ApplyQueue(text);
+      RepairCyrChain(text, lastSearch_.Chain);
       message = Message("AutoDecodeSuccess1") + "\r\r" + CyrChainText(lastSearch_.Chain) + "\r" +
                 FormatCounts(Message("AutoDecodeSuccess2"), {lastSearch_.ElapsedMs / 1000, lastSearch_.CandidatesTested});
       break;

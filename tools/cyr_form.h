@@ -50,8 +50,8 @@ public:
   void ApplyQueue(std::string& text) const;
   // Searches for the chain of wrong changes `text` went through (at most `maxDepth` steps).
   // Not silent, each chain found is offered in the status dialog and the outcome is shown. True
-  // when a chain was accepted: it becomes the queue and `text` is converted by it. Otherwise
-  // `text` stays as it was.
+  // when a chain was accepted: it becomes the queue and `text` is repaired by it through the
+  // code pages (RepairCyrChain). Otherwise `text` stays as it was.
   bool AutoDecode(std::string& text, int maxDepth, bool silent);
   // The result of the last AutoDecode.
   const TCyrSearchResult& LastSearch() const { return lastSearch_; }

@@ -1,11 +1,11 @@
-// The Cyrillic decoder's engine on real Russian sentences (the quality program's sample) and the
-// generated validator and dictionary of the program folder: chains of one, two and three wrong
-// changes come back exactly; correct Russian and English stay; the search's order, limits,
-// progress, stop and time.
+// The Cyrillic decoder's engine with the generated validator and dictionary of the program
+// folder, on damage as real programs make it (text written in one code page and read in
+// another, made here with the platform's conversions): each chain comes back exactly, letters
+// and signs alike; correct Russian and English stay untouched; readings no better than the text
+// are not taken; the search's limits, progress, stop and time.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,7 +14,6 @@
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/locale.h"
-#include "platform/string_list.h"
 #include "proofing/language.h"
 #include "proofing/spell.h"
 #include "proofing/word_frequencies.h"
@@ -23,6 +22,31 @@
 namespace {
 
 std::string Cp1251(const std::u16string& text) { return WideToAnsi(text, 1251); }
+std::string Utf8(const std::string& cp1251) { return WideToUtf8(AnsiToWide(cp1251, 1251)); }
+
+// Code pages by column.
+constexpr unsigned WIN = 1251, DOS = 866, ISO = 28595, KOI = 20866, MAC = 10007;
+
+// One misreading: text written in `Written` and read in `Read`.
+struct Misreading {
+  unsigned Written, Read;
+};
+
+// `text` misread by each step in turn; the result must be code page 1251 text (ends the test
+// otherwise).
+std::string Damaged(const std::u16string& text, const std::vector<Misreading>& chain) {
+  std::u16string damaged = text;
+  for (const Misreading& step : chain) {
+    bool lossy = false;
+    const std::string bytes = WideToAnsi(damaged, step.Written, &lossy);
+    EXPECT_FALSE(lossy) << "the chain cannot be made";
+    damaged = AnsiToWide(bytes, step.Read);
+  }
+  bool lossy = false;
+  const std::string result = WideToAnsi(damaged, 1251, &lossy);
+  EXPECT_FALSE(lossy) << "the damage is no code page 1251 text";
+  return result;
+}
 
 class CyrDecoderTest : public ::testing::Test {
 protected:
@@ -51,103 +75,73 @@ protected:
   // The text after a search that takes the first chain offered.
   static std::string Decoded(std::string text, int maxDepth = kCyrMaxDepth) {
     const TCyrSearchResult result = SearchCyrChain(text, maxDepth, Events());
-    if (result.Outcome == TCyrSearchOutcome::Accepted) ApplyCyrChain(text, result.Chain);
+    if (result.Outcome == TCyrSearchOutcome::Accepted) RepairCyrChain(text, result.Chain);
     return text;
-  }
-  // Sentences of the sample whose signs above 127 are all Cyrillic letters (so that every chain
-  // below can be undone), code page 1251.
-  static std::vector<std::string> PlainSentences(size_t count) {
-    TStringList lines;
-    lines.SetText(ReadFileBytes(QM_SOURCE_DIR "/bench/data/ru_sentences.txt"));
-    std::vector<std::string> result;
-    for (int i = 0; i < lines.Count() && result.size() < count; ++i) {
-      const std::string sentence = Cp1251(Utf8ToWide(lines[i]));
-      bool plain = true;
-      for (char ch : sentence) plain &= static_cast<unsigned char>(ch) < 128 || static_cast<unsigned char>(ch) >= 192;
-      if (plain) result.push_back(sentence);
-    }
-    return result;
   }
   static inline TQSpell* spell_ = nullptr;
 };
 
-TEST_F(CyrDecoderTest, ChainsOfWrongChangesComeBackExactly) {
-  // Windows text made KOI-8 (DOS, ISO, Mac), and then further changed as if it were another.
-  const TCyrChain damages[] = {
-      {{0, 3}}, {{0, 1}}, {{0, 2}}, {{0, 4}},                     // one change
-      {{0, 3}, {0, 1}}, {{0, 2}, {0, 3}}, {{0, 4}, {4, 3}},       // two
-      {{0, 3}, {0, 4}, {4, 2}}, {{0, 1}, {1, 3}, {0, 2}},         // three
-  };
-  const std::vector<std::string> sentences = PlainSentences(12);
-  ASSERT_EQ(sentences.size(), 12u);
-  for (const TCyrChain& damage : damages) {
-    for (const std::string& sentence : sentences) {
-      std::string damaged = sentence;
-      ApplyCyrChain(damaged, damage);
-      ASSERT_NE(damaged, sentence);
-      EXPECT_EQ(Decoded(damaged), sentence) << CyrChainText(damage) << WideToUtf8(AnsiToWide(sentence, 1251));
-    }
-  }
-}
-
-// The first chain of `depth` steps from the `start`-th on (in the order of the columns) that
-// changes `sentence` and can be undone exactly; from two steps on, one whose undoing steps do
-// not all pass the step test (damage the search cannot follow by fitting steps alone).
-TCyrChain RealDamage(const std::string& sentence, int depth, int start) {
-  std::vector<TCyrChain> chains{{}};
-  for (int level = 0; level < depth; ++level) {
-    std::vector<TCyrChain> longer;
-    for (const TCyrChain& chain : chains)
-      for (int from = 0; from < 5; ++from)
-        for (int to = 0; to < 5; ++to)
-          if (from != to && (chain.empty() || !(chain.back() == TCyrStep{to, from}))) {
-            longer.push_back(chain);
-            longer.back().push_back({from, to});
-          }
-    chains = longer;
-  }
-  for (size_t k = 0; k < chains.size(); ++k) {
-    const TCyrChain& chain = chains[(size_t(start) + k) % chains.size()];
-    std::string damaged = sentence;
-    for (const TCyrStep& step : chain) ApplyCyrChain(damaged, {step});
-    std::string undone = damaged;
-    bool allFit = true;
-    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
-      std::string sample(CyrDecoderSample(undone));
-      allFit = CyrStepTest(sample, {step->To, step->From}) && allFit;
-      ApplyCyrChain(undone, {{step->To, step->From}});
-    }
-    if (damaged != sentence && undone == sentence && (depth == 1 || !allFit)) return chain;
-  }
-  return {};
-}
-
-TEST_F(CyrDecoderTest, DamageAsItHappensComesBackExactly) {
-  // Each step applied to the text in whatever encoding it is in by then; sentences that start
-  // with a letter a near reading gets wrong ("печь" for "Речь", "Шогда" for "Когда"), and one in
-  // capitals.
+TEST_F(CyrDecoderTest, RealDamageComesBackExactlySignsIncluded) {
   struct Case {
-    int Depth, Start;
     const char16_t* Sentence;
+    std::vector<Misreading> Chain;
   };
   const Case cases[] = {
-      {1, 0, u"Речь идёт о том, как сохранить старые письма."},
-      {1, 7, u"Когда мы вернулись домой, шёл сильный дождь."},
-      {1, 13, u"Это начинается в запале спора, а кончается обидой."},
-      {2, 0, u"При желании можно выбрать другую кодировку."},
-      {2, 101, u"Все знали, что чужой голос звучит иначе."},
-      {2, 211, u"Речь идёт о том, как сохранить старые письма."},
-      {3, 0, u"Когда мы вернулись домой, шёл сильный дождь."},
-      {3, 1777, u"ЭТО НАЧИНАЕТСЯ В ЗАПАЛЕ СПОРА, А КОНЧАЕТСЯ ОБИДОЙ."},
-      {3, 3555, u"При желании можно выбрать другую кодировку."},
+      // One misreading: capitals, "я", "ё", quotes, dashes and "№" all move.
+      {u"Как заменить программу, установленную из какого-либо пакета? Мы надеемся, что поможем.", {{WIN, MAC}}},
+      {u"Тем не менее, некоторые программы «умеют» это, и даже больше.", {{WIN, ISO}}},
+      {u"Содержимое файла № 5 описано ниже; ещё раз: это позволяет всё.", {{WIN, MAC}}},
+      {u"Это позволяет избежать ошибок при чтении файла с диска.", {{WIN, KOI}}},
+      {u"Подобно другим утилитам, она читает свой файл настройки.", {{KOI, WIN}}},
+      {u"ЭТО НАЧИНАЕТСЯ В ЗАПАЛЕ СПОРА, А КОНЧАЕТСЯ ОБИДОЙ.", {{DOS, WIN}}},
+      {u"Съешь же ещё этих мягких французских булок, да выпей чаю.", {{MAC, WIN}}},
+      // Two and three: the middle text holds box-drawing characters code page 1251 lacks.
+      {u"Съешь же ещё этих мягких французских булок, да выпей чаю.", {{WIN, KOI}, {DOS, MAC}}},
+      {u"Съешь же ещё этих мягких французских булок, да выпей чаю.", {{ISO, DOS}, {KOI, WIN}}},
+      {u"Съешь же ещё этих мягких французских булок, да выпей чаю.", {{WIN, KOI}, {DOS, MAC}, {ISO, WIN}}},
   };
   for (const Case& c : cases) {
-    const std::string sentence = Cp1251(c.Sentence);
-    const TCyrChain damage = RealDamage(sentence, c.Depth, c.Start);
-    ASSERT_EQ(damage.size(), size_t(c.Depth)) << WideToUtf8(c.Sentence);
-    std::string damaged = sentence;
-    for (const TCyrStep& step : damage) ApplyCyrChain(damaged, {step});
-    EXPECT_EQ(WideToUtf8(AnsiToWide(Decoded(damaged), 1251)), WideToUtf8(c.Sentence)) << CyrChainText(damage);
+    const std::string damaged = Damaged(c.Sentence, c.Chain);
+    ASSERT_NE(damaged, Cp1251(c.Sentence));
+    EXPECT_EQ(Utf8(Decoded(damaged)), WideToUtf8(c.Sentence)) << Utf8(damaged);
+    if (c.Chain.size() == 1) EXPECT_EQ(Utf8(Decoded(damaged, 1)), WideToUtf8(c.Sentence)) << "silent: " << Utf8(damaged);
+  }
+}
+
+TEST_F(CyrDecoderTest, CorrectRussianAndEnglishStayAndTheSearchEndsAtOnce) {
+  const std::u16string texts[] = {
+      u"Основы ¶ Обычно пакеты устанавливаются из сети.",
+      u"В 1998 году «Юникод» — стандарт № 1 для текста; см. RFC 2279…",
+      u"[ 2 ] Подобно этому, ещё одна программа читает файл.",
+      u"The quick brown fox — said to be «quick» — jumps over the lazy dog ¶ № 5…",
+  };
+  for (const std::u16string& text : texts) {
+    const std::string bytes = Cp1251(text);
+    for (int depth : {1, kCyrMaxDepth}) {
+      const TCyrSearchResult result = SearchCyrChain(bytes, depth, Events());
+      EXPECT_NE(result.Outcome, TCyrSearchOutcome::Accepted) << WideToUtf8(text);
+      EXPECT_EQ(Decoded(bytes, depth), bytes) << WideToUtf8(text);
+    }
+  }
+  // Russian that reads as Russian ends the search before any chain is judged.
+  const TCyrSearchResult russian = SearchCyrChain(Cp1251(texts[0]), kCyrMaxDepth, Events());
+  EXPECT_EQ(russian.Outcome, TCyrSearchOutcome::AlreadyRight);
+  EXPECT_EQ(russian.CandidatesTested, 0);
+  EXPECT_EQ(SearchCyrChain("ASCII only", 1).Outcome, TCyrSearchOutcome::AlreadyRight);
+}
+
+TEST_F(CyrDecoderTest, AReadingNoBetterThanTheTextIsNotTaken) {
+  // Unknown words and signs that no misreading explains: nothing is found, nothing changes.
+  const std::u16string texts[] = {
+      u"Зюкс фрамбл кволт ¤ ‡ трымба жмых шлюп ывапр.",
+      u"Зюкс фрамбл кволт трымба жмых шлюп ывапр гнусь.",
+      u"Щ§ Ђ‰ ‹ЉЊ Ћ€ џ™ ЎўЈ ¤Ґ¦ §Ё© Є«¬ ®Ї° ±Ііґ µ¶·.",
+  };
+  for (const std::u16string& text : texts) {
+    const std::string bytes = Cp1251(text);
+    const TCyrSearchResult result = SearchCyrChain(bytes, kCyrMaxDepth, Events());
+    EXPECT_EQ(result.Outcome, TCyrSearchOutcome::NotFound) << WideToUtf8(text);
+    EXPECT_EQ(Decoded(bytes, 3), bytes);
   }
 }
 
@@ -161,32 +155,25 @@ TEST_F(CyrDecoderTest, OneOrTwoLettersAreNoEvidence) {
   }
 }
 
-TEST_F(CyrDecoderTest, CorrectRussianAndEnglishStay) {
-  const std::u16string texts[] = {
-      u"Съешь же ещё этих мягких французских булок, да выпей чаю.",
-      u"В 1998 году «Юникод» — стандарт № 1 для текста; см. RFC 2279.",
-      u"ПАРАМЕТРЫ командной строки описаны ниже.",
-      u"The quick brown fox — said to be “quick” — jumps over the lazy dog.",
-      u"Plain ASCII text without a single byte above 127.",
-  };
-  for (const std::u16string& text : texts) {
-    const std::string bytes = Cp1251(text);
-    for (int depth : {1, kCyrMaxDepth}) {
-      const TCyrSearchResult result = SearchCyrChain(bytes, depth, Events());
-      EXPECT_NE(result.Outcome, TCyrSearchOutcome::Accepted) << WideToUtf8(text);
-      EXPECT_EQ(Decoded(bytes, depth), bytes) << WideToUtf8(text);
-    }
-  }
-  EXPECT_EQ(SearchCyrChain("ASCII only", 1).Outcome, TCyrSearchOutcome::AlreadyRight);
-}
-
 TEST_F(CyrDecoderTest, Koi8ShownAsWindowsIsOneStepFromKoiToWin) {
-  std::string text = Cp1251(u"Привет, мир! Это проверка декодера.");
-  ApplyCyrChain(text, {{0, 3}});
+  const std::string text = Damaged(u"Привет, мир! Это проверка декодера.", {{KOI, WIN}});
   const TCyrSearchResult result = SearchCyrChain(text, 1, Events());
   ASSERT_EQ(result.Outcome, TCyrSearchOutcome::Accepted);
   EXPECT_EQ(result.Chain, (TCyrChain{{3, 0}}));
   EXPECT_EQ(CyrChainText(result.Chain), "KOI to WIN\r");
+}
+
+TEST_F(CyrDecoderTest, RepairGoesThroughTheCodePagesAndKeepsWhatAStepCannotCarry) {
+  // "«Ёж» — №" written in Windows-1251 and read as Mac Cyrillic, undone by "WIN to MAC".
+  std::string text = Damaged(u"«Ёж» — №", {{WIN, MAC}});
+  RepairCyrChain(text, {{0, 4}});
+  EXPECT_EQ(Utf8(text), "«Ёж» — №");
+  // "‰" has no byte in KOI8-R: it stays as it was, the letters beside it are undone.
+  text = Cp1251(u"‰") + Damaged(u"жук", {{WIN, KOI}});
+  RepairCyrChain(text, {{0, 3}});
+  EXPECT_EQ(Utf8(text), "‰жук");
+  EXPECT_THROW(RepairCyrChain(text, {{0, 5}}), EInvalidOperation);
+  EXPECT_EQ(CyrColumnCodePage(2), 28595u);
 }
 
 TEST_F(CyrDecoderTest, TablePassKeepsTheNumeroSign) {
@@ -207,23 +194,13 @@ TEST_F(CyrDecoderTest, SampleStartsAtTheFirstHighByteAndHoldsAtMost512Bytes) {
   EXPECT_EQ(CyrDecoderSample(text), std::string(512, '\xE0'));
   EXPECT_EQ(CyrDecoderSample("abc"), "");
   // Only the sample decides, the chain goes over the whole text.
-  std::string whole = std::string(1000, 'x') + Cp1251(u" Привет, мир! Это проверка декодера.");
-  const std::string expected = whole;
-  ApplyCyrChain(whole, {{0, 3}});
-  EXPECT_EQ(Decoded(whole, 1), expected);
+  const std::u16string russian = u" Привет, мир! Это проверка декодера.";
+  const std::string whole = std::string(1000, 'x') + Damaged(russian, {{WIN, KOI}});
+  EXPECT_EQ(Decoded(whole, 1), std::string(1000, 'x') + Cp1251(russian));
 }
 
-TEST_F(CyrDecoderTest, StepTestWantsTwoThirdsOfTheHighBytesInTheSource) {
-  std::string sample = "\xE0\xE1\x85";  // two letters and an ellipsis: 2 > 3 / 1.5 is false
-  EXPECT_FALSE(CyrStepTest(sample, {0, 3}));
-  sample = "\xE0\xE1\xE2\x85";
-  EXPECT_TRUE(CyrStepTest(sample, {0, 3}));
-  EXPECT_EQ(sample, "\xC1\xC2\xD7\x85");  // converted in place; the sign stays
-}
-
-TEST_F(CyrDecoderTest, OfferedChainsNeverRepeatAnEncodingNorUndoTheStepBefore) {
-  std::string text = Cp1251(u"Проверка порядка и ограничений поиска в длинном тексте.");
-  ApplyCyrChain(text, {{0, 3}, {0, 1}});
+TEST_F(CyrDecoderTest, OfferedChainsNeverReadATextInThePageItWasJustReadIn) {
+  const std::string text = Damaged(u"Проверка порядка и ограничений поиска в длинном тексте.", {{WIN, KOI}, {DOS, WIN}});
   std::vector<TCyrChain> offered;
   std::vector<int> percents;
   TCyrSearchEvents events = Events();
@@ -238,17 +215,16 @@ TEST_F(CyrDecoderTest, OfferedChainsNeverRepeatAnEncodingNorUndoTheStepBefore) {
   const TCyrSearchResult result = SearchCyrChain(text, 3, events);
   EXPECT_EQ(result.Outcome, TCyrSearchOutcome::NotFound);
   ASSERT_FALSE(offered.empty());
-  std::set<TCyrChain::size_type> lengths;
   for (const TCyrChain& chain : offered) {
-    lengths.insert(chain.size());
     EXPECT_LE(chain.size(), 3u);
     for (size_t i = 0; i < chain.size(); ++i) {
       EXPECT_NE(chain[i].From, chain[i].To);
-      if (i > 0) EXPECT_FALSE(chain[i].From == chain[i - 1].To && chain[i].To == chain[i - 1].From);
+      if (i > 0) EXPECT_NE(chain[i].To, chain[i - 1].From);
     }
   }
-  // Shorter chains first.
-  for (size_t i = 1; i < offered.size(); ++i) EXPECT_LE(offered[i - 1].size(), offered[i].size());
+  std::string first = text;
+  RepairCyrChain(first, offered.front());
+  EXPECT_EQ(Utf8(first), "Проверка порядка и ограничений поиска в длинном тексте.");
   ASSERT_FALSE(percents.empty());
   for (int percent : percents) {
     EXPECT_GE(percent, 0);
@@ -256,13 +232,13 @@ TEST_F(CyrDecoderTest, OfferedChainsNeverRepeatAnEncodingNorUndoTheStepBefore) {
   }
   // One step deep, only single changes are offered.
   offered.clear();
-  SearchCyrChain(text, 1, events);
+  SearchCyrChain(Damaged(u"Проверка порядка и ограничений поиска в длинном тексте.", {{WIN, KOI}}), 1, events);
+  ASSERT_FALSE(offered.empty());
   for (const TCyrChain& chain : offered) EXPECT_EQ(chain.size(), 1u);
 }
 
 TEST_F(CyrDecoderTest, StopEndsTheSearchAtOnce) {
-  std::string text = Cp1251(u"Остановка поиска по просьбе пользователя.");
-  ApplyCyrChain(text, {{0, 3}, {0, 1}, {1, 4}});
+  const std::string text = Damaged(u"Остановка поиска по просьбе пользователя.", {{WIN, KOI}, {DOS, WIN}});
   int calls = 0;
   TCyrSearchEvents events = Events();
   events.Progress = [&](int) { return ++calls >= 1; };
@@ -273,8 +249,7 @@ TEST_F(CyrDecoderTest, StopEndsTheSearchAtOnce) {
 }
 
 TEST_F(CyrDecoderTest, ElapsedTimeLeavesOutTheQuestions) {
-  std::string text = Cp1251(u"Время поиска не включает время ответа пользователя.");
-  ApplyCyrChain(text, {{0, 3}});
+  const std::string text = Damaged(u"Время поиска не включает время ответа пользователя.", {{WIN, KOI}});
   TCyrSearchEvents events = Events();
   events.Variant = [](const TCyrChain&, std::string_view, int&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
@@ -290,8 +265,8 @@ TEST_F(CyrDecoderTest, ElapsedTimeLeavesOutTheQuestions) {
 }
 
 TEST_F(CyrDecoderTest, FailAsksForADeeperSearch) {
-  std::string text = Cp1251(u"Глубже: текст, испорченный двумя сменами кодировки подряд.");
-  ApplyCyrChain(text, {{0, 3}, {0, 1}});
+  const std::u16string russian = u"Глубже: текст, испорченный двумя сменами кодировки подряд.";
+  const std::string text = Damaged(russian, {{WIN, KOI}, {DOS, WIN}});
   std::vector<int> asked;
   TCyrSearchEvents events = Events();
   events.Fail = [&](int maxDepth) {
@@ -303,8 +278,8 @@ TEST_F(CyrDecoderTest, FailAsksForADeeperSearch) {
   ASSERT_EQ(result.Outcome, TCyrSearchOutcome::Accepted);
   EXPECT_EQ(result.MaxDepth, 2);
   std::string decoded = text;
-  ApplyCyrChain(decoded, result.Chain);
-  EXPECT_EQ(decoded, Cp1251(u"Глубже: текст, испорченный двумя сменами кодировки подряд."));
+  RepairCyrChain(decoded, result.Chain);
+  EXPECT_EQ(decoded, Cp1251(russian));
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// End to end: the real program repairs Cyrillic text damaged as other programs damage it (written
+// in one code page, read in another, saved as UTF-8) through Convert > Cyrillic Decoder, Auto,
+// Search and OK, letters and signs alike; correct text stays as it is and the user is told so;
+// an 8-bit file misread the same way opens repaired, and a correct one opens as it is.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/code_pages.h"
+#include "platform/files.h"
+#include "tests/shell/program_test_util.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr unsigned WIN = 1251, DOS = 866, ISO = 28595, KOI = 20866, MAC = 10007;
+
+// `text` written in each `written` code page and read in the `read` one after it.
+std::u16string Misread(std::u16string text, const std::vector<std::pair<unsigned, unsigned>>& chain) {
+  for (const auto& [written, read] : chain) text = AnsiToWide(WideToAnsi(text, written), read);
+  return text;
+}
+
+bool HaveValidators() { return FileExists(QM_PROGRAM_DIR "/russian.qgo"); }
+
+// Runs Convert > Cyrillic Decoder > Auto > Search on `document` (UTF-8) with OK to what is offered
+// and the report, and answers the text the editor then holds.
+std::string SearchFromTheMenu(const std::u16string& document, const std::string& answers) {
+  ProgramFolders f;
+  f.Write("damaged.txt", WideToUtf8(document));
+  f.Write("run.script", answers +
+                            "click AutoDecodeCyrillic1\n"
+                            "save-text " + f.Path("editor.txt") + "\n"
+                            "answer messagedlg 7\n"
+                            "close\n");
+  ProgramRun run({f.Path("damaged.txt")}, f.Env("run.script"));
+  EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
+  return ProgramRun::ReadText(f.Path("editor.txt"));
+}
+
+TEST(DecoderEndToEnd, AutoSearchRepairsRealDamageSignsIncluded) {
+  if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
+  struct Case {
+    const char16_t* Text;
+    std::vector<std::pair<unsigned, unsigned>> Chain;
+  };
+  const Case cases[] = {
+      {u"Как заменить программу, установленную из какого-либо пакета? Мы надеемся, что поможем.", {{WIN, MAC}}},
+      {u"Тем не менее, некоторые программы «умеют» это, и ещё больше.", {{WIN, ISO}}},
+      {u"Содержимое файла № 5 — «Это позволяет» — ещё и всё.", {{WIN, MAC}}},
+      // Through a middle text of box-drawing characters that code page 1251 lacks.
+      {u"Съешь же ещё этих мягких французских булок, да выпей чаю.", {{WIN, KOI}, {DOS, MAC}}},
+  };
+  for (const Case& c : cases) {
+    const std::u16string damaged = Misread(c.Text, c.Chain);
+    ASSERT_NE(damaged, c.Text);
+    // Search (the Auto tab's button), OK to the reading offered, OK to the report.
+    EXPECT_EQ(SearchFromTheMenu(damaged, "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6\nanswer messagedlg 1\n"),
+              WideToUtf8(c.Text));
+  }
+}
+
+TEST(DecoderEndToEnd, CorrectTextStaysAndTheUserIsToldSo) {
+  if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
+  const std::u16string text = u"Основы ¶ Обычно пакеты «ставятся» из сети — № 5, ещё раз…";
+  ProgramFolders f;
+  f.Write("correct.txt", WideToUtf8(text));
+  f.Write("run.script",
+          "in-window CyrForm 1 click:BtnAuto\n"
+          "answer messagedlg 1\n"
+          "click AutoDecodeCyrillic1\n"
+          "asked already in the right encoding\n"
+          "save-text " + f.Path("editor.txt") + "\n"
+          "close\n");
+  ProgramRun run({f.Path("correct.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(text));
+}
+
+TEST(DecoderEndToEnd, EightBitFileMisreadOpensRepairedAndACorrectOneAsItIs) {
+  if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
+  const std::u16string russian = u"«Ёлки» — так называлась глава № 5; я прочёл её за вечер…";
+  struct Case {
+    unsigned Written;
+    std::u16string Expected;
+  };
+  // Written in Mac Cyrillic, read as Windows-1251 by the program; a Windows-1251 file is right.
+  for (const Case& c : {Case{MAC, russian}, Case{WIN, russian}}) {
+    ProgramFolders f;
+    const std::string bytes = WideToAnsi(russian, c.Written);
+    f.Write("letter.txt", bytes);
+    f.Write("run.script",
+            "save-text " + f.Path("editor.txt") + "\n"
+            "close\n");
+    ProgramRun run({f.Path("letter.txt")}, f.Env("run.script"));
+    ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(c.Expected)) << c.Written;
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("letter.txt")), bytes);  // the file stays
+  }
+}
+
+}  // namespace

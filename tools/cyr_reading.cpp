@@ -1,0 +1,201 @@
+#include "tools/cyr_reading.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "proofing/word_routines.h"
+
+namespace {
+
+bool IsCapital(unsigned char ch) { return (ch >= 0xC0 && ch <= 0xDF) || ch == 0xA8; }
+bool IsLatin(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+bool IsDigit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
+bool IsBlank(unsigned char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == 0xA0; }
+
+// Signs that may stand before a word (ASCII signs, opening quotes, the marks of paragraphs,
+// sections and numbers) and after it (ASCII signs, closing quotes, the ellipsis, the degree).
+// Dashes, bullets, single quotes and the other signs glued to a word are no part of prose.
+bool IsLeadingSign(unsigned char ch) {
+  if (ch < 128) return !IsLatin(ch) && !IsDigit(ch);
+  return ch == 0x84 || ch == 0x93 || ch == 0x8B || ch == 0xAB || ch == 0xB6 || ch == 0xB9 || ch == 0xA7;
+}
+bool IsTrailingSign(unsigned char ch) {
+  if (ch < 128) return !IsLatin(ch) && !IsDigit(ch);
+  return ch == 0x85 || ch == 0x93 || ch == 0x94 || ch == 0x9B || ch == 0xBB || ch == 0xB0;
+}
+
+// Signs that stand alone in prose: quotes, dashes, the ellipsis, bullets and the marks of
+// numbers, paragraphs, sections, degrees, copyright and trade marks.
+bool IsProseSign(unsigned char ch) {
+  if (ch < 128) return true;
+  switch (ch) {
+    case 0x84: case 0x85: case 0x93: case 0x94: case 0x95: case 0x96: case 0x97: case 0x99: case 0xAB:
+    case 0xBB: case 0xB9: case 0xB6: case 0xA7: case 0xB0: case 0xB7: case 0xA9: case 0xAE: case 0xB1:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// `word` with "ё" and "Ё" as "е" and "Е", as dictionaries often spell them.
+std::string FoldYo(std::string_view word) {
+  std::string folded(word);
+  for (char& ch : folded) ch = ch == '\xB8' ? '\xE5' : ch == '\xA8' ? '\xC5' : ch;
+  return folded;
+}
+
+// The one-letter words of Russian prose: "в", "и", "с", "к", "у", "о", "я", "а".
+bool IsOneLetterWord(unsigned char ch) {
+  static constexpr std::string_view kWords = "\xE2\xE8\xF1\xEA\xF3\xEE\xFF\xE0";
+  const unsigned char lower = IsCapital(ch) ? (ch == 0xA8 ? 0xB8 : ch + 32) : ch;
+  return kWords.find(static_cast<char>(lower)) != std::string_view::npos;
+}
+
+// Small letters only, capitals only, or a capital followed by small letters.
+bool CaseIsRegular(std::string_view word) {
+  int capitals = 0, letters = 0;
+  bool smallSeen = false;
+  for (unsigned char ch : word) {
+    if (!IsCyrillicLetter(ch)) continue;
+    ++letters;
+    if (IsCapital(ch)) {
+      if (smallSeen) return false;
+      ++capitals;
+    } else {
+      smallSeen = true;
+    }
+  }
+  return capitals <= 1 || capitals == letters;
+}
+
+}  // namespace
+
+bool TRussianReading::ClearlyBetterThan(const TRussianReading& input) const {
+  if (KnownLong < 2 || 2 * KnownLong <= Latin || Known < 2 * Unknown || Flaws > input.Flaws) return false;
+  // More known words, or as many with fewer flaws where signs became letters.
+  return (Known > input.Known && Score() > input.Score()) ||
+         (Known >= input.Known && Unknown <= input.Unknown && Flaws < input.Flaws && Signs < input.Signs);
+}
+
+TRussianReader::TRussianReader(std::function<bool(const std::string&)> isKnown,
+                               std::function<int(const std::string&)> wordClass)
+    : isKnown_(std::move(isKnown)), wordClass_(std::move(wordClass)) {}
+
+bool TRussianReader::Known(const std::string& word) {
+  const auto found = known_.find(word);
+  if (found != known_.end()) return found->second;
+  bool known;
+  if (word.size() == 1) {
+    known = IsOneLetterWord(static_cast<unsigned char>(word[0]));
+  } else {
+    const std::string folded = FoldYo(word);
+    known = isKnown_ ? isKnown_(word) || (folded != word && isKnown_(folded)) : RussianScore(folded) == 0;
+  }
+  return known_.emplace(word, known).first->second;
+}
+
+int TRussianReader::WordClass(const std::string& word) {
+  if (!wordClass_) return 0;
+  const auto found = classes_.find(word);
+  if (found != classes_.end()) return found->second;
+  return classes_.emplace(word, wordClass_(word)).first->second;
+}
+
+TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) {
+  constexpr int kCommonClass = 48;  // a word seen about 2^12 times in the counted prose
+  constexpr size_t kAbbreviation = 3;
+  // The words: what lies between blanks, the signs at its edges left out.
+  struct Word {
+    std::string_view Text;
+    bool EndsSentence;
+  };
+  std::vector<Word> words;
+  int cyrillicWords = 0, capitalWords = 0;
+  TRussianReading reading;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i]))) ++i;
+    size_t begin = i;
+    while (i < text.size() && !IsBlank(static_cast<unsigned char>(text[i]))) ++i;
+    size_t end = i;
+    if (begin == end) continue;
+    for (size_t k = begin; k < end; ++k) {
+      const unsigned char ch = static_cast<unsigned char>(text[k]);
+      reading.Signs += ch >= 128 && !IsCyrillicLetter(ch);
+    }
+    const size_t tokenEnd = end;
+    while (begin < end && IsLeadingSign(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && IsTrailingSign(static_cast<unsigned char>(text[end - 1]))) --end;
+    const std::string_view word = text.substr(begin, end - begin);
+    // A sentence ends at ".", "!" or "?", but not at an ellipsis ("…", "...") nor after one
+    // letter (initials, "т. е.").
+    const char last = text[tokenEnd - 1];
+    const bool ellipsis = last == '\x85' || (tokenEnd >= 2 && text[tokenEnd - 2] == '.' && last == '.');
+    const bool ends = !ellipsis && word.size() != 1 && (last == '.' || last == '!' || last == '?');
+    words.push_back({word, ends});
+    if (std::any_of(word.begin(), word.end(), [](char ch) { return IsCyrillicLetter(static_cast<unsigned char>(ch)); })) {
+      ++cyrillicWords;
+      capitalWords += word.size() > 1 && std::all_of(word.begin(), word.end(), [](char ch) {
+        return !IsCyrillicLetter(static_cast<unsigned char>(ch)) || IsCapital(static_cast<unsigned char>(ch));
+      });
+    }
+  }
+  // Short words in capitals among words in small letters are abbreviations, not judged.
+  const bool mostlyCapitals = capitalWords * 2 > cyrillicWords;
+  bool atStart = sentenceStart;
+  for (const Word& entry : words) {
+    const std::string_view word = entry.Text;
+    if (word.empty()) {
+      atStart = atStart || entry.EndsSentence;
+      continue;
+    }
+    bool cyrillic = false, latin = false, sign = false, capitals = true;
+    for (unsigned char ch : word) {
+      cyrillic |= IsCyrillicLetter(ch);
+      latin |= IsLatin(ch);
+      sign |= ch >= 128 && !IsCyrillicLetter(ch);
+      capitals &= !IsCyrillicLetter(ch) || IsCapital(ch);
+    }
+    const unsigned char first = static_cast<unsigned char>(word[0]);
+    if (atStart && IsCyrillicLetter(first) && !IsCapital(first)) ++reading.CaseDoubts;
+    atStart = entry.EndsSentence;
+    if (latin && !cyrillic && !sign) ++reading.Latin;
+    if (!cyrillic && !sign) continue;  // Latin words, numbers: no reading changes them
+    if (!cyrillic && !latin && std::none_of(word.begin(), word.end(), [](char ch) { return IsDigit(static_cast<unsigned char>(ch)); })) {
+      // Signs standing alone: a flaw unless prose has them so.
+      if (!std::all_of(word.begin(), word.end(), [](char ch) { return IsProseSign(static_cast<unsigned char>(ch)); }))
+        ++reading.Flaws;
+      continue;
+    }
+    if (sign || (cyrillic && latin) || !CaseIsRegular(word)) {
+      ++reading.Flaws;
+      continue;
+    }
+    if (capitals && !mostlyCapitals && word.size() > 1 && word.size() <= kAbbreviation) continue;
+    // A word the dictionary knows whole, else each of its Cyrillic parts between hyphens.
+    const std::string whole(word);
+    if (whole.find('-') != std::string::npos && Known(whole)) {
+      ++reading.Known;
+      ++reading.KnownLong;
+      reading.Frequency += std::min(WordClass(whole), kCommonClass) / 8;
+      continue;
+    }
+    size_t start = 0;
+    while (start <= whole.size()) {
+      size_t stop = whole.find('-', start);
+      if (stop == std::string::npos) stop = whole.size();
+      const std::string part = whole.substr(start, stop - start);
+      start = stop + 1;
+      if (part.empty() || !std::all_of(part.begin(), part.end(), [](char ch) { return IsCyrillicLetter(static_cast<unsigned char>(ch)); }))
+        continue;
+      if (Known(part)) {
+        ++reading.Known;
+        reading.KnownLong += part.size() > 1;
+        reading.Frequency += std::min(WordClass(part), kCommonClass) / 8;
+      } else {
+        ++reading.Unknown;
+      }
+    }
+  }
+  return reading;
+}

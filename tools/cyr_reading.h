@@ -1,0 +1,53 @@
+// How well a code page 1251 text reads as Russian: the measure by which the Cyrillic decoder
+// ranks the readings it finds and compares them with the text as it stands.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct TRussianReading {
+  int Known = 0;       // Cyrillic words the dictionary knows (the frequent one-letter words)
+  int KnownLong = 0;   // those of two letters or more
+  int Unknown = 0;     // Cyrillic words it does not know (short words in capitals among small
+                       // letters are abbreviations, neither known nor unknown)
+  int Latin = 0;       // words of Latin letters
+  int Signs = 0;       // characters above ASCII that are no Cyrillic letter
+  int Flaws = 0;       // words holding a sign or a non-Russian letter, mixing Cyrillic and Latin
+                       // letters, or with a capital after a small letter; signs standing alone
+                       // that prose does not hold so
+  int CaseDoubts = 0;  // sentences starting with a small Cyrillic letter (not after an ellipsis
+                       // nor after a one-letter abbreviation)
+  int Frequency = 0;   // the known words, the more as they are common
+
+  // Reads as Russian without a doubt: no unknown word and no flaw.
+  bool Clean() const { return Unknown == 0 && Flaws == 0; }
+  // Ranks readings of one text against each other: known words count, unknown ones and flaws
+  // count against.
+  int Score() const { return 2 * Known - Unknown - 4 * Flaws; }
+  // Clearly better Russian than `input` (the text as it stands): at least two known words of two
+  // letters or more and over half as many as Latin words, twice as many known words as unknown,
+  // no more flaws than `input`, and either more known words or as many known (and no more
+  // unknown) words with fewer flaws and fewer signs.
+  bool ClearlyBetterThan(const TRussianReading& input) const;
+};
+
+// Reads texts against the dictionary and the word frequencies, asking each once a word.
+class TRussianReader {
+public:
+  // `isKnown`: whether the dictionary knows a word (empty: the validator's word test);
+  // `wordClass`: a word's frequency class in ordinary prose (0 never seen; may be empty).
+  TRussianReader(std::function<bool(const std::string&)> isKnown, std::function<int(const std::string&)> wordClass);
+  // How `text` reads; `sentenceStart`: the text starts a sentence.
+  TRussianReading Read(std::string_view text, bool sentenceStart);
+
+private:
+  bool Known(const std::string& word);
+  int WordClass(const std::string& word);
+
+  std::function<bool(const std::string&)> isKnown_;
+  std::function<int(const std::string&)> wordClass_;
+  std::unordered_map<std::string, bool> known_;
+  std::unordered_map<std::string, int> classes_;
+};
