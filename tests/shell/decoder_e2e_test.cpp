@@ -9,7 +9,7 @@
 
 #include "platform/code_pages.h"
 #include "platform/files.h"
-#include "tests/shell/program_test_util.h"
+#include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
 
