@@ -190,6 +190,12 @@ private:
   std::vector<TLatinEvidence> FLatinHistory;
   int FSentence = 0;
   int FPassEvidence = 0;  // the evidence of every Latin word the pass has judged, summed
+  // The words of the current sentence before the word at hand as the text wrote them: in
+  // Cyrillic letters and in Latin letters.
+  int FSentenceCyrillic = 0, FSentenceLatin = 0;
+  // Whether the sentence of the word at hand is written in Cyrillic: of its other words as the
+  // text wrote them, two or more are Cyrillic and more than are Latin.
+  bool InCyrillicSentence(const TStringList& Words, const TStringList& Separators) const;
   int LatinContext(const TStringList& Words, const TStringList& Separators);
   // What a Latin word tells of its language: +1 when the rules read it as a Russian word and the
   // English list lacks it, -1 for an English word that reads as no Russian word, 0 otherwise (or

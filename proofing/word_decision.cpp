@@ -738,6 +738,10 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
   FVariantText.clear();
   FNextWord = Words.Count() > 1 ? Words[1] : std::string();
   FLatinContext = LatinContext(Words, Separators);
+  const bool cyrillicSentence = InCyrillicSentence(Words, Separators);
+  if (EndsSentence(sep)) FSentenceCyrillic = FSentenceLatin = 0;
+  else if (HasCyrillic(w)) ++FSentenceCyrillic;
+  else if (std::any_of(w.begin(), w.end(), [](char c) { return IsLatin(static_cast<unsigned char>(c)); })) ++FSentenceLatin;
   NoteLatinWord(w);
   if (EndsSentence(sep)) ++FSentence;
   const bool afterInitial = FInitialRead;
@@ -795,7 +799,8 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
       return false;
     const std::string second = Words[1];
     std::string pair = w + second;
-    if (pair.size() >= 20 || !Blank(sep) || w.size() < 2 || second.size() < 2) return false;
+    // A word broken at a line end may leave one letter for the next line ("до-" "м").
+    if (pair.size() >= 20 || !Blank(sep) || w.size() < 2 || (second.size() < 2 && w.back() != '-')) return false;
     const std::string saveNext = FNextWord;
     FNextWord = Words.Count() > 2 ? Words[2] : std::string();
     pair.erase(std::remove(pair.begin(), pair.end(), '-'), pair.end());
@@ -890,6 +895,13 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
   // A word in an English sentence stays as written: a name, an abbreviation, a code or a word of
   // a third language there is no transliterated Russian.
   if (FLatinContext < 0 && !HasCyrillic(w) && std::any_of(w.begin(), w.end(), [](char c) { return IsLatin(static_cast<unsigned char>(c)); }))
+    return apply(w, wkEnglish);
+  // A Latin word among words written in Cyrillic is Latin (an acronym, a name, a code): who writes
+  // Cyrillic writes Latin letters on purpose. A word of look-alike letters only is left to the
+  // rules, and so, where the grammar repairs look-alikes, is one the rules read as a Russian
+  // word (a scanner's "kak").
+  if (cyrillicSentence && IsLatinWord(w) && ClassifyMixedWord(w) != 4 &&
+      !(Option(goTranslateAdaptiveCyrillic) && !RussianReadingOf(w).empty()))
     return apply(w, wkEnglish);
   if (IsValidForScheme(*FSchema, w) || IsNumberLike(w)) {
     const std::string reading = FarMoreFrequentReading(w);
@@ -1390,6 +1402,17 @@ int TQGrammar::LatinContext(const TStringList& Words, const TStringList& Separat
   return 0;
 }
 
+bool TQGrammar::InCyrillicSentence(const TStringList& Words, const TStringList& Separators) const {
+  constexpr int kLookAhead = 20;
+  int cyrillic = FSentenceCyrillic, latin = FSentenceLatin;
+  for (int i = 1; i < Words.Count() && i <= kLookAhead && !EndsSentence(Separators[i - 1]); ++i) {
+    const std::string& word = Words[i];
+    if (HasCyrillic(word)) ++cyrillic;
+    else if (std::any_of(word.begin(), word.end(), [](char c) { return IsLatin(static_cast<unsigned char>(c)); })) ++latin;
+  }
+  return cyrillic >= 2 && cyrillic > latin;
+}
+
 void TQGrammar::NoteLatinWord(const std::string& Word) {
   const int evidence = LatinEvidence(Word);
   if (evidence == 0) return;
@@ -1427,7 +1450,12 @@ int TQGrammar::AskUser(int Kind, const std::string& Word, std::string& Replaceme
       }
       ApplyDialogOptions();
       break;
-    case TAskAnswer::Stop: FStopped = true; break;
+    case TAskAnswer::Stop:
+      // A stopped pass leaves the word asked about as it was.
+      FStopped = true;
+      Replacement = Word;
+      Kind = wkCorrect;
+      break;
     default:
       Replacement = Word;
       Kind = wkCorrect;
