@@ -424,9 +424,20 @@ void ReportDamage(benchmark::State& State, const std::vector<TDamagedWord>& Word
     for (std::string& word : WordsOf(line)) got.push_back(std::move(word));
   const std::vector<int> matched = Alignment(want, got);
   int total[kDamageKinds + 1] = {}, right[kDamageKinds + 1] = {}, shown[kDamageKinds + 1] = {};
+  // Every damaged word, and those damaged only by look-alike Latin letters, digits, letters
+  // drawn with two characters and line-end breaks (no shape confusions, no spaced headings).
+  int damaged = 0, damagedRight = 0, plain = 0, plainRight = 0;
   int lastMatched = -1;
   for (size_t i = 0; i < Words.size(); ++i) {
     if (matched[i] >= 0) lastMatched = matched[i];
+    if (Words[i].Kinds != 0) {
+      ++damaged;
+      damagedRight += matched[i] >= 0;
+      if ((Words[i].Kinds & (dkShape | dkSpaced)) == 0) {
+        ++plain;
+        plainRight += matched[i] >= 0;
+      }
+    }
     for (int k = 0; k <= kDamageKinds; ++k) {
       const bool counts = k == kDamageKinds ? Words[i].Kinds == 0 : (Words[i].Kinds >> k & 1) != 0;
       if (!counts) continue;
@@ -441,6 +452,8 @@ void ReportDamage(benchmark::State& State, const std::vector<TDamagedWord>& Word
               AnsiToUtf8(Words[i].Read).c_str(), AnsiToUtf8(result).c_str());
     }
   }
+  State.counters["all_damaged_%"] = 100.0 * damagedRight / std::max(damaged, 1);
+  State.counters["latin_digit_drawn_broken_%"] = 100.0 * plainRight / std::max(plain, 1);
   for (int k = 0; k <= kDamageKinds; ++k) {
     const std::string name = k == kDamageKinds ? "undamaged" : kDamageNames[k];
     State.counters[name + "_words"] = total[k];
@@ -588,7 +601,7 @@ void BM_KeyboardLayout(benchmark::State& State) {
   const bool russian = State.range(0) == 0;
   const std::vector<std::string> sentences = HeldOutLines(russian ? "ru" : "en", 1500);
   const std::string source = Join(sentences);
-  const std::string typed = TypedOnOtherLayout(source, !russian);
+  const std::string typed = TypedOnOtherLayout(source, russian);
   std::string output;
   for (auto _ : State) {
     TTextCorrectionEditor editor(typed);

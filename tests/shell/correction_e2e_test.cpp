@@ -65,4 +65,22 @@ TEST(CorrectionEndToEnd, ReformatKeepsAListOfLabelledValues) {
   EXPECT_EQ(RunOnText(list, "in-window ReformatForm 1\nclick Reformat1\n"), list);
 }
 
+// De-transliteration leaves a Latin acronym among Cyrillic words Latin, and reads the
+// transliterated sentence beside it.
+TEST(CorrectionEndToEnd, DeTransliterationKeepsLatinAcronymsInRussianProse) {
+  EXPECT_EQ(RunOnText("Ne bylo razreshenija. Vypolnit NMU ne effektivno, skazal on.\n"
+                      + WideToUtf8(u"Не было разрешения выполнить NMU не эффективно.\n"),
+                      "answer form 1 click:BtnAuto\nclick TranslittoWin12511\n"),
+            WideToUtf8(u"Не было разрешения. Выполнить НМУ не эффективно, сказал он.\r"
+                       u"Не было разрешения выполнить NMU не эффективно.\r"));
+}
+
+// OCR clean-up: "ы" read as a soft sign and a Latin I or l, digits for letters, a word broken
+// at a line end with one letter left for the next line; a Latin acronym stays Latin.
+TEST(CorrectionEndToEnd, OcrCleanUpOfScannedDamage) {
+  EXPECT_EQ(RunOnText(WideToUtf8(u"Он бьIл там, которьIй xopoш0 знал. МЬI пришли до-\nм, мьl тоже. Выполнить NMU не удалось.\n"),
+                      "answer form 1\nclick Kestrivancorrection1\n"),
+            WideToUtf8(u"Он был там, который хорошо знал. МЫ пришли дом, мы тоже. Выполнить NMU не удалось.\r"));
+}
+
 }  // namespace
