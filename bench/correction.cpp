@@ -1,6 +1,7 @@
 // The correction engine on prose it was not tuned on (the held-out part of the word-frequency
 // prose): the share of words that de-transliteration restores exactly for six schemes of
 // transliteration, the share OCR clean-up restores (by kind of damage), the words an already-correct text loses,
+// the words Convert Keyboard Layout gives back from a whole text typed on the wrong layout,
 // and the speed on a 1 MB text (bench/data sentences). Everything runs without the dialog.
 #include <benchmark/benchmark.h>
 
@@ -176,8 +177,9 @@ struct TDamageRecord {
 };
 
 // OCR damage made with confusions the grammar is not told about: Latin look-alikes, Cyrillic
-// letters read as others of a like shape, letters read as digits or drawn with two characters,
-// words broken with "- " at a line end and headings with spaced letters. `Record`, when given,
+// letters read as others of a like shape, letters read as digits or drawn with two characters
+// ("ы" as a soft sign and a Latin I or l), words broken with "-" at a line end (the line break
+// kept or made a blank) and headings with spaced letters. `Record`, when given,
 // receives what became of each character.
 std::string DamageOcr(const std::string& Text, std::mt19937& Random, TDamageRecord* Record = nullptr) {
   auto cp = [](const char* Utf8) { return WideToAnsi(Utf8ToWide(Utf8), 1251); };
@@ -200,7 +202,8 @@ std::string DamageOcr(const std::string& Text, std::mt19937& Random, TDamageReco
     add("щ", {"ш", "ц"});
     add("ц", {"щ"});
     add("л", {"п"});
-    add("ы", {"ь|", "bI", "bl"});
+    add("ы", {"ь|", "bI", "bl", "ьI", "ьl"});
+    add("Ы", {"ЬI", "bI"});
     add("з", {"3"});
     add("б", {"6"});
     add("о", {"0"});
@@ -230,7 +233,8 @@ std::string DamageOcr(const std::string& Text, std::mt19937& Random, TDamageReco
         kinds |= dkSpaced;
       }
       if (breakAt != 0 && k == breakAt) {
-        read += "- ";
+        // Broken at a line end, the line break kept or made a blank.
+        read += Random() % 2 ? "-\r" : "- ";
         kinds |= dkBroken;
       }
       const std::string letter = word.substr(k, 1);
@@ -420,9 +424,20 @@ void ReportDamage(benchmark::State& State, const std::vector<TDamagedWord>& Word
     for (std::string& word : WordsOf(line)) got.push_back(std::move(word));
   const std::vector<int> matched = Alignment(want, got);
   int total[kDamageKinds + 1] = {}, right[kDamageKinds + 1] = {}, shown[kDamageKinds + 1] = {};
+  // Every damaged word, and those damaged only by look-alike Latin letters, digits, letters
+  // drawn with two characters and line-end breaks (no shape confusions, no spaced headings).
+  int damaged = 0, damagedRight = 0, plain = 0, plainRight = 0;
   int lastMatched = -1;
   for (size_t i = 0; i < Words.size(); ++i) {
     if (matched[i] >= 0) lastMatched = matched[i];
+    if (Words[i].Kinds != 0) {
+      ++damaged;
+      damagedRight += matched[i] >= 0;
+      if ((Words[i].Kinds & (dkShape | dkSpaced)) == 0) {
+        ++plain;
+        plainRight += matched[i] >= 0;
+      }
+    }
     for (int k = 0; k <= kDamageKinds; ++k) {
       const bool counts = k == kDamageKinds ? Words[i].Kinds == 0 : (Words[i].Kinds >> k & 1) != 0;
       if (!counts) continue;
@@ -437,6 +452,8 @@ void ReportDamage(benchmark::State& State, const std::vector<TDamagedWord>& Word
               AnsiToUtf8(Words[i].Read).c_str(), AnsiToUtf8(result).c_str());
     }
   }
+  State.counters["all_damaged_%"] = 100.0 * damagedRight / std::max(damaged, 1);
+  State.counters["latin_digit_drawn_broken_%"] = 100.0 * plainRight / std::max(plain, 1);
   for (int k = 0; k <= kDamageKinds; ++k) {
     const std::string name = k == kDamageKinds ? "undamaged" : kDamageNames[k];
     State.counters[name + "_words"] = total[k];
@@ -527,6 +544,84 @@ void BM_OcrCleanUp(benchmark::State& State) {
   State.SetLabel(development ? "development" : "held-out");
 }
 BENCHMARK(BM_OcrCleanUp)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The keys of a PC keyboard as the US and the Russian layouts label them (unshifted, shifted;
+// UTF-8), written from the keyboards themselves, not from the program's layout strings.
+struct TKeyLabels {
+  const char *Us, *UsShift, *Ru, *RuShift;
+};
+constexpr TKeyLabels kKeyboard[] = {
+    {"`", "~", "ё", "Ё"}, {"1", "!", "1", "!"}, {"2", "@", "2", "\""}, {"3", "#", "3", "№"},
+    {"4", "$", "4", ";"}, {"5", "%", "5", "%"}, {"6", "^", "6", ":"}, {"7", "&", "7", "?"},
+    {"8", "*", "8", "*"}, {"9", "(", "9", "("}, {"0", ")", "0", ")"}, {"-", "_", "-", "_"},
+    {"=", "+", "=", "+"}, {"q", "Q", "й", "Й"}, {"w", "W", "ц", "Ц"}, {"e", "E", "у", "У"},
+    {"r", "R", "к", "К"}, {"t", "T", "е", "Е"}, {"y", "Y", "н", "Н"}, {"u", "U", "г", "Г"},
+    {"i", "I", "ш", "Ш"}, {"o", "O", "щ", "Щ"}, {"p", "P", "з", "З"}, {"[", "{", "х", "Х"},
+    {"]", "}", "ъ", "Ъ"}, {"a", "A", "ф", "Ф"}, {"s", "S", "ы", "Ы"}, {"d", "D", "в", "В"},
+    {"f", "F", "а", "А"}, {"g", "G", "п", "П"}, {"h", "H", "р", "Р"}, {"j", "J", "о", "О"},
+    {"k", "K", "л", "Л"}, {"l", "L", "д", "Д"}, {";", ":", "ж", "Ж"}, {"'", "\"", "э", "Э"},
+    {"z", "Z", "я", "Я"}, {"x", "X", "ч", "Ч"}, {"c", "C", "с", "С"}, {"v", "V", "м", "М"},
+    {"b", "B", "и", "И"}, {"n", "N", "т", "Т"}, {"m", "M", "ь", "Ь"}, {",", "<", "б", "Б"},
+    {".", ">", "ю", "Ю"}, {"/", "?", ".", ","}};
+
+// The text as typed with the other layout on: each character is looked for among the labels of
+// one layout (`FromRussian`: the Russian labels) and the same key in the same shift state gives
+// the other layout's label; a character no key of that layout types stays.
+std::string TypedOnOtherLayout(const std::string& Text, bool FromRussian) {
+  std::map<char, char> keys;
+  for (const TKeyLabels& key : kKeyboard) {
+    auto cp = [](const char* Utf8) { return WideToAnsi(Utf8ToWide(Utf8), 1251)[0]; };
+    keys[cp(FromRussian ? key.Ru : key.Us)] = cp(FromRussian ? key.Us : key.Ru);
+    keys[cp(FromRussian ? key.RuShift : key.UsShift)] = cp(FromRussian ? key.UsShift : key.RuShift);
+  }
+  std::string out = Text;
+  for (char& c : out)
+    if (const auto key = keys.find(c); key != keys.end()) c = key->second;
+  return out;
+}
+
+std::vector<std::string> BlankSeparated(const std::string& Text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : Text + " ") {
+    if (static_cast<unsigned char>(c) <= ' ') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// Convert Keyboard Layout over a whole text of held-out prose typed with the wrong layout on:
+// Russian typed on the US layout (range 0), English typed on the Russian layout (range 1). A
+// word counts only when it comes back exactly, with its punctuation.
+void BM_KeyboardLayout(benchmark::State& State) {
+  const bool russian = State.range(0) == 0;
+  const std::vector<std::string> sentences = HeldOutLines(russian ? "ru" : "en", 1500);
+  const std::string source = Join(sentences);
+  const std::string typed = TypedOnOtherLayout(source, russian);
+  std::string output;
+  for (auto _ : State) {
+    TTextCorrectionEditor editor(typed);
+    TQGrammar engine;
+    engine.Spell = &Speller();
+    engine.GrammarFile = "translit.qg";
+    engine.ExecMode = emNoDialog;
+    engine.LoadGrammar();
+    engine.Editor = &editor;
+    editor.SetSelection(0, static_cast<int>(typed.size()));
+    engine.HandleTypedKey(2);
+    output = editor.Text();
+  }
+  const std::vector<std::string> want = BlankSeparated(source), got = BlankSeparated(output);
+  State.counters["words"] = static_cast<double>(want.size());
+  State.counters["right_%"] = 100.0 * MatchedWords(want, got) / std::max<size_t>(want.size(), 1);
+  State.counters["typed_right_%"] = 100.0 * MatchedWords(want, BlankSeparated(typed)) / std::max<size_t>(want.size(), 1);
+  State.SetLabel(russian ? "Russian typed on the US layout, held-out" : "English typed on the Russian layout, held-out");
+}
+BENCHMARK(BM_KeyboardLayout)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The words of `Expected` that `Output` lost, each as "word -> what stands in its place" on the
 // error stream.

@@ -58,6 +58,7 @@ TAskForm::TAskForm(TComponent* owner) : TForm(owner) {
   Field("BtnAdd", BtnAdd);
   Field("BtnContinue", BtnContinue);
   Field("Button3", Button3);
+  Field("BtnStop", BtnStop);
   Field("BtnOpt", BtnOpt);
   Field("CBAuto", CBAuto);
   Field("CBIgnoreEvent", CBIgnoreEvent);
@@ -134,6 +135,7 @@ bool TAskForm::ShowOptionsPage(TAskDialog& Dialog) {
   ShowPage(TabSheet2);
   BtnContinue->SetVisible(true);
   Button3->SetVisible(true);
+  BtnStop->SetVisible(false);
   BtnOpt->SetVisible(static_cast<bool>(Dialog.OnChangeOptions));
   // Through the dialog service, which a script of the program's tests answers.
   const int result = ShowModalDialog(*this);
@@ -171,6 +173,8 @@ TAskAnswer TAskForm::ShowConfirmPage(TAskDialog& Dialog, int Kind) {
   ShowPage(TabSheet1);
   BtnContinue->SetVisible(false);
   Button3->SetVisible(false);
+  // Stop ends the pass and leaves the word asked about as it was.
+  BtnStop->SetVisible(true);
   BtnOpt->SetVisible(false);
   // Through the dialog service, as the options page: a test script answers the question.
   const int result = ShowModalDialog(*this);

@@ -42,7 +42,7 @@ public:
   TEdit* EditSugg = nullptr;
   TListBox *SuggList = nullptr, *ListNew = nullptr, *ListError = nullptr;
   TButton *BtnReplace = nullptr, *Button2 = nullptr, *BtnReplaceAll = nullptr, *Button1 = nullptr,
-          *BtnAdd = nullptr, *BtnContinue = nullptr, *Button3 = nullptr, *BtnOpt = nullptr;
+          *BtnAdd = nullptr, *BtnContinue = nullptr, *Button3 = nullptr, *BtnOpt = nullptr, *BtnStop = nullptr;
   TCheckBox *CBAuto = nullptr, *CBIgnoreEvent = nullptr;
   TPanel *PanelMode = nullptr, *PanelSch = nullptr, *PanelOpt = nullptr, *PanelEvent = nullptr;
   TSpeedButton *BtnManual = nullptr, *BtnAuto = nullptr;

@@ -331,6 +331,7 @@ void TQGrammar::Execute() {
   FClause.clear();
   FLatinHistory.clear();
   FSentence = FPassEvidence = 0;
+  FSentenceCyrillic = FSentenceLatin = 0;
   FCacheWord.clear();
   ForgetWordTests();
   int selStart = 0, selEnd = 0;

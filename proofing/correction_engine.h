@@ -146,6 +146,40 @@ private:
   // The word pass (word_decision.cpp).
   static bool ProcessWordsCallback(TObject* Owner, TStringList& Words, TStringList& Separators, int Percent);
   bool ProcessWords(TStringList& Words, TStringList& Separators, int Percent);
+  // The word a pass decides on: the scanner's words and separators from it on, the word and the
+  // separators after it as written, the text its decision replaces (grown where following words
+  // are joined to it), whether it begins a sentence, follows an initial read as Cyrillic or
+  // stands among words written in Cyrillic, and the modes of the quiet trials of its readings.
+  struct TWordAtHand {
+    TStringList& Words;
+    TStringList& Separators;
+    const std::string W, Sep;
+    std::string Found;
+    bool SentenceStart = false, AfterInitial = false, CyrillicSentence = false;
+    TExecModes Quiet = 0;
+  };
+  // The bookkeeping of the pass for the word; false when the word is not the pass's to decide
+  // (blank, outside the grammar's scope, too long).
+  bool TakeWord(TWordAtHand& Word);
+  // The steps of the decision, in order; each answers true when it decided the word.
+  // Remembered answers, and words joined with the next (a break at a line end, spaced letters,
+  // a scanner's bar, a hard sign written as a quotation mark).
+  bool DecideByAnswersAndJoins(TWordAtHand& Word);
+  // The words around: a look-alike initial before a Cyrillic name, a Latin word in an English
+  // sentence or among words written in Cyrillic.
+  bool DecideByContext(TWordAtHand& Word);
+  // Words whose form decides: valid words and numbers, number endings, codes, names, initials
+  // and abbreviations.
+  bool DecideByForm(TWordAtHand& Word);
+  // The rules' readings and the guesses after them; always decides.
+  bool DecideByRules(TWordAtHand& Word);
+  // Writes the decision (with the case a digit at a sentence start and "ё" ask for); true.
+  bool ApplyDecision(TWordAtHand& Word, std::string Replacement, int Kind);
+  // The word and the next one joined, without hyphens, when that makes a word; true when applied.
+  bool JoinWithNext(TWordAtHand& Word);
+  // The word judged with the sign that ends it and, when only that sign lies between, the next
+  // word glued after it; true when applied. `Wanted` tells the kinds that are taken.
+  bool JudgeGlued(TWordAtHand& Word, char Sign, bool (*Wanted)(int Kind));
   int GetVariants(std::string& Word, TExecModes Mode);
   void ApplyRules(const std::string& Word, std::vector<std::string>& Variants, std::string& Result);
   void ApplyWordResult(const std::string& Found, std::string Replacement, int Kind);
@@ -190,6 +224,12 @@ private:
   std::vector<TLatinEvidence> FLatinHistory;
   int FSentence = 0;
   int FPassEvidence = 0;  // the evidence of every Latin word the pass has judged, summed
+  // The words of the current sentence before the word at hand as the text wrote them: in
+  // Cyrillic letters and in Latin letters.
+  int FSentenceCyrillic = 0, FSentenceLatin = 0;
+  // Whether the sentence of the word at hand is written in Cyrillic: of its other words as the
+  // text wrote them, two or more are Cyrillic and more than are Latin.
+  bool InCyrillicSentence(const TStringList& Words, const TStringList& Separators) const;
   int LatinContext(const TStringList& Words, const TStringList& Separators);
   // What a Latin word tells of its language: +1 when the rules read it as a Russian word and the
   // English list lacks it, -1 for an English word that reads as no Russian word, 0 otherwise (or

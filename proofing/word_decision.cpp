@@ -723,14 +723,26 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
     return true;
   }
   ProcessMessages();
-  const std::string w = Words[0], sep = Separators[0];
+  TWordAtHand word{Words, Separators, Words[0], Separators[0], Words[0]};
+  word.Quiet = ExecMode | emNoDialog | emSimpleMatch;
+  if (!TakeWord(word)) return false;
+  // Each step decides the word or leaves it to the next; the rules decide it at last.
+  if (DecideByAnswersAndJoins(word) || DecideByContext(word) || DecideByForm(word)) return false;
+  DecideByRules(word);
+  return false;
+}
+
+bool TQGrammar::TakeWord(TWordAtHand& Word) {
+  const std::string& w = Word.W;
+  const std::string& sep = Word.Sep;
+  TStringList& Words = Word.Words;
+  TStringList& Separators = Word.Separators;
   const std::string before = std::exchange(FLastSeparator, sep);
   FWordBefore = !before.empty() && Blank(before) && before.find_first_of("\r\n\v") == std::string::npos &&
                 HasCyrillic(FPreviousReplacement) ? FPreviousReplacement : std::string();
   // A sign between the words ends a clause.
   if (!Blank(before) || before.find_first_of("\r\n\v") != std::string::npos) FClause.clear();
   if (Blank(w)) return false;
-  const TExecModes quiet = ExecMode | emNoDialog | emSimpleMatch;
   FWordStart = FRangeStart + FOffset + TTextScanner::OffsetOf(Words, 0);
   FWordEnd = FWordStart + static_cast<int>(w.size());
   FCacheWord.clear();
@@ -738,17 +750,19 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
   FVariantText.clear();
   FNextWord = Words.Count() > 1 ? Words[1] : std::string();
   FLatinContext = LatinContext(Words, Separators);
+  Word.CyrillicSentence = InCyrillicSentence(Words, Separators);
+  if (EndsSentence(sep)) FSentenceCyrillic = FSentenceLatin = 0;
+  else if (HasCyrillic(w)) ++FSentenceCyrillic;
+  else if (std::any_of(w.begin(), w.end(), [](char c) { return IsLatin(static_cast<unsigned char>(c)); })) ++FSentenceLatin;
   NoteLatinWord(w);
   if (EndsSentence(sep)) ++FSentence;
-  const bool afterInitial = FInitialRead;
+  Word.AfterInitial = FInitialRead;
   FInitialRead = false;
-  const bool sentenceStart = FSentenceStart;
+  const bool sentenceStart = Word.SentenceStart = FSentenceStart;
   // A dash or other sign that opens a line of dialogue keeps the sentence start for the next word.
   const bool sign = std::none_of(w.begin(), w.end(), [](char c) { return IsLatin(static_cast<unsigned char>(c)) || IsCyrillicLetter(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)); });
   FSentenceStart = (sign && sentenceStart) || EndsSentence(sep);
   if (!FSoftSignsWritten && WritesSoftSign(w) && !IsEnglishWord(w)) FSoftSignsWritten = true;
-  std::string found = w;
-
   if (FMarks.Any(FWordStart, FWordEnd, emkImprint))
     AddLogEntry(w, {}, std::binary_search(FAnalyser->Shortened.begin(), FAnalyser->Shortened.end(), w) ? wkShortened : wkNewWord);
   const bool link = Editor->HasLink(FWordStart, FWordEnd);
@@ -770,66 +784,97 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
   }
   FDialog.Suggestions.clear();
   FDialog.RuleSuggestions = 0;
+  return true;
+}
 
-  auto apply = [&](std::string Replacement, int Kind) {
-    FNoEnglish = false;
-    // A digit has no case: at the start of a sentence the letter it stands for is a capital.
-    if (sentenceStart && std::isdigit(static_cast<unsigned char>(w[0])) && Replacement != w &&
-        static_cast<unsigned char>(Replacement[0]) >= 0xE0)
-      Replacement = CyrUpperCase(Replacement.substr(0, 1)) + Replacement.substr(1);
-    // A scheme that writes "ё" as "e" loses it: the word gets it back as prose mostly writes it,
-    // until the text shows that it writes "ё" itself.
-    if (IsLatinWord(w) && HasCyrillic(Replacement)) {
-      if (Replacement.find_first_of("\xB8\xA8") != std::string::npos) FYoWritten = true;
-      else if (!FYoWritten) Replacement = WithWrittenYo(Replacement);
-    }
-    ApplyWordResult(found, Replacement, Kind);
-    if (IsLatin(static_cast<unsigned char>(w[0])) && IsCapital(static_cast<unsigned char>(w[0])) &&
-        static_cast<unsigned char>(Replacement[0]) >= 0xC0 && static_cast<unsigned char>(Replacement[0]) <= 0xDF)
-      FInitialRead = true;
+bool TQGrammar::ApplyDecision(TWordAtHand& Word, std::string Replacement, int Kind) {
+  FNoEnglish = false;
+  // A digit has no case: at the start of a sentence the letter it stands for is a capital.
+  if (Word.SentenceStart && std::isdigit(static_cast<unsigned char>(Word.W[0])) && Replacement != Word.W &&
+      static_cast<unsigned char>(Replacement[0]) >= 0xE0)
+    Replacement = CyrUpperCase(Replacement.substr(0, 1)) + Replacement.substr(1);
+  // A scheme that writes "ё" as "e" loses it: the word gets it back as prose mostly writes it,
+  // until the text shows that it writes "ё" itself.
+  if (IsLatinWord(Word.W) && HasCyrillic(Replacement)) {
+    if (Replacement.find_first_of("\xB8\xA8") != std::string::npos) FYoWritten = true;
+    else if (!FYoWritten) Replacement = WithWrittenYo(Replacement);
+  }
+  ApplyWordResult(Word.Found, Replacement, Kind);
+  if (IsLatin(static_cast<unsigned char>(Word.W[0])) && IsCapital(static_cast<unsigned char>(Word.W[0])) &&
+      static_cast<unsigned char>(Replacement[0]) >= 0xC0 && static_cast<unsigned char>(Replacement[0]) <= 0xDF)
+    FInitialRead = true;
+  return true;
+}
+
+bool TQGrammar::JoinWithNext(TWordAtHand& Word) {
+  auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
+  if (!Option(goAllowMergeAcrossSpace) || Words.Count() < 2 || Blank(Words[1]) || w.find('.') != std::string::npos)
     return false;
-  };
-  // The word and the next one joined, without hyphens, when that makes a word; true when applied.
-  auto joinPair = [&] {
-    if (!Option(goAllowMergeAcrossSpace) || Words.Count() < 2 || Blank(Words[1]) || w.find('.') != std::string::npos)
-      return false;
-    const std::string second = Words[1];
-    std::string pair = w + second;
-    if (pair.size() >= 20 || !Blank(sep) || w.size() < 2 || second.size() < 2) return false;
-    const std::string saveNext = FNextWord;
-    FNextWord = Words.Count() > 2 ? Words[2] : std::string();
-    pair.erase(std::remove(pair.begin(), pair.end(), '-'), pair.end());
-    int pairKind = GetVariants(pair, quiet);
-    // A capitalised word broken at a line end, its rest in small letters, is a name the
-    // dictionary need not know ("Кащ- еев"): it is joined whatever the rules make of it.
-    const bool name = w.back() == '-' && IsCapital(static_cast<unsigned char>(w[0])) &&
-                      std::all_of(second.begin(), second.end(), [](char c) { return IsSmall(static_cast<unsigned char>(c)); });
-    if (pairKind == wkUnknown && name) {
-      FCacheWord.clear();
-      pair.assign(w.begin(), w.end() - 1);
-      pair += second;
-      pairKind = GetVariants(pair, ExecMode);
-    }
-    if (pairKind != wkUnknown || name) {
-      found = w + sep + second;
-      FWordEnd = FWordStart + static_cast<int>(found.size());
-      Words.Delete(1);
-      Separators.Delete(0);
-      apply(pair, pairKind);
-      return true;
-    }
-    FNextWord = saveNext;
+  const std::string second = Words[1];
+  std::string pair = w + second;
+  // A word broken at a line end may leave one letter for the next line ("до-" "м").
+  if (pair.size() >= 20 || !Blank(sep) || w.size() < 2 || (second.size() < 2 && w.back() != '-')) return false;
+  const std::string saveNext = FNextWord;
+  FNextWord = Words.Count() > 2 ? Words[2] : std::string();
+  pair.erase(std::remove(pair.begin(), pair.end(), '-'), pair.end());
+  int pairKind = GetVariants(pair, quiet);
+  // A capitalised word broken at a line end, its rest in small letters, is a name the
+  // dictionary need not know ("Кащ- еев"): it is joined whatever the rules make of it.
+  const bool name = w.back() == '-' && IsCapital(static_cast<unsigned char>(w[0])) &&
+                    std::all_of(second.begin(), second.end(), [](char c) { return IsSmall(static_cast<unsigned char>(c)); });
+  if (pairKind == wkUnknown && name) {
     FCacheWord.clear();
+    pair.assign(w.begin(), w.end() - 1);
+    pair += second;
+    pairKind = GetVariants(pair, ExecMode);
+  }
+  if (pairKind != wkUnknown || name) {
+    found = w + sep + second;
+    FWordEnd = FWordStart + static_cast<int>(found.size());
+    Words.Delete(1);
+    Separators.Delete(0);
+    ApplyDecision(Word, pair, pairKind);
+    return true;
+  }
+  FNextWord = saveNext;
+  FCacheWord.clear();
+  return false;
+}
+
+bool TQGrammar::JudgeGlued(TWordAtHand& Word, char Sign, bool (*Wanted)(int Kind)) {
+  auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
+  const bool glued = sep.size() == 1 && Words.Count() > 1;
+  std::string joined = w + Sign + (glued ? Words[1] : std::string());
+  const std::string saveNext = FNextWord;
+  const bool saveEnglish = FEnglishContext;
+  if (glued) FNextWord = Words.Count() > 2 ? Words[2] : std::string();
+  const int joinedKind = GetVariants(joined, quiet);
+  FCacheWord.clear();
+  if (!Wanted(joinedKind)) {
+    FNextWord = saveNext;
+    FEnglishContext = saveEnglish;
     return false;
-  };
+  }
+  found = w + Sign + (glued ? Words[1] : std::string());
+  FWordEnd = FWordStart + static_cast<int>(found.size());
+  if (glued) {
+    Words.Delete(1);
+    Separators.Delete(0);
+  }
+  ApplyDecision(Word, joined, joinedKind);
+  return true;
+}
+
+bool TQGrammar::DecideByAnswersAndJoins(TWordAtHand& Word) {
+  auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
   // "Replace All" and "Skip All" hold for every later occurrence, whatever would produce it.
   std::string remembered = w;
   if (FDialog.LookupRemembered(remembered)) {
     FAnswered = true;
-    return apply(remembered.empty() ? w : remembered, remembered.empty() ? wkCorrect : wkFixed);
+    return ApplyDecision(Word, remembered.empty() ? w : remembered, remembered.empty() ? wkCorrect : wkFixed);
   }
   // A word broken at a line end ("Смири- тельная") is joined before its first part is judged.
-  if (w.size() > 2 && w.back() == '-' && joinPair()) return false;
+  if (w.size() > 2 && w.back() == '-' && JoinWithNext(Word)) return true;
   // Spaced letters ("В н и м а н и е") are joined before a letter is judged alone: the first
   // letters may each be a word.
   std::string joined;
@@ -842,58 +887,51 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
         Separators.Delete(0);
       }
       Words.SetStrings(0, joined);
-      return apply(joined, wkFixed);
+      return ApplyDecision(Word, joined, wkFixed);
     }
   }
-  // The word judged with the sign that ends it and, when only that sign lies between, the next
-  // word glued after it; true when applied. `Wanted` tells the kinds that are taken.
-  auto glue = [&](char Sign, bool (*Wanted)(int Kind)) {
-    const bool glued = sep.size() == 1 && Words.Count() > 1;
-    std::string joined = w + Sign + (glued ? Words[1] : std::string());
-    const std::string saveNext = FNextWord;
-    const bool saveEnglish = FEnglishContext;
-    if (glued) FNextWord = Words.Count() > 2 ? Words[2] : std::string();
-    const int joinedKind = GetVariants(joined, quiet);
-    FCacheWord.clear();
-    if (!Wanted(joinedKind)) {
-      FNextWord = saveNext;
-      FEnglishContext = saveEnglish;
-      return false;
-    }
-    found = w + Sign + (glued ? Words[1] : std::string());
-    FWordEnd = FWordStart + static_cast<int>(found.size());
-    if (glued) {
-      Words.Delete(1);
-      Separators.Delete(0);
-    }
-    apply(joined, joinedKind);
-    return true;
-  };
   // A soft sign and a bar after it are "ы" as OCR reads it: the bar is a separator, so the word
   // is judged with the bar and the letters glued after it ("усль|шать").
   if (!sep.empty() && sep[0] == '|' && (w.back() == '\xFC' || w.back() == '\xDC' || w.back() == 'b') &&
-      glue('|', [](int Kind) { return Kind != wkUnknown; }))
-    return false;
+      JudgeGlued(Word, '|', [](int Kind) { return Kind != wkUnknown; }))
+    return true;
   // BGN and the Library of Congress write the hard sign as a double quote, which ends a word:
   // "pod" and "yezd" are judged as one word when that reads as Russian.
   if (sep == "\"" && Words.Count() > 1 && IsLatin(static_cast<unsigned char>(w.back())) && !Words[1].empty() &&
       IsLatin(static_cast<unsigned char>(Words[1][0])) && IsSmall(static_cast<unsigned char>(Words[1][0])) &&
-      glue('"', [](int Kind) { return Kind == wkRussian; }))
-    return false;
+      JudgeGlued(Word, '"', [](int Kind) { return Kind == wkRussian; }))
+    return true;
+  return false;
+}
+
+bool TQGrammar::DecideByContext(TWordAtHand& Word) {
+  auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
   // An initial drawn with a Latin look-alike before a Cyrillic name ("H. Кащеев") is Cyrillic.
   if (w.size() == 1 && ClassifyMixedWord(w) == 4 && IsCapital(static_cast<unsigned char>(w[0])) && !sep.empty() &&
       sep[0] == '.' && !FNextWord.empty() && IsCapital(static_cast<unsigned char>(FNextWord[0])) && HasCyrillic(FNextWord)) {
     std::string initial = w;
     FixMixedWord(initial, 1);
-    return apply(initial, wkFixed);
+    return ApplyDecision(Word, initial, wkFixed);
   }
   // A word in an English sentence stays as written: a name, an abbreviation, a code or a word of
   // a third language there is no transliterated Russian.
   if (FLatinContext < 0 && !HasCyrillic(w) && std::any_of(w.begin(), w.end(), [](char c) { return IsLatin(static_cast<unsigned char>(c)); }))
-    return apply(w, wkEnglish);
+    return ApplyDecision(Word, w, wkEnglish);
+  // A Latin word among words written in Cyrillic is Latin (an acronym, a name, a code): who writes
+  // Cyrillic writes Latin letters on purpose. A word of look-alike letters only is left to the
+  // rules, and so, where the grammar repairs look-alikes, is one the rules read as a Russian
+  // word (a scanner's "kak").
+  if (cyrillicSentence && IsLatinWord(w) && ClassifyMixedWord(w) != 4 &&
+      !(Option(goTranslateAdaptiveCyrillic) && !RussianReadingOf(w).empty()))
+    return ApplyDecision(Word, w, wkEnglish);
+  return false;
+}
+
+bool TQGrammar::DecideByForm(TWordAtHand& Word) {
+  auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
   if (IsValidForScheme(*FSchema, w) || IsNumberLike(w)) {
     const std::string reading = FarMoreFrequentReading(w);
-    return apply(reading, reading == w ? wkRussian : wkFixed);
+    return ApplyDecision(Word, reading, reading == w ? wkRussian : wkFixed);
   }
   // A number with a Russian ending ("8-ym", "60-ti") among transliterated Russian: the ending is
   // read as the rules write it inside a word ("e" is "е", not "э").
@@ -902,13 +940,13 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
     std::string ending(1, 'x');
     ending.append(w, dash + 1);
     const std::string reading = FirstReading(ending);
-    if (reading.size() > 1 && AllCyrillic(reading.substr(1))) return apply(w.substr(0, dash + 1) + reading.substr(1), wkRussian);
+    if (reading.size() > 1 && AllCyrillic(reading.substr(1))) return ApplyDecision(Word, w.substr(0, dash + 1) + reading.substr(1), wkRussian);
   }
-  if (IsCode(w)) return apply(w, wkCorrect);
+  if (IsCode(w)) return ApplyDecision(Word, w, wkCorrect);
   // A capitalised word of Cyrillic letters the dictionary does not know is a name: it stays,
   // unless its letters do not go together as Russian ones do (a shape confusion, "Истниа").
-  if (AllCyrillic(w) && IsCapital(static_cast<unsigned char>(w[0])) && RussianScore(w) == 0) return apply(w, wkCorrect);
-  if (!sep.empty() && sep[0] == '.' && IsValidForScheme(*FSchema, w + ".")) return apply(w, wkRussian);
+  if (AllCyrillic(w) && IsCapital(static_cast<unsigned char>(w[0])) && RussianScore(w) == 0) return ApplyDecision(Word, w, wkCorrect);
+  if (!sep.empty() && sep[0] == '.' && IsValidForScheme(*FSchema, w + ".")) return ApplyDecision(Word, w, wkRussian);
   // Among transliterated Russian an initial ("G. Malkin") is a Cyrillic letter, and the
   // capitalised word after it or after a capitalised word read as Cyrillic ("Gennadij Malkin") a
   // name, whatever the English list says of either.
@@ -919,7 +957,7 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
     const std::string reading = InitialBefore(w, FNextWord);
     if (!reading.empty() && AllCyrillic(reading)) {
       FInitialRead = true;
-      return apply(reading, wkUnsure);
+      return ApplyDecision(Word, reading, wkUnsure);
     }
   }
   // A small letter of an abbreviation written with full stops ("t.k.", "t.e.") that the
@@ -945,7 +983,7 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
         Words.Delete(1);
         Separators.Delete(0);
       }
-      return apply(abbreviation, wkRussian);
+      return ApplyDecision(Word, abbreviation, wkRussian);
     }
   }
   // Initials written close to the name ("L.N.Tolstoj").
@@ -966,7 +1004,7 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
     std::string name = w.substr(dot + 1);
     FNoEnglish = true;
     if (!initials.empty() && GetVariants(name, ExecMode) != wkUnknown && AllCyrillic(name))
-      return apply(initials + name, wkUnsure);
+      return ApplyDecision(Word, initials + name, wkUnsure);
     FNoEnglish = false;
     FCacheWord.clear();
   }
@@ -974,10 +1012,15 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
   if (IsNumberLikeWord(w)) {
     std::string v = w;
     if (FLatinContext > 0 && IsLatin(static_cast<unsigned char>(w[0])) && GetVariants(v, quiet) == wkRussian && v != w)
-      return apply(v, wkRussian);
+      return ApplyDecision(Word, v, wkRussian);
     FCacheWord.clear();
-    return apply(w, wkShortened);
+    return ApplyDecision(Word, w, wkShortened);
   }
+  return false;
+}
+
+bool TQGrammar::DecideByRules(TWordAtHand& Word) {
+  auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
   FNoEnglish = afterInitial && FLatinContext > 0 && w.size() >= 2 && IsCapital(static_cast<unsigned char>(w[0])) &&
                IsSmall(static_cast<unsigned char>(w[1]));
   std::string r = w;
@@ -988,11 +1031,11 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
       IsSmall(static_cast<unsigned char>(w[1]))) {
     std::string reading = ReadingOfSeenName(w);
     if (reading.empty()) reading = FirstReading(w);
-    if (!reading.empty() && AllCyrillic(reading)) return apply(reading, wkUnsure);
+    if (!reading.empty() && AllCyrillic(reading)) return ApplyDecision(Word, reading, wkUnsure);
   }
-  if (kind != wkUnknown) return apply(r, kind);
+  if (kind != wkUnknown) return ApplyDecision(Word, r, kind);
   std::string special;
-  if (Option(goTranslateAdaptiveCyrillic) && MayGuess(w) && ClassifySpecialSyntax(w, special) == 4) return apply(special, wkRussian);
+  if (Option(goTranslateAdaptiveCyrillic) && MayGuess(w) && ClassifySpecialSyntax(w, special) == 4) return ApplyDecision(Word, special, wkRussian);
 
   // Leading marks.
   std::string t = w;
@@ -1000,7 +1043,7 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
     t.erase(0, 1);
     std::string v = t;
     // The marks stay: a quotation mark is no part of the word.
-    if ((kind = GetVariants(v, quiet)) != wkUnknown) return apply(w.substr(0, w.size() - t.size()) + v, kind);
+    if ((kind = GetVariants(v, quiet)) != wkUnknown) return ApplyDecision(Word, w.substr(0, w.size() - t.size()) + v, kind);
   }
   // Trailing marks: a stripped form that is fine keeps the word as it is.
   t = w;
@@ -1008,14 +1051,14 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
   if (!t.empty() && std::strchr("'/\x92", t[0]) != nullptr) t.erase(0, 1);
   if (t != w) {
     std::string v = t;
-    if ((kind = GetVariants(v, quiet)) != wkUnknown) return apply(v == t ? w : w.substr(0, w.find(t)) + v + w.substr(w.find(t) + t.size()), kind);
+    if ((kind = GetVariants(v, quiet)) != wkUnknown) return ApplyDecision(Word, v == t ? w : w.substr(0, w.find(t)) + v + w.substr(w.find(t) + t.size()), kind);
   }
   // Trailing digits.
   t = w;
   while (t.size() >= 2 && std::isdigit(static_cast<unsigned char>(t.back()))) {
     t.pop_back();
     std::string v = t;
-    if (GetVariants(v, quiet) != wkUnknown) return apply(w, wkShortened);
+    if (GetVariants(v, quiet) != wkUnknown) return ApplyDecision(Word, w, wkShortened);
   }
   // Hyphen.
   const size_t dash = w.find('-');
@@ -1024,21 +1067,21 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
       std::string merged;
       for (char c : w)
         if (c != '-') merged += c;
-      if (!merged.empty() && (kind = GetVariants(merged, quiet)) != wkUnknown) return apply(merged, kind);
+      if (!merged.empty() && (kind = GetVariants(merged, quiet)) != wkUnknown) return ApplyDecision(Word, merged, kind);
     }
     if (Option(goAllowSplit)) {
       std::string split = w;
       std::replace(split.begin(), split.end(), '-', '_');
-      if ((kind = GetVariants(split, quiet)) != wkUnknown) return apply(split, kind);
+      if ((kind = GetVariants(split, quiet)) != wkUnknown) return ApplyDecision(Word, split, kind);
       if (Option(goAllowPartialSplit)) {
         std::string left = w.substr(0, dash), right = w.substr(dash + 1, 100);
         const int k1 = GetVariants(left, quiet), k2 = GetVariants(right, quiet);
-        if (k1 != wkUnknown || k2 != wkUnknown) return apply(left + "-" + right, k1 != wkUnknown ? k1 : k2);
+        if (k1 != wkUnknown || k2 != wkUnknown) return ApplyDecision(Word, left + "-" + right, k1 != wkUnknown ? k1 : k2);
       }
     }
   }
   // Neighbouring words.
-  if (joinPair()) return false;
+  if (JoinWithNext(Word)) return true;
   // The final call: automatic guesses and the answer memory.
   r = w;
   kind = GetVariants(r, ExecMode);
@@ -1080,7 +1123,7 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
       if (kind != wkUnknown || v != w) r = v;
     }
   }
-  return apply(r, kind);
+  return ApplyDecision(Word, r, kind);
 }
 
 const TQLanguage* TQGrammar::SchemeLanguage() const {
@@ -1390,6 +1433,17 @@ int TQGrammar::LatinContext(const TStringList& Words, const TStringList& Separat
   return 0;
 }
 
+bool TQGrammar::InCyrillicSentence(const TStringList& Words, const TStringList& Separators) const {
+  constexpr int kLookAhead = 20;
+  int cyrillic = FSentenceCyrillic, latin = FSentenceLatin;
+  for (int i = 1; i < Words.Count() && i <= kLookAhead && !EndsSentence(Separators[i - 1]); ++i) {
+    const std::string& word = Words[i];
+    if (HasCyrillic(word)) ++cyrillic;
+    else if (std::any_of(word.begin(), word.end(), [](char c) { return IsLatin(static_cast<unsigned char>(c)); })) ++latin;
+  }
+  return cyrillic >= 2 && cyrillic > latin;
+}
+
 void TQGrammar::NoteLatinWord(const std::string& Word) {
   const int evidence = LatinEvidence(Word);
   if (evidence == 0) return;
@@ -1427,7 +1481,12 @@ int TQGrammar::AskUser(int Kind, const std::string& Word, std::string& Replaceme
       }
       ApplyDialogOptions();
       break;
-    case TAskAnswer::Stop: FStopped = true; break;
+    case TAskAnswer::Stop:
+      // A stopped pass leaves the word asked about as it was.
+      FStopped = true;
+      Replacement = Word;
+      Kind = wkCorrect;
+      break;
     default:
       Replacement = Word;
       Kind = wkCorrect;

@@ -9,6 +9,7 @@
 #include "proofing/validator.h"
 #include "textcore/cp1251_literal.h"
 #include "textcore/cyr_case.h"
+#include "textcore/keyboard_layouts.h"
 
 namespace {
 
@@ -127,9 +128,6 @@ bool IsCyrillicText(std::string_view Text) {
 
 namespace {
 
-constexpr Cp1251Literal kCyrillicKeyRow(u8"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮйцукенгшщзхъфывапролджэячсмитьбю");
-constexpr std::string_view kLatinKeyRow = "QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>qwertyuiop[]asdfghjkl;'zxcvbnm,.";
-
 // The address marks; the table announces 33 but holds these 32.
 constexpr std::string_view kAddressMarks[] = {
     "http", "www",  "file", "mailto", "ftp",   "https", "gopher", "nntp", "prospero", "telnet", "news",
@@ -163,15 +161,7 @@ std::string LowerAscii(std::string_view Text) {
 
 }  // namespace
 
-std::string RetypeLayout(std::string_view Word) {
-  const std::string_view cyrillicRow = kCyrillicKeyRow;
-  std::string result(Word);
-  for (char& c : result) {
-    if (const size_t at = kLatinKeyRow.find(c); at != std::string_view::npos) c = cyrillicRow[at];
-    else if (const size_t back = cyrillicRow.find(c); back != std::string_view::npos) c = kLatinKeyRow[back];
-  }
-  return result;
-}
+std::string RetypeLayout(std::string_view Word) { return RetypeOnOtherLayout(Word); }
 
 bool ExtractWordAt(std::string_view Text, int Position, int& Start, std::string& Word, std::string& Rest) {
   const TCharSet delimiters = EngineWordDelimiters();

@@ -27,8 +27,8 @@ int RussianScore(std::string_view Word);
 // True for the Cyrillic letters of code page 1251: 192..255, Ё and ё.
 bool IsCyrillicLetter(unsigned char Ch);
 
-// The word typed on the other keyboard layout: each character of the Latin key row becomes the
-// Cyrillic character of the same key, else each of the Cyrillic row the Latin one.
+// The word or text typed on the other keyboard layout, through all its keys
+// (`RetypeOnOtherLayout`: Latin words to the Russian layout, Cyrillic ones to the US layout).
 std::string RetypeLayout(std::string_view Word);
 // The word around a 0-based position of `Text` (code page 1251), looked for within 50 characters
 // on either side: its start, the word (quotes, apostrophes and a trailing full stop trimmed) and

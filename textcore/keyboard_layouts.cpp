@@ -3,6 +3,9 @@
 #include "textcore/cp1251_literal.h"
 #include "platform/code_pages.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr Cp1251Literal kUsKeys(
@@ -29,6 +32,48 @@ std::string SwitchKeyboardLayout(std::string_view s) {
     } else if (size_t at = kRussianKeys.view().find(ch); at != std::string_view::npos) {
       ch = kUsKeys.view()[at];
     }
+  }
+  return result;
+}
+
+namespace {
+
+bool IsBlank(unsigned char ch) { return ch <= ' ' || ch == 0xA0; }
+
+// +1 for a run typed on the US layout, -1 for one typed on the Russian layout, 0 for no letters.
+int RunLayout(std::string_view run) {
+  int balance = 0;
+  for (unsigned char ch : run) {
+    if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) ++balance;
+    else if (ch >= 0xC0 || ch == 0xA8 || ch == 0xB8) --balance;
+  }
+  return balance > 0 ? 1 : balance < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+std::string RetypeOnOtherLayout(std::string_view s) {
+  std::vector<std::pair<size_t, size_t>> runs;
+  for (size_t i = 0; i < s.size();) {
+    if (IsBlank(static_cast<unsigned char>(s[i]))) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < s.size() && !IsBlank(static_cast<unsigned char>(s[end]))) ++end;
+    runs.emplace_back(i, end - i);
+    i = end;
+  }
+  int layout = 0;
+  for (const auto& [start, length] : runs)
+    if ((layout = RunLayout(s.substr(start, length))) != 0) break;
+  std::string result(s);
+  for (const auto& [start, length] : runs) {
+    if (const int own = RunLayout(s.substr(start, length)); own != 0) layout = own;
+    const std::string_view from = layout >= 0 ? kUsKeys.view() : kRussianKeys.view();
+    const std::string_view to = layout >= 0 ? kRussianKeys.view() : kUsKeys.view();
+    for (size_t i = start; i < start + length; ++i)
+      if (const size_t at = from.find(result[i]); at != std::string_view::npos) result[i] = to[at];
   }
   return result;
 }

@@ -15,6 +15,12 @@ extern const std::string_view PhoneticLayoutKeys;
 // found in RussianLayoutKeys becomes the US key; any other stays. Signs on both layouts are taken
 // as US keys (".", "," and "?" give «ю», «б» and ",").
 std::string SwitchKeyboardLayout(std::string_view s);
+// Text typed on the wrong layout typed again on the other, through all 92 keys (signs and word
+// ends too: "?" is "," of the Russian layout, "/" its ".", "`" its "ё"). Each run of characters
+// between blanks goes one way: from the US layout when it holds more Latin than Cyrillic letters,
+// from the Russian layout when it holds more Cyrillic ones; a run without letters goes the way of
+// the run before it (at the start, of the first run with letters; from the US layout without any).
+std::string RetypeOnOtherLayout(std::string_view s);
 // The same for UTF-16 text; characters code page 1251 lacks stay.
 std::u16string SwitchKeyboardLayoutW(std::u16string_view s);
 // The Russian key at the position of `ch` in UsLayoutKeys, or `ch` itself.

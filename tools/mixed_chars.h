@@ -18,5 +18,7 @@ struct TMixedWord {
 };
 
 // The words of `text` to change or mark, in order. Digits are never turned into letters or
-// back, and a word with a character outside code page 1251 is left alone.
+// back, and a word with a character outside code page 1251 is left alone. With `Auto` a mixed
+// word whose every letter has a look-alike ("eгo") takes the script of its sentence's other
+// words (a full stop, "!", "?" or a line end ends a sentence); without their say, its own class.
 std::vector<TMixedWord> FindMixedWords(std::u16string_view text, TMixedTarget mixed, TAmbiguousTarget ambiguous);

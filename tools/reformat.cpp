@@ -29,6 +29,31 @@ std::u16string_view TrimWord(std::u16string_view w) {
 
 bool NumberLike(std::u16string_view w) { return IsNumberLike(WideStringToAnsi(w, 1251)); }
 
+// A line of a list of labelled values ("Key:<tab>Value"): its first tab, after the indentation,
+// comes right after a colon that ends a short label. Such lines are no columns of text and keep
+// their own lines.
+constexpr size_t kLongestLabel = 40;
+bool IsLabelledLine(std::u16string_view line) {
+  size_t body = 0;
+  while (body < line.size() && (line[body] == u' ' || line[body] == u'\t')) ++body;
+  const size_t tab = line.find(u'\t', body);
+  return tab != std::u16string_view::npos && tab > body + 1 && tab - body <= kLongestLabel && line[tab - 1] == u':';
+}
+
+// Whether each line of `text` (lines end at code 11 or 13) is a labelled line.
+std::vector<bool> LabelledLines(std::u16string_view text) {
+  std::vector<bool> labelled;
+  size_t lineStart = 0;
+  while (true) {
+    size_t lineEnd = lineStart;
+    while (lineEnd < text.size() && !IsLineBreak(text[lineEnd])) ++lineEnd;
+    labelled.push_back(IsLabelledLine(text.substr(lineStart, lineEnd - lineStart)));
+    if (lineEnd >= text.size()) break;
+    lineStart = lineEnd + 1;
+  }
+  return labelled;
+}
+
 }  // namespace
 
 std::vector<TReformatEdit> ReformatColumns(std::u16string_view text, const TReformatOptions& options, int& indentation) {
@@ -61,7 +86,7 @@ std::vector<TReformatEdit> ReformatColumns(std::u16string_view text, const TRefo
       std::vector<size_t> tabs;
       for (size_t i = body; i < line.size(); ++i)
         if (line[i] == u'\t') tabs.push_back(i);
-      const int count = int(tabs.size()) + 1;
+      const int count = IsLabelledLine(line) ? 1 : int(tabs.size()) + 1;
       if (count != previousCount || int(line.size()) > kLongLine) flush(int(lineStart), false);
       if (count == 2 || count == 3) {
         const size_t cut = tabs[0];
@@ -99,12 +124,20 @@ std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReforma
     tokens.push_back({start, sepStart - start, pos - sepStart});
   }
   auto valid = [&](std::u16string_view w) { return isWord && !w.empty() && isWord(w); };
+  const std::vector<bool> labelled = LabelledLines(text);
+  // The line of the token at hand.
+  size_t line = size_t(std::count_if(text.begin(), text.begin() + (tokens.empty() ? 0 : tokens[0].Start), IsLineBreak));
   std::vector<TReformatEdit> edits;
   bool previousBreak = true;
   for (size_t t = 0; t < tokens.size(); ++t) {
     const Token& token = tokens[t];
     const std::u16string original(text.substr(token.Start, token.Length));
     const std::u16string originalSep(text.substr(token.Start + token.Length, token.SepLength));
+    // A labelled line keeps its blanks and its line breaks, before and after it.
+    const size_t breaks = size_t(std::count_if(originalSep.begin(), originalSep.end(), IsLineBreak));
+    const bool inList = labelled[std::min(line, labelled.size() - 1)] ||
+                        (breaks > 0 && labelled[std::min(line + breaks, labelled.size() - 1)]);
+    line += breaks;
     const std::u16string_view next =
         t + 1 < tokens.size() ? text.substr(tokens[t + 1].Start, tokens[t + 1].Length) : std::u16string_view();
     std::u16string w = original, s;
@@ -149,8 +182,10 @@ std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReforma
       std::erase(joined, u'-');
       if (valid(TrimWord(joined))) w = joined;
     }
-    if (!hyphenated && t + 1 < tokens.size()) {
-      const bool flag = endsWithSpace || emptyLine || listStart;
+    if (inList && breaks == 0 && !hyphenated) {
+      s = originalSep;
+    } else if (!hyphenated && t + 1 < tokens.size()) {
+      const bool flag = endsWithSpace || emptyLine || listStart || inList;
       bool paragraph = false;
       if (options.Paragraphs) {
         if (flag)

@@ -67,6 +67,7 @@ bool RemoveHtmlTags(std::u16string& text, const TStepEvent& step) {
       out += c;
     } else if (c == u'>' && tagStart >= 0) {
       out.resize(size_t(tagStart));
+      tagStart = -1;
     } else {
       out += c;
     }

@@ -8,8 +8,8 @@
 
 #include "shell/operations/operation.h"
 
-// Removes tags: "<" marks a tag start, ">" deletes from the last tag start through itself (a
-// later ">" without a new "<" deletes back to the same place); a ">" before any "<" stays.
+// Removes tags: "<" marks a tag start, ">" deletes from the last tag start through itself and
+// closes the tag; a ">" with no open "<" before it is text and stays.
 // Then "&lt;", "&gt;", "&nbsp;" and "&quot;" become their characters. False, with `text`
 // unchanged, when `step` asked to stop.
 bool RemoveHtmlTags(std::u16string& text, const TStepEvent& step);

@@ -42,12 +42,18 @@ void WorkRange(TRichEditW& editor, int& start, int& length) {
 bool RunRuleFile(const std::string& name, bool matchCase, const std::u16string* onlyIfIn) {
   std::vector<std::string> lines = RuleFileLines(ProgramDataFile(name));
   if (onlyIfIn) {
-    // Rules whose text does not occur cannot change anything: leave them out of the run.
-    std::erase_if(lines, [&](const std::string& line) {
-      const TListLine rule = ParseListLine(line);
-      return rule.LineKind == TListLine::kRule && rule.Conditions.empty() &&
-             onlyIfIn->find(DecodeEscapes(rule.Find).Text) == std::u16string::npos;
-    });
+    // Rules whose text does not occur cannot change anything: leave them out of the run. Each
+    // rule looks through the whole text, so a long list on a long text reports its progress
+    // and can be stopped.
+    std::vector<std::string> used;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (ProgressStep(int64_t(i + 1), int64_t(lines.size()))) return false;
+      const TListLine rule = ParseListLine(lines[i]);
+      if (rule.LineKind != TListLine::kRule || !rule.Conditions.empty() ||
+          onlyIfIn->find(DecodeEscapes(rule.Find).Text) != std::u16string::npos)
+        used.push_back(std::move(lines[i]));
+    }
+    lines.swap(used);
   }
   if (lines.empty() || !MainForm) return true;
   TStringList list;

@@ -9,7 +9,8 @@ namespace {
 
 TEST(CorrectionWordRoutines, RetypeLayout) {
   const std::pair<const char*, const char*> cases[] = {
-      {"ghbdtn", "привет"}, {"GHBDTN", "ПРИВЕТ"}, {"привет", "ghbdtn"}, {"z", "я"}, {"123 ,", "123 б"}, {"", ""}};
+      {"ghbdtn", "привет"}, {"GHBDTN", "ПРИВЕТ"}, {"привет", "ghbdtn"}, {"z", "я"}, {"123 ,", "123 б"}, {"", ""},
+      {"ghbdtn?", "привет,"}, {"ytn/", "нет."}, {"dc`", "всё"}, {"привет,", "ghbdtn?"}};
   for (const auto& [typed, expected] : cases) EXPECT_EQ(RetypeLayout(Cp1251(typed)), Cp1251(expected)) << typed;
 }
 

@@ -423,3 +423,17 @@ TEST_F(ShippedGrammarsTest, EnglishProseKeepsItsWordsAndQuotes) {
 }
 
 }  // namespace
+
+namespace {
+// A Latin word among words written in Cyrillic stays Latin, in both grammars; OCR reads "ы" drawn
+// as a soft sign and a Latin I or l, digits for letters and a word broken at a line end with
+// one letter left for the next line.
+TEST_F(ShippedGrammarsTest, LatinWordsAmongCyrillicOnesAndScannedSoftSigns) {
+  ExpectAll("translit.qg", {{"Не было разрешения выполнить NMU не эффективно.", "Не было разрешения выполнить NMU не эффективно."},
+                            {"Я пишу в Linux и Windows каждый день.", "Я пишу в Linux и Windows каждый день."},
+                            {"Segodnja my idem v park.", "Сегодня мы идем в парк."}});
+  ExpectAll("ocrclean.qg", {{"Он бьIл там, которьIй знал. МЬI здесь, мьl тоже.", "Он был там, который знал. МЫ здесь, мы тоже."},
+                            {"Это xopoш0 и пл0хо.", "Это хорошо и плохо."},
+                            {"Мы шли до-\rм. Выполнить NMU не удалось.", "Мы шли дом. Выполнить NMU не удалось."}});
+}
+}  // namespace

@@ -35,6 +35,23 @@ TEST(KeyboardLayouts, SwitchKeyboardLayoutWorkedExamples) {
   for (const auto& [input, expected] : cases) EXPECT_EQ(SwitchKeyboardLayout(input), expected) << input;
 }
 
+// Whole texts typed on the wrong layout come back through every key, signs at word ends too,
+// each word the way its own letters say; signs alone go the way of the words before them.
+TEST(KeyboardLayouts, RetypeOnOtherLayoutUsesTheWholeMap) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Ghbdtn? vbh! Rfr ltkf/", W("Привет, мир! Как дела.")},
+      {"dc` yt nfr? `krf ~krf", W("всё не так, ёлка Ёлка")},
+      {"ytn /", W("нет .")},  // a "/" alone follows the word before it
+      {"\ jy ecgtk^ 'nj dcz", W("\ он успел: это вся")},
+      {W("Руддщб цщкдв, Ш фь рщьу"), "Hello, world? I am home"},
+      {W("рщьу, Руддщ"), "home? Hello"},
+      {W("ьфлуЮ сщьу"), "make> come"},
+      {"123 ,", W("123 б")},
+      {"", ""},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(RetypeOnOtherLayout(input), expected) << input;
+}
+
 TEST(KeyboardLayouts, SingleKeys) {
   EXPECT_EQ(LatinKeyToCyrillic('q'), W("й")[0]);
   EXPECT_EQ(LatinKeyToCyrillic('~'), W("Ё")[0]);

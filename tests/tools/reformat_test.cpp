@@ -59,6 +59,8 @@ TEST(Reformat, JoinsLinesAndWords) {
       {"punctuation is never a separator", u"a, \u00abb\u00bb; c", {}, u"a, \u00abb\u00bb; c"},
       {"text outside 1251 untouched", u"\U0001F600 \u03b1\u03b2\rexam-\rple", {}, u"\U0001F600 \u03b1\u03b2 example"},
       {"empty", u"", {}, u""},
+      {"labelled values keep their lines and tabs", u"Key:\tValue\rName:\tИван Петров", {}, u"Key:\tValue\rName:\tИван Петров"},
+      {"prose before a labelled list keeps its break", u"Data\rfollows:\rKey:\tValue", {}, u"Data follows:\rKey:\tValue"},
   };
   for (const auto& c : cases) EXPECT_EQ(Join(c.Text, c.Options), c.Expected) << c.Name;
 }
@@ -93,6 +95,8 @@ TEST(Reformat, ColumnsGoBelowTheirBlock) {
       {"a long line ends the block", u"a\tb\r" + std::u16string(130, u'x') + u"\tz\r",
        u"a\rb\r" + std::u16string(130, u'x') + u"\rz\r"},
       {"no tabs", u"plain\rtext", u"plain\rtext"},
+      {"labelled values are no columns", u"Key:\tValue\rName:\tИван\r", u"Key:\tValue\rName:\tИван\r"},
+      {"columns after a labelled list", u"Key:\tValue\ra\tb\rc\td\r", u"Key:\tValue\ra\rc\rb\rd\r"},
   };
   for (const auto& c : cases) EXPECT_EQ(Columns(c.Text), c.Expected) << c.Name;
 }

@@ -20,8 +20,9 @@ TEST(RemoveHtml, TagsAndTheFourEntities) {
       {u"&lt;i&gt;&nbsp;&quot;", u"<i> \""},
       {u"<p>Привет, \U0001F600 мир</p>", u"Привет, \U0001F600 мир"},
       {u"", u""},
-      // A ">" with no new "<" deletes back to the last tag start, as the removal has always done.
-      {u"a<b>c>d", u"ad"},
+      // A ">" that closes no tag is text, also after a closed tag and across lines.
+      {u"a<b>c>d", u"ac>d"},
+      {u"a<b>c</b>d&amp;\rx>y<i>z", u"acd&amp;\rx>yz"},
   };
   for (const Case& c : cases) {
     std::u16string text = c.in;

@@ -1,0 +1,86 @@
+// End to end: the real program repairs damaged text through its menus: text typed on the wrong
+// keyboard layout, HTML, and a correction pass stopped from its question window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/code_pages.h"
+#include "tests/shell/program_test_util.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Opens `text` (UTF-8), runs the script lines, saves the text and returns it (UTF-8).
+std::string RunOnText(const std::string& text, const std::string& steps) {
+  ProgramFolders f;
+  f.Write("doc.txt", text);
+  f.Write("run.script", steps + "save-text " + f.Path("after.txt") + "\nanswer messagedlg 7\nclose\n");
+  ProgramRun run({f.Path("doc.txt")}, f.Env("run.script"));
+  EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
+  return ProgramRun::ReadText(f.Path("after.txt"));
+}
+
+// Convert Keyboard Layout over a whole text re-types every key, the signs at word ends
+// included, in either direction.
+TEST(CorrectionEndToEnd, ConvertKeyboardLayoutOfAWholeText) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"Ghbdtn? vbh! Dc` [jhjij/ Ytn ~krb - 'nj ds,jh?", u"Привет, мир! Всё хорошо. Нет Ёлки - это выбор,"},
+      {u"Руддщб цщкдв, Ш фь рщьу", u"Hello, world? I am home"},
+  };
+  for (const auto& [typed, meant] : cases) {
+    EXPECT_EQ(RunOnText(WideToUtf8(typed), "click SelectAll1\nclick SwitchKeyboardLayout1\n"), WideToUtf8(meant));
+  }
+}
+
+// A ">" that closes no tag is text, also after a tag closed on an earlier line.
+TEST(CorrectionEndToEnd, HtmlToTextKeepsAGreaterThanSignOutsideTags) {
+  EXPECT_EQ(RunOnText("a<b>c</b>d&amp;\nx>y<i>z\n", "click RemoveHTML1\n"), "acd&amp;\rx>yz\r");
+}
+
+// Stop on the question window ends the pass: the word asked about stays as it was, the words
+// answered before it keep their answers.
+TEST(CorrectionEndToEnd, StopInTheCorrectionWindowLeavesTheAskedWord) {
+  EXPECT_EQ(RunOnText("pogoda segodnja, zavtra\n",
+                      "answer form 1\n"                   // the options page as it stands
+                      "answer form 1 click:BtnReplace\n"  // pogoda
+                      "answer form 1 click:BtnStop\n"     // segodnja
+                      "click TranslittoWin12511\n"),
+            WideToUtf8(u"погода segodnja, zavtra\r"));
+}
+
+// Fix Mixed Characters: a word that reads either way ("eгo", Latin e and o around a Cyrillic г)
+// takes the script of its sentence, by default and with mixed words forced to Cyrillic.
+TEST(CorrectionEndToEnd, MixedCharactersTakeTheirSentencesScript) {
+  const std::u16string text = u"Мы видели eгo вчера.\rThe door was оpеn.\r";
+  EXPECT_EQ(RunOnText(WideToUtf8(text), "in-window MixedCharForm 1\nclick FixMixedCharacters1\n"),
+            WideToUtf8(u"Мы видели его вчера.\rThe door was open.\r"));
+  EXPECT_EQ(RunOnText(WideToUtf8(u"Мы видели eгo вчера.\r"), "in-window MixedCharForm 1 click:RBRus\nclick FixMixedCharacters1\n"),
+            WideToUtf8(u"Мы видели его вчера.\r"));
+}
+
+// Reformat with its default options leaves a list of labelled values as it was.
+TEST(CorrectionEndToEnd, ReformatKeepsAListOfLabelledValues) {
+  const std::string list = WideToUtf8(u"Key:\tValue\rName:\tИван\rCity:\tМосква\r");
+  EXPECT_EQ(RunOnText(list, "in-window ReformatForm 1\nclick Reformat1\n"), list);
+}
+
+// De-transliteration leaves a Latin acronym among Cyrillic words Latin, and reads the
+// transliterated sentence beside it.
+TEST(CorrectionEndToEnd, DeTransliterationKeepsLatinAcronymsInRussianProse) {
+  EXPECT_EQ(RunOnText("Ne bylo razreshenija. Vypolnit NMU ne effektivno, skazal on.\n"
+                      + WideToUtf8(u"Не было разрешения выполнить NMU не эффективно.\n"),
+                      "answer form 1 click:BtnAuto\nclick TranslittoWin12511\n"),
+            WideToUtf8(u"Не было разрешения. Выполнить НМУ не эффективно, сказал он.\r"
+                       u"Не было разрешения выполнить NMU не эффективно.\r"));
+}
+
+// OCR clean-up: "ы" read as a soft sign and a Latin I or l, digits for letters, a word broken
+// at a line end with one letter left for the next line; a Latin acronym stays Latin.
+TEST(CorrectionEndToEnd, OcrCleanUpOfScannedDamage) {
+  EXPECT_EQ(RunOnText(WideToUtf8(u"Он бьIл там, которьIй xopoш0 знал. МЬI пришли до-\nм, мьl тоже. Выполнить NMU не удалось.\n"),
+                      "answer form 1\nclick Kestrivancorrection1\n"),
+            WideToUtf8(u"Он был там, который хорошо знал. МЫ пришли дом, мы тоже. Выполнить NMU не удалось.\r"));
+}
+
+}  // namespace
