@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/code_pages.h"
-#include "tests/shell/program_test_util.h"
+#include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
 
