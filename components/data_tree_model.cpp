@@ -264,7 +264,7 @@ void TDataTreeModel::DeleteNodeInternal(PDataNode Node) {
 
 void TDataTreeModel::DeleteNode(PDataNode Node) {
   if (!Node || Node == root_ || Node->Has(vsDeleting)) return;
-  InvalidateCacheFrom(Node);
+  ShiftCacheForDelete(Node);
   PDataNode parent = Node->Parent;
   DeleteNodeInternal(Node);
   AfterStructureChange(parent, true);
@@ -906,6 +906,7 @@ void TDataTreeModel::SetFocusedNode(PDataNode Node) {
   if (old) InvalidateNode(old);
   focusedNode_ = Node;
   DoFocusChange(Node, focusedColumn_);
+  if (UsesColumns() && focusedColumn_ < 0) focusedColumn_ = 0;
   if (HasOption(voAutoExpand) && Node && !Node->Has(vsExpanded) && Node->Has(vsHasChildren)) ToggleNode(Node);
   if (Node) InvalidateNode(Node);
 }
@@ -1164,6 +1165,31 @@ void TDataTreeModel::InvalidateCacheFrom(PDataNode From) {
   }
   std::lock_guard guard(cacheLock_);
   CutCache(keep);
+}
+
+void TDataTreeModel::ShiftCacheForDelete(PDataNode Node) {
+  InterruptValidation(&builder_);
+  auto cache = CacheSnapshot();
+  if (cache->Entries.empty() || !IsVisible(Node)) return;
+  if (!cache->Entries.front().Node) {
+    InvalidateCache();
+    return;
+  }
+  const uint64_t top = GetNodeTop(Node), bottom = top + Node->TotalHeight;
+  auto shifted = std::make_shared<TCacheSnapshot>();
+  shifted->Entries.reserve(cache->Entries.size());
+  // The last pair may close a finished walk rather than mark a step: it is always redone.
+  for (size_t i = 0; i + 1 < cache->Entries.size(); ++i) {
+    TCacheEntry e = cache->Entries[i];
+    if (e.Top >= top && e.Top < bottom) continue;
+    if (e.Top >= bottom) e.Top = uint32_t(e.Top - Node->TotalHeight);
+    shifted->Entries.push_back(e);
+  }
+  shifted->ByAddress = shifted->Entries;
+  std::sort(shifted->ByAddress.begin(), shifted->ByAddress.end(),
+            [](const TCacheEntry& a, const TCacheEntry& b) { return std::less<PDataNode>()(a.Node, b.Node); });
+  std::lock_guard guard(cacheLock_);
+  cache_ = shifted;
 }
 
 void TDataTreeModel::ValidateCache(int StartIndex) {

@@ -1,9 +1,61 @@
 #include "platform/gui/combo_style.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QStandardItemModel>
 
 #include "platform/gui/std_controls.h"
 
 void SetComboFlat(TComboBox& combo, bool flat) {
   if (auto* box = qobject_cast<QComboBox*>(combo.Widget())) box->setFrame(!flat);
+}
+
+namespace {
+
+// Keeps a combo box's list style: separators made of the "-" items as they come, and the
+// list's width set as the user is about to drop it down (the list is made only then).
+class TListStyle : public QObject {
+public:
+  static constexpr const char* kName = "qm-combo-list-style";
+  TListStyle(QComboBox* box, int width) : QObject(box), box_(box), width_(width) {
+    setObjectName(kName);
+    box->installEventFilter(this);
+    if (box->lineEdit()) box->lineEdit()->installEventFilter(this);
+    QObject::connect(box->model(), &QAbstractItemModel::rowsInserted, this,
+                     [this](const QModelIndex&, int first, int last) { MarkSeparators(first, last); });
+    MarkSeparators(0, box->count() - 1);
+  }
+  void SetWidth(int width) { width_ = width; }
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) box_->view()->setMinimumWidth(width_);
+    return false;
+  }
+
+private:
+  void MarkSeparators(int first, int last) {
+    auto* model = qobject_cast<QStandardItemModel*>(box_->model());
+    if (!model) return;
+    for (int row = first; row <= last; ++row) {
+      QStandardItem* item = model->item(row);
+      if (!item || item->text() != QLatin1String("-")) continue;
+      item->setData(QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
+      item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+    }
+  }
+
+  QComboBox* box_;
+  int width_;
+};
+
+}  // namespace
+
+void SetComboListStyle(TComboBox& combo, int droppedWidth) {
+  auto* box = qobject_cast<QComboBox*>(combo.Widget());
+  if (!box) return;
+  if (auto* style = box->findChild<TListStyle*>(TListStyle::kName, Qt::FindDirectChildrenOnly)) style->SetWidth(droppedWidth);
+  else new TListStyle(box, droppedWidth);
 }
