@@ -52,6 +52,9 @@ struct TCacheEntry {
 struct TCacheSnapshot {
   std::vector<TCacheEntry> Entries;    // tree order
   std::vector<TCacheEntry> ByAddress;  // sorted by node address
+  // How many leading entries mark every step's node exactly; the rest (moved by a deletion
+  // above them) hold right tops of nodes a little off the steps, until the worker redoes them.
+  size_t Exact = SIZE_MAX;
 };
 
 using TDTNodeEvent = std::function<void(TDataTreeModel* Sender, PDataNode Node)>;
