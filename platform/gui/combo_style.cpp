@@ -1,9 +1,8 @@
 #include "platform/gui/combo_style.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
+#include <QChildEvent>
 #include <QEvent>
-#include <QLineEdit>
 #include <QStandardItemModel>
 
 #include "platform/gui/std_controls.h"
@@ -15,14 +14,15 @@ void SetComboFlat(TComboBox& combo, bool flat) {
 namespace {
 
 // Keeps a combo box's list style: separators made of the "-" items as they come, and the
-// list's width set as the user is about to drop it down (the list is made only then).
+// dropped list widened as it shows (however it was dropped down: mouse, keys or code).
 class TListStyle : public QObject {
 public:
   static constexpr const char* kName = "qm-combo-list-style";
   TListStyle(QComboBox* box, int width) : QObject(box), box_(box), width_(width) {
     setObjectName(kName);
     box->installEventFilter(this);
-    if (box->lineEdit()) box->lineEdit()->installEventFilter(this);
+    for (QWidget* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (child->isWindow()) child->installEventFilter(this);
     QObject::connect(box->model(), &QAbstractItemModel::rowsInserted, this,
                      [this](const QModelIndex&, int first, int last) { MarkSeparators(first, last); });
     MarkSeparators(0, box->count() - 1);
@@ -30,8 +30,14 @@ public:
   void SetWidth(int width) { width_ = width; }
 
 protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) box_->view()->setMinimumWidth(width_);
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == box_ && e->type() == QEvent::ChildAdded) {
+      // The list's window, made when the list first drops down.
+      if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(e)->child())) child->installEventFilter(this);
+    } else if (watched != box_ && e->type() == QEvent::Show) {
+      auto* list = static_cast<QWidget*>(watched);
+      if (list->isWindow() && list->width() < width_) list->resize(width_, list->height());
+    }
     return false;
   }
 

@@ -152,6 +152,9 @@ TEST_F(FontComboTest, TheListDropsWideWithASeparatorLineAndNamesTheFontUsed) {
   ASSERT_TRUE(combo->DroppedDown());
   EXPECT_GE(box->view()->window()->width(), 250);
   box->hidePopup();
+  combo->SetDroppedDown(true);  // as the keys drop it down
+  EXPECT_GE(box->view()->window()->width(), 250);
+  box->hidePopup();
   // Fonts the list does not hold are shown by the family the toolkit uses for them.
   combo->SetFontName("No Such Font Anywhere");
   EXPECT_NE(combo->FontName(), "No Such Font Anywhere");
