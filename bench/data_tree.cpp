@@ -1,6 +1,7 @@
 // Speed and memory of the data tree with a million nodes: building, expanding everything,
-// scrolling to the end and painting, single changes with their repaint at the top and the end,
-// selecting, sorting and streaming out and in.
+// scrolling to the end and painting, single changes with their repaint at the top and the end
+// (in a thousand branches, a flat list and one branch of a million children), selecting,
+// sorting and streaming out and in.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -18,11 +19,25 @@ constexpr uint32_t kRoots = 1000, kChildren = 999;  // 1,000,000 nodes in all
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-// Builds roots with children through SetChildCount (records made at once, initialised lazily).
-void Build(TDataTreeModel& tree) {
+// The shapes of a million nodes: a thousand roots of 999 children each, a flat list of roots,
+// and one root with all the others as its children (the spelling results' shape).
+enum TShape { kBranches, kFlat, kOneBranch };
+
+// Builds the shape through SetChildCount (records made at once, initialised lazily).
+void Build(TDataTreeModel& tree, TShape shape = kBranches) {
+  constexpr uint32_t total = kRoots * (kChildren + 1);
   tree.BeginUpdate();
-  tree.SetRootNodeCount(kRoots);
-  for (PDataNode r = tree.RootNode()->FirstChild; r; r = r->NextSibling) tree.SetChildCount(r, kChildren);
+  switch (shape) {
+    case kBranches:
+      tree.SetRootNodeCount(kRoots);
+      for (PDataNode r = tree.RootNode()->FirstChild; r; r = r->NextSibling) tree.SetChildCount(r, kChildren);
+      break;
+    case kFlat: tree.SetRootNodeCount(total); break;
+    case kOneBranch:
+      tree.SetRootNodeCount(1);
+      tree.SetChildCount(tree.RootNode()->FirstChild, total - 1);
+      break;
+  }
   tree.EndUpdate();
 }
 
@@ -71,7 +86,7 @@ BENCHMARK(BM_ExpandAllAndCache)->Unit(benchmark::kMillisecond);
 struct ShownTree {
   TForm form{nullptr};
   TDataStringTree* tree;
-  ShownTree() {
+  explicit ShownTree(TShape shape = kBranches) {
     form.SetBounds(0, 0, 500, 700);
     tree = new TDataStringTree(&form);
     tree->SetParent(&form);
@@ -79,7 +94,7 @@ struct ShownTree {
     tree->OnGetText = [](TCustomDataStringTree*, PDataNode n, int, TDSTTextType, std::u16string& s) {
       s = u"Node " + std::u16string(1, char16_t(u'0' + n->Index % 10));
     };
-    Build(*tree);
+    Build(*tree, shape);
     tree->FullExpand();
     form.Show();
     Application->ProcessMessages();
@@ -113,31 +128,39 @@ void BM_SelectLastAndToggle(benchmark::State& state) {
 BENCHMARK(BM_SelectLastAndToggle)->Unit(benchmark::kMillisecond);
 
 // One structural change and its repaint while the view shows the top (0) or the end (1) of the
-// million nodes: deleting a node, collapsing a root, adding a node outside an update (each where
-// the view is), and deleting a node at the other end.
+// million nodes of a shape: deleting a node, collapsing a root, adding a node outside an update
+// (each where the view is), and deleting a node at the other end. In the flat list a root
+// stands for a branch (it has no children): the change is made to the root itself.
 enum TChange { kDelete, kCollapse, kAddChild, kDeleteFar };
 
 void BM_ChangeAndRepaint(benchmark::State& state) {
-  ShownTree shown;
+  const TShape shape = TShape(state.range(2));
+  if (shape == kFlat && TChange(state.range(0)) == kCollapse) {
+    state.SkipWithError("a flat list has no branch to collapse");
+    return;
+  }
+  ShownTree shown(shape);
   TDataStringTree& tree = *shown.tree;
   const bool atEnd = state.range(1) != 0;
   tree.ScrollRequest(true, atEnd ? SB_BOTTOM : SB_TOP, 0);
   tree.Repaint();
-  auto root = [&] { return atEnd ? tree.RootNode()->LastChild : tree.RootNode()->FirstChild; };
+  PDataNode top = tree.RootNode();
+  auto root = [&] { return atEnd ? top->LastChild : top->FirstChild; };
+  // The nodes at the view's end and at the other end, of the branch that holds them.
+  auto near = [&] {
+    PDataNode branch = shape == kFlat ? top : root();
+    return atEnd ? branch->LastChild : branch->FirstChild;
+  };
+  auto far = [&] {
+    PDataNode branch = shape == kFlat ? top : atEnd ? top->FirstChild : top->LastChild;
+    return atEnd ? branch->FirstChild : branch->LastChild;
+  };
   for (auto _ : state) {
     switch (TChange(state.range(0))) {
-      case kDelete:
-        tree.DeleteNode(atEnd ? root()->LastChild : root()->FirstChild);
-        break;
-      case kCollapse:
-        tree.ToggleNode(root());
-        break;
-      case kAddChild:
-        tree.AddChild(atEnd ? nullptr : root());
-        break;
-      case kDeleteFar:
-        tree.DeleteNode(atEnd ? tree.RootNode()->FirstChild->FirstChild : tree.RootNode()->LastChild->LastChild);
-        break;
+      case kDelete: tree.DeleteNode(near()); break;
+      case kCollapse: tree.ToggleNode(root()); break;
+      case kAddChild: tree.AddChild(atEnd || shape == kFlat ? nullptr : root()); break;
+      case kDeleteFar: tree.DeleteNode(far()); break;
     }
     tree.Repaint();
     if (TChange(state.range(0)) == kCollapse) {  // back as it was, outside the measure
@@ -149,8 +172,8 @@ void BM_ChangeAndRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChangeAndRepaint)
-    ->ArgNames({"change", "at_end"})
-    ->ArgsProduct({{kDelete, kCollapse, kAddChild, kDeleteFar}, {0, 1}})
+    ->ArgNames({"change", "at_end", "shape"})
+    ->ArgsProduct({{kDelete, kCollapse, kAddChild, kDeleteFar}, {0, 1}, {kBranches, kFlat, kOneBranch}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_SortMillion(benchmark::State& state) {

@@ -173,8 +173,9 @@ int TBaseDataTree::RangeX() {
   int height = 0;
   uint32_t top = 0;
   for (PDataNode run = GetNodeAtY(-int64_t(offsetY_), &top); run && height <= Height(); run = GetNextVisible(run)) {
-    // Nodes not yet initialised are measured once painting has initialised them.
-    if (run->Has(vsInitialized)) widest = std::max(widest, ContentOffset(run, -1, true) + GetNodeWidth(run, -1));
+    // The nodes shown are measured initialised, as painting them will initialise them.
+    if (!run->Has(vsInitialized)) InitNode(run);
+    widest = std::max(widest, ContentOffset(run, -1, true) + GetNodeWidth(run, -1));
     height += run->NodeHeight;
   }
   return widest;
@@ -309,6 +310,10 @@ void TBaseDataTree::DoAutoScroll(TPoint P) {
 
 void TBaseDataTree::Resize() {
   TScrollingControl::Resize();
+  ClientResized();
+}
+
+void TBaseDataTree::ClientResized() {
   if (HasState(tsSizing)) return;
   IncludeState(tsSizing);
   header_.AutoFit();
@@ -318,7 +323,8 @@ void TBaseDataTree::Resize() {
 
 bool TBaseDataTree::DoMouseWheel(TShiftState Shift, int Delta, TPoint MousePos) {
   if (TScrollingControl::DoMouseWheel(Shift, Delta, MousePos)) return true;
-  if (Shift & (ssShift | ssCtrl | ssAlt)) return false;
+  // A notch with a modifier key scrolls nothing (nor may the scroll bars take it and page).
+  if (Shift & (ssShift | ssCtrl | ssAlt)) return true;
   // Small deltas (touchpads) add up to whole notches.
   wheelRest_ += Delta;
   int notches = wheelRest_ / 120;
@@ -405,6 +411,8 @@ void TBaseDataTree::SetRedraw(bool On) {
 }
 
 void TBaseDataTree::EndEditForFocusChange() { EndEditNode(); }
+
+bool TBaseDataTree::UsesColumns() const { return header_.UseColumns(); }
 
 void TBaseDataTree::NodeFreeing(PDataNode Node) {
   TDataTreeModel::NodeFreeing(Node);
@@ -709,34 +717,89 @@ bool TBaseDataTree::HintRequest(TPoint P, std::u16string& Text, TRect& R) {
 }
 
 std::u16string TBaseDataTree::HintAt(TPoint P, TRect& HintRect) {
-  HintRect = {};
+  THint hint = HintInfoAt(P);
+  HintRect = hint.Rect;
+  return hint.Text;
+}
+
+TBaseDataTree::THint TBaseDataTree::HintInfoAt(TPoint P) {
+  THint hint;
   if (!ShowHint() || HasState(tsEditing | tsEditPending | tsOLEDragging | tsDrawSelecting) || header_.Sizing()) return {};
   if (P.Y < 0) {
     // Over the header: the column's hint, shown below the strip.
     int column = (header_.Options() & hoShowHint) ? header_.ColumnAt(P.X) : -1;
     if (column < 0 || header_.Column(column)->Hint.empty()) return {};
-    const std::u16string& hint = header_.Column(column)->Hint;
-    HintRect = Rect(P.X, 0, P.X + WideTextWidth(*Canvas(), hint) + 8, FontLineHeight(*Canvas()) + 4);
+    hint.Text = header_.Column(column)->Hint;
+    hint.Rect = Rect(P.X, 0, P.X + WideTextWidth(*Canvas(), hint.Text) + 8, FontLineHeight(*Canvas()) + 4);
+    const int left = header_.ColumnLeft(column);
+    hint.Hot = Rect(left, -header_.Height(), left + header_.Column(column)->Width(), 0);
     return hint;
   }
   if (HintMode == hmDefault) return {};
   THitInfo hit = GetHitTestInfoAt(P.X, P.Y);
   if (!hit.HitNode) return {};
-  std::u16string text = NodeHintText(hit.HitNode, hit.HitColumn);
-  if (text.empty()) return {};
+  hint.Node = hit.HitNode;
+  hint.Column = hit.HitColumn;
+  hint.Text = NodeHintText(hit.HitNode, hit.HitColumn);
+  TPoint at;
   if (HintMode == hmTooltip) {
+    // Only a text cut off at its column's (or the window's) right edge, placed over it.
     TRect r = GetDisplayRect(hit.HitNode, hit.HitColumn, true);
     int visibleRight = hit.HitColumn >= 0 ? std::min(ClientWidth(), header_.ColumnLeft(hit.HitColumn) +
                                                                           header_.Column(hit.HitColumn)->Width())
                                           : ClientWidth();
     int fullRight = r.Left + GetNodeWidth(hit.HitNode, hit.HitColumn) + margin_;
     if (fullRight <= visibleRight) return {};
-    HintRect = Rect(r.Left, r.Top, r.Left + WideTextWidth(*Canvas(), text) + 8, r.Top + hit.HitNode->NodeHeight + 2);
+    at = Point(r.Left, r.Top);
   } else {
-    TRect line = GetDisplayRect(hit.HitNode, -1, false);
-    HintRect = Rect(P.X, line.Bottom, P.X + WideTextWidth(*Canvas(), text) + 8, line.Bottom + hit.HitNode->NodeHeight + 2);
+    at = Point(P.X, GetDisplayRect(hit.HitNode, -1, false).Bottom);
   }
-  return text;
+  const TRect size = NodeHintSize(hit.HitNode, hit.HitColumn, hint.Text);
+  if (size.Width() <= 0 || size.Height() <= 0) return {};
+  hint.Rect = Rect(at.X, at.Y, at.X + size.Width(), at.Y + size.Height());
+  hint.Hot = GetDisplayRect(hit.HitNode, -1, false);
+  return hint;
+}
+
+TRect TBaseDataTree::NodeHintSize(PDataNode Node, int, const std::u16string& Text) {
+  if (Text.empty()) return {};
+  return Rect(0, 0, WideTextWidth(*Canvas(), Text) + 8, int(Node->NodeHeight) + 2);
+}
+
+namespace {
+
+// A hint's text in the tooltip colours inside a black frame, 4 pixels from the left, centred
+// vertically.
+void PaintTooltip(TCanvas& Canvas, const TFont& Font, const std::u16string& Text, const TRect& R) {
+  Canvas.Font()->Assign(Font);
+  Canvas.Font()->SetColor(clInfoText);
+  Canvas.Brush()->SetColor(clInfoBk);
+  Canvas.Pen()->SetColor(clBlack);
+  Canvas.Rectangle(R);
+  Canvas.Brush()->SetStyle(bsClear);
+  WideTextRect(Canvas, R, R.Left + 4, R.Top + (R.Height() - FontLineHeight(Canvas)) / 2, Text);
+  Canvas.Brush()->SetStyle(bsSolid);
+}
+
+}  // namespace
+
+void TBaseDataTree::PaintNodeHint(TCanvas& Canvas, PDataNode, int, const std::u16string& Text, const TRect& R) {
+  PaintTooltip(Canvas, *Font(), Text, R);
+}
+
+bool TBaseDataTree::ShowOwnHint(TPoint P) {
+  const THint hint = HintInfoAt(P);
+  if (hint.Rect.Width() <= 0 || hint.Rect.Height() <= 0) {
+    hintWindow_.Hide();
+    return false;
+  }
+  const TPoint origin = ClientToScreen(ClientOrigin());
+  auto screen = [&](const TRect& r) { return Rect(r.Left + origin.X, r.Top + origin.Y, r.Right + origin.X, r.Bottom + origin.Y); };
+  hintWindow_.Show(screen(hint.Rect), screen(hint.Hot), HintAnimation, [this, hint](TCanvas& Canvas, const TRect& R) {
+    if (hint.Node) PaintNodeHint(Canvas, hint.Node, hint.Column, hint.Text, R);
+    else PaintTooltip(Canvas, *Font(), hint.Text, R);
+  });
+  return true;
 }
 
 // --- registry of live trees (the reference clipboard format names a tree by id) ---

@@ -10,6 +10,7 @@
 #include "components/data_tree_header.h"
 #include "components/data_tree_model.h"
 #include "platform/gui/desktop/data_drag.h"
+#include "platform/gui/hint_window.h"
 #include "platform/gui/controls/scrolling_control.h"
 #include "platform/gui/controls/std_controls.h"
 
@@ -100,6 +101,7 @@ public:
   TScrollStyle ScrollBars = ssBoth;
   bool ScrollBarsAlwaysVisible = false;
   TDTHintMode HintMode = hmDefault;
+  THintAnimationType HintAnimation = hatNone;
   TDTDragImageKind DragImageKind = diComplete;
   TDTNodeAttachMode DefaultPasteMode = amAddChildLast;
   int AutoScrollDelay = 1000, AutoScrollInterval = 1;
@@ -195,7 +197,9 @@ public:
   // The node text for hints and editors (empty in the base tree).
   virtual std::u16string NodeHintText(PDataNode Node, int Column) { return {}; }
   // The hint for a client point (empty: none) and its rectangle in client coordinates.
-  virtual std::u16string HintAt(TPoint P, TRect& HintRect);
+  std::u16string HintAt(TPoint P, TRect& HintRect);
+  // The tree's hint window (shown by the hint for a point).
+  const THintWindow& HintWindow() const { return hintWindow_; }
 
   // --- events ---
   TDTCanvasEvent OnBeforePaint, OnAfterPaint;
@@ -217,6 +221,7 @@ public:
 
   void TimerExpired(unsigned Id) override;
   bool HintRequest(TPoint P, std::u16string& Text, TRect& R) override;
+  bool ShowOwnHint(TPoint P) override;
   // Over a node, OnGetPopupMenu may give a menu for it or an ancestor; else the control's menu.
   bool DoContextPopup(TPoint MousePos, TPoint ScreenPos) override;
   // Drop target of the window (points relative to the control).
@@ -238,6 +243,7 @@ protected:
   void DblClick() override;
   bool DoMouseWheel(TShiftState Shift, int Delta, TPoint MousePos) override;
   void Resize() override;
+  void ClientResized() override;
   void DoEnter() override;
   void DoExit() override;
   void FontChanged() override;
@@ -250,6 +256,7 @@ protected:
   void StopTimer(unsigned Id) override;
   void SetRedraw(bool On) override;
   void EndEditForFocusChange() override;
+  bool UsesColumns() const override;
   void NodeFreeing(PDataNode Node) override;
 
   // Header owner.
@@ -270,12 +277,25 @@ protected:
   virtual std::u16string ClipboardText(PDataNode /*Node*/, int /*Column*/) { return {}; }
   // The edit link for a node (nullptr: no editing in the base tree).
   virtual std::unique_ptr<IDTEditLink> CreateEditor(PDataNode Node, int Column);
+  // The size of a node's hint window (from 0,0; empty: no hint) and its picture: the base tree
+  // shows the hint's text in the tooltip colours.
+  virtual TRect NodeHintSize(PDataNode Node, int Column, const std::u16string& Text);
+  virtual void PaintNodeHint(TCanvas& Canvas, PDataNode Node, int Column, const std::u16string& Text, const TRect& R);
   // Focus rectangle and selection colours depend on this.
   bool TreeFocused() const;
   TDropMode DropMode() const { return dropMode_; }
   int ImageIndex(PDataNode Node, TDTImageKind Kind, int Column);
 
 private:
+  // A hint: its text, its rectangle and the rectangle the mouse keeps it up in (client), and
+  // the node and column it is for (none for a column's hint).
+  struct THint {
+    std::u16string Text;
+    TRect Rect, Hot;
+    PDataNode Node = nullptr;
+    int Column = -1;
+  };
+  THint HintInfoAt(TPoint P);
   void PaintNodeLine(TCanvas& Canvas, PDataNode Node, int Top, const TRect& Clip, bool GridLines, bool MainColumnOnly);
   void PaintCheckImage(TCanvas& Canvas, int X, int Y, PDataNode Node);
   void PaintButton(TCanvas& Canvas, int X, int Y, bool Expanded);
@@ -305,6 +325,7 @@ private:
   int indent_ = 18, margin_ = 4;
   int offsetX_ = 0, offsetY_ = 0;
   int wheelRest_ = 0;
+  THintWindow hintWindow_;
   TImageList* images_ = nullptr;
   TImageList* stateImages_ = nullptr;
   std::unique_ptr<TPicture> background_;

@@ -16,6 +16,15 @@ void TDataDrawTree::DrawHint(TCanvas& Canvas, PDataNode Node, const TRect& R, in
   if (OnDrawHint) OnDrawHint(this, Canvas, Node, R, Column);
 }
 
+TRect TDataDrawTree::NodeHintSize(PDataNode Node, int Column, const std::u16string&) {
+  const TRect r = HintSize(Node, Column);
+  return Rect(0, 0, r.Width(), r.Height());
+}
+
+void TDataDrawTree::PaintNodeHint(TCanvas& Canvas, PDataNode Node, int Column, const std::u16string&, const TRect& R) {
+  DrawHint(Canvas, Node, R, Column);
+}
+
 void TDataDrawTree::DoPaintNode(TCanvas& Canvas, PDataNode Node, int Column, const TRect& Cell, const TRect& Content) {
   if (OnDrawNode) OnDrawNode(this, Canvas, Node, Column, Cell, Content);
 }

@@ -28,4 +28,7 @@ public:
 
 protected:
   void DoPaintNode(TCanvas& Canvas, PDataNode Node, int Column, const TRect& Cell, const TRect& Content) override;
+  // The hint window takes its size from OnGetHintSize and its picture from OnDrawHint.
+  TRect NodeHintSize(PDataNode Node, int Column, const std::u16string& Text) override;
+  void PaintNodeHint(TCanvas& Canvas, PDataNode Node, int Column, const std::u16string& Text, const TRect& R) override;
 };

@@ -264,7 +264,7 @@ void TDataTreeModel::DeleteNodeInternal(PDataNode Node) {
 
 void TDataTreeModel::DeleteNode(PDataNode Node) {
   if (!Node || Node == root_ || Node->Has(vsDeleting)) return;
-  InvalidateCacheFrom(Node);
+  ShiftCacheForDelete(Node);
   PDataNode parent = Node->Parent;
   DeleteNodeInternal(Node);
   AfterStructureChange(parent, true);
@@ -906,6 +906,7 @@ void TDataTreeModel::SetFocusedNode(PDataNode Node) {
   if (old) InvalidateNode(old);
   focusedNode_ = Node;
   DoFocusChange(Node, focusedColumn_);
+  if (UsesColumns() && focusedColumn_ < 0) focusedColumn_ = 0;
   if (HasOption(voAutoExpand) && Node && !Node->Has(vsExpanded) && Node->Has(vsHasChildren)) ToggleNode(Node);
   if (Node) InvalidateNode(Node);
 }
@@ -1139,6 +1140,7 @@ void TDataTreeModel::CutCache(size_t keep) {
   if (keep >= cache_->Entries.size()) return;
   auto truncated = std::make_shared<TCacheSnapshot>();
   truncated->Entries.assign(cache_->Entries.begin(), cache_->Entries.begin() + std::ptrdiff_t(keep));
+  truncated->Exact = std::min(cache_->Exact, keep);
   truncated->ByAddress = truncated->Entries;
   std::sort(truncated->ByAddress.begin(), truncated->ByAddress.end(),
             [](const TCacheEntry& a, const TCacheEntry& b) { return std::less<PDataNode>()(a.Node, b.Node); });
@@ -1166,6 +1168,34 @@ void TDataTreeModel::InvalidateCacheFrom(PDataNode From) {
   CutCache(keep);
 }
 
+void TDataTreeModel::ShiftCacheForDelete(PDataNode Node) {
+  InterruptValidation(&builder_);
+  auto cache = CacheSnapshot();
+  if (cache->Entries.empty() || !IsVisible(Node)) return;
+  if (!cache->Entries.front().Node) {
+    InvalidateCache();
+    return;
+  }
+  const uint64_t top = GetNodeTop(Node), bottom = top + Node->TotalHeight;
+  auto shifted = std::make_shared<TCacheSnapshot>();
+  shifted->Entries.reserve(cache->Entries.size());
+  // The last pair may close a finished walk rather than mark a step: it is always redone.
+  size_t exact = 0;
+  for (size_t i = 0; i + 1 < cache->Entries.size(); ++i) {
+    TCacheEntry e = cache->Entries[i];
+    if (e.Top < top) ++exact;
+    if (e.Top >= top && e.Top < bottom) continue;
+    if (e.Top >= bottom) e.Top = uint32_t(e.Top - Node->TotalHeight);
+    shifted->Entries.push_back(e);
+  }
+  shifted->Exact = std::min(cache->Exact, exact);
+  shifted->ByAddress = shifted->Entries;
+  std::sort(shifted->ByAddress.begin(), shifted->ByAddress.end(),
+            [](const TCacheEntry& a, const TCacheEntry& b) { return std::less<PDataNode>()(a.Node, b.Node); });
+  std::lock_guard guard(cacheLock_);
+  cache_ = shifted;
+}
+
 void TDataTreeModel::ValidateCache(int StartIndex) {
   InterruptValidation(&builder_);
   size_t needed = CachePairsNeeded();
@@ -1173,7 +1203,7 @@ void TDataTreeModel::ValidateCache(int StartIndex) {
     std::lock_guard guard(cacheLock_);
     CutCache(StartIndex < 0 ? 0 : size_t(StartIndex));
     const auto& entries = cache_->Entries;
-    if (!entries.empty() && entries.front().Node && entries.size() == needed) return;
+    if (!entries.empty() && entries.front().Node && entries.size() == needed && cache_->Exact >= needed) return;
     if (needed <= 1 && entries.size() == 1 && !entries.front().Node) return;
   }
   QueueValidation(&builder_);
@@ -1202,7 +1232,8 @@ void TDataTreeModel::BuildCache(const std::atomic<bool>& stop) {
     uint64_t top;
     size_t ordinal;  // 1-based number of `run` among the visible nodes
     if (!old->Entries.empty() && old->Entries.front().Node && old->Entries.size() <= needed) {
-      built->Entries = old->Entries;
+      // The exact pairs stay; the ones a deletion moved are redone.
+      built->Entries.assign(old->Entries.begin(), old->Entries.begin() + std::ptrdiff_t(std::min(old->Exact, old->Entries.size())));
       if (built->Entries.size() == needed) built->Entries.pop_back();  // redo the closing pair
     }
     if (!built->Entries.empty()) {

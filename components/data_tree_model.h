@@ -52,6 +52,9 @@ struct TCacheEntry {
 struct TCacheSnapshot {
   std::vector<TCacheEntry> Entries;    // tree order
   std::vector<TCacheEntry> ByAddress;  // sorted by node address
+  // How many leading entries mark every step's node exactly; the rest (moved by a deletion
+  // above them) hold right tops of nodes a little off the steps, until the worker redoes them.
+  size_t Exact = SIZE_MAX;
 };
 
 using TDTNodeEvent = std::function<void(TDataTreeModel* Sender, PDataNode Node)>;
@@ -265,6 +268,8 @@ protected:
   virtual void SetRedraw(bool /*On*/) {}
   // Focus moves: the view ends a running edit here.
   virtual void EndEditForFocusChange() {}
+  // Whether the view divides its nodes into columns (then a focused node has a focused column).
+  virtual bool UsesColumns() const { return false; }
   // A node is about to be freed: drop every reference the view keeps to it.
   virtual void NodeFreeing(PDataNode Node);
   // Writes all chunks of a node (the string tree adds its caption).
@@ -308,6 +313,9 @@ private:
   size_t CachePairsNeeded() const;
   // Cuts the published cache to its first `keep` pairs (the lock held).
   void CutCache(size_t keep);
+  // Node (shown) is about to leave: the pairs above it stay, those inside it go, and those below
+  // it move up by its height, so that a view below the change needs no walk from the top.
+  void ShiftCacheForDelete(PDataNode Node);
   // Queues the rest of the cache after a change that kept its valid part.
   void ResumeCache();
 

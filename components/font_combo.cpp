@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/controls/combo_style.h"
 #include "textcore/win_registry.h"
 
 QM_CLASS_INFO(TFlatFontComboBox, TCustomFlatComboBox, [](TClassBuilder<TFlatFontComboBox>& b) {
@@ -75,6 +76,16 @@ TFlatFontComboBox::TFlatFontComboBox(TComponent* owner) : TCustomFlatComboBox(ow
   SetDropDownCount(24);
 }
 
+void TFlatFontComboBox::InitWidget() {
+  TCustomFlatComboBox::InitWidget();
+  SetComboListStyle(*this, droppedWidth_);
+}
+
+void TFlatFontComboBox::SetDroppedWidth(int v) {
+  droppedWidth_ = v;
+  if (WidgetCreated()) SetComboListStyle(*this, v);
+}
+
 void TFlatFontComboBox::Loaded() {
   TCustomFlatComboBox::Loaded();
   LoadRecentFonts();
@@ -145,7 +156,8 @@ void TFlatFontComboBox::SaveRecentFonts(const std::string& name) {
   LoadRecentFonts();
 }
 
-void TFlatFontComboBox::SetFontName(const std::string& name) {
+void TFlatFontComboBox::SetFontName(const std::string& wanted) {
+  const std::string name = IsInstalled(wanted) || wanted.empty() ? wanted : UsedFontFamily(wanted);
   const int index = Items()->IndexOf(name);
   if (index >= 0) SetItemIndex(index);
   else SetText(name);

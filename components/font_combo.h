@@ -32,7 +32,8 @@ public:
   explicit TFlatFontComboBox(TComponent* owner);
 
   std::string FontName() const { return Text(); }
-  // Selects the font's item (the recent list stays as it is).
+  // Selects the font's item (the recent list stays as it is); a font that is not installed is
+  // shown by the family the toolkit draws it with.
   void SetFontName(const std::string& name);
   // How many recent fonts are kept (0: none and no separator).
   int RecentFonts() const { return recentFonts_; }
@@ -42,8 +43,9 @@ public:
   void SetRootKey(const std::string& v);
   TFilterOptions FilterOptions() const { return filter_; }
   void SetFilterOptions(TFilterOptions v);
+  // The width of the dropped list (never narrower than the box).
   int DroppedWidth() const { return droppedWidth_; }
-  void SetDroppedWidth(int v) { droppedWidth_ = v; }
+  void SetDroppedWidth(int v);
   // Where the families come from (the installed ones unless a test says otherwise).
   void SetFontSource(TFontSource source);
 
@@ -58,6 +60,8 @@ public:
 
 protected:
   void Loaded() override;
+  // The list shows its separator as a line and drops down DroppedWidth wide.
+  void InitWidget() override;
   void Change() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void DoExit() override;

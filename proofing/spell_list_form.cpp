@@ -62,8 +62,10 @@ TSCList::TSCList(TComponent* Owner) : TForm(Owner) {
     TDataTreeColumn* column = header.AddColumn();
     column->SetWidth(width);
     column->SetMinWidth(minimum);
+    column->SetOptions(column->Options() & ~coMovable);  // the columns keep their order
   }
   header.SetOptions(hoVisible | hoAutoResize | hoColumnResize | hoDrag);
+  header.SetHeight(14);
   header.Style = hsPlates;
   DST->SetOptions(DST->Options() | voFullRowSelect);
   DST->OnGetText = [this](TCustomDataStringTree*, PDataNode Node, int Column, TDSTTextType, std::u16string& Text) {

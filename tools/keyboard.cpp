@@ -136,7 +136,10 @@ std::string TKeyboard::Caption(int index) const {
 void TKeyboard::RefreshCaptions() {
   for (size_t i = 0; i < buttons_.size(); ++i) {
     TSpeedButton* button = buttons_[i];
-    button->SetCaption(Caption(int(i)));
+    // "&" is a key's caption, not the mark of an accelerator.
+    std::string caption = Caption(int(i));
+    for (size_t at = caption.find('&'); at != std::string::npos; at = caption.find('&', at + 2)) caption.insert(at, 1, '&');
+    button->SetCaption(caption);
     const TKbKeyKind kind = keys_[i].Kind;
     const bool active = ((kind == kkLeftShift || kind == kkRightShift) && shift_) || (kind == kkCaps && caps_);
     button->Font()->SetColor(active ? highlight_ : clWindowText);

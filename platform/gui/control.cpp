@@ -16,6 +16,7 @@
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/forms/mnemonics.h"
 #include "platform/gui/qt_bridge.h"
+#include "platform/gui/text_box_keys.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ constexpr uintptr_t MK_ALT = 0x1000;
 // Set while a key event is sent on to the widget after our handlers saw it, so that the
 // widget's parents do not handle it a second time.
 bool gRedispatching = false;
+// True while a focused text box's own editing key goes through its control: no menu item or
+// action of the window takes it.
+bool gTextBoxKey = false;
 
 }  // namespace
 
@@ -136,8 +140,10 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
       TMessage m;
       m.Msg = WM_MOUSEWHEEL;
       TShiftState shift = ShiftFromQt(e->modifiers(), e->buttons());
-      m.WParam = (uintptr_t(uint16_t(int16_t(e->angleDelta().y()))) << 16) | ((shift & ssShift) ? MK_SHIFT : 0) |
-                 ((shift & ssCtrl) ? MK_CONTROL : 0);
+      // Qt gives a wheel turned with Alt as a horizontal one: its notches are the same.
+      const int delta = e->angleDelta().y() ? e->angleDelta().y() : (shift & ssAlt) ? e->angleDelta().x() : 0;
+      m.WParam = (uintptr_t(uint16_t(int16_t(delta))) << 16) | ((shift & ssShift) ? MK_SHIFT : 0) |
+                 ((shift & ssCtrl) ? MK_CONTROL : 0) | ((shift & ssAlt) ? MK_ALT : 0);
       QPoint g = e->globalPosition().toPoint();
       m.LParam = MakeLParam(g.x(), g.y());
       GuardedCall([&] { control_->WindowProc(m); });
@@ -188,6 +194,11 @@ bool TControlBridge::HandleKey(QKeyEvent* e, QObject* watched) {
   GuardedCall([&] {
     if (vk) {
       TMessage m{press ? WM_KEYDOWN : WM_KEYUP, vk, intptr_t(shift), 0};
+      struct KeyScope {
+        bool saved = gTextBoxKey;
+        ~KeyScope() { gTextBoxKey = saved; }
+      } scope;
+      gTextBoxKey = TextBoxKeepsKey(watched, *e);
       win->WindowProc(m);
       if (m.WParam == 0) consumed = true;
     }
@@ -648,6 +659,10 @@ bool TControl::DoContextPopup(TPoint mousePos, TPoint screenPos) {
     PopupMenu()->Popup(screenPos.X, screenPos.Y);
     handled = true;
   }
+  // A graphic control without a menu of its own shows its parent's, as a click on the parent's
+  // own surface would.
+  if (!handled && parent_ && dynamic_cast<TGraphicControl*>(this))
+    handled = parent_->DoContextPopup(Point(mousePos.X + Left(), mousePos.Y + Top()), screenPos);
   return handled;
 }
 
@@ -900,7 +915,7 @@ void TWinControl::WndProc(TMessage& m) {
       TShiftState shift = TShiftState(m.LParam);
       bool down = m.Msg == WM_KEYDOWN;
       TCustomForm* form = ParentForm();
-      if (down && form && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU &&
+      if (down && form && !gTextBoxKey && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU &&
           form->IsShortCut(ShortCut(key, shift & (ssShift | ssCtrl | ssAlt)))) {
         m.WParam = 0;
         return;

@@ -59,8 +59,9 @@ std::string TVirtualKbd::LayoutIndicator() {
 }
 
 void TVirtualKbd::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
-  // A key pressed while the keyboard has the focus goes to the editor, as if pressed there (not
-  // while the editor takes no typing, under an operation): keys that type a character wait for
+  // A key pressed while the keyboard has the focus goes to the editor, which takes the focus
+  // (not while the editor takes no typing, under an operation): it passes there through the
+  // editor's own key handling and the chosen input mode. Keys that type a character wait for
   // their character (FormKeyPress), the others go now.
   if (!MainForm || !MainForm->Editor || !MainForm->Editor->Enabled() || key == VK_SHIFT || key == VK_CONTROL ||
       key == VK_MENU)
@@ -68,14 +69,14 @@ void TVirtualKbd::FormKeyDown(TObject*, uint16_t& key, TShiftState shift) {
   const bool typing = !(shift & (ssCtrl | ssAlt)) &&
                       (key == VK_SPACE || (key >= '0' && key <= 'Z') || (key >= 0xBA && key <= 0xE2));
   if (typing) return;
-  MainForm->Editor->SetFocus();
+  FocusNow(MainForm->Editor);
   SendKeyTo(MainForm->Editor, key, shift);
   key = 0;
 }
 
 void TVirtualKbd::FormKeyPress(TObject*, char& key) {
   if (!MainForm || !MainForm->Editor || !MainForm->Editor->Enabled() || key == 0) return;
-  MainForm->Editor->SetFocus();
+  FocusNow(MainForm->Editor);
   TypeTextTo(MainForm->Editor, AnsiToWide(std::string(1, key)));
   key = 0;
 }

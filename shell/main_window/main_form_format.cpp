@@ -200,7 +200,7 @@ void TMainForm::Font1Click(TObject*) {
 void TMainForm::UpdateFormatControls() {
   updatingControls_ = true;
   TTextAttributesW& text = *Editor->SelAttributes();
-  FontName->SetText(text.Name());
+  FontName->SetFontName(text.Name());
   FontSize->SetText(std::to_string(text.Size()));
   BoldButton->SetDown(text.Style() & fsBold);
   ItalicButton->SetDown(text.Style() & fsItalic);

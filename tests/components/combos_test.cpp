@@ -3,7 +3,10 @@
 // over injected font families so that no test depends on the fonts of the machine.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -128,6 +131,36 @@ TEST_F(FontComboTest, PickingAFontMakesItTheNewestRecentOnce) {
   combo->SetFilterOptions(ShowTrueType);
   combo->SetRecentFonts(0);
   EXPECT_EQ(ItemsOf(*combo), (std::vector<std::string>{"Courier", "Times"}));
+}
+
+// The list drops down DroppedWidth wide, its separator is a line no one can choose, and a font
+// that is not installed is named by the family drawn instead.
+TEST_F(FontComboTest, TheListDropsWideWithASeparatorLineAndNamesTheFontUsed) {
+  combo->SetWidth(80);
+  combo->SetDroppedWidth(250);
+  combo->SaveRecentFonts("Times");
+  form.Show();
+  auto* box = qobject_cast<QComboBox*>(combo->Widget());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->itemText(1), "-");
+  EXPECT_EQ(box->itemData(1, Qt::AccessibleDescriptionRole).toString(), "separator");
+  EXPECT_FALSE(box->model()->flags(box->model()->index(1, 0)) & Qt::ItemIsEnabled);
+  EXPECT_TRUE(box->model()->flags(box->model()->index(2, 0)) & Qt::ItemIsEnabled);
+  const QPointF arrow(box->width() - 4, box->height() / 2);
+  QMouseEvent press(QEvent::MouseButtonPress, arrow, box->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(box, &press);
+  ASSERT_TRUE(combo->DroppedDown());
+  EXPECT_GE(box->view()->window()->width(), 250);
+  box->hidePopup();
+  combo->SetDroppedDown(true);  // as the keys drop it down
+  EXPECT_GE(box->view()->window()->width(), 250);
+  box->hidePopup();
+  // Fonts the list does not hold are shown by the family the toolkit uses for them.
+  combo->SetFontName("No Such Font Anywhere");
+  EXPECT_NE(combo->FontName(), "No Such Font Anywhere");
+  EXPECT_FALSE(combo->FontName().empty());
+  combo->SetFontName("Courier");
+  EXPECT_EQ(combo->FontName(), "Courier");
 }
 
 TEST_F(FontComboTest, TypingSavesOnlyAnInstalledFontOnEnterOrLeaving) {

@@ -12,6 +12,7 @@
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/forms/form.h"
 #include "platform/gui/controls/menus.h"
+#include "platform/gui/desktop/mouse_send.h"
 #include "platform/gui/controls/wide_edit.h"
 
 namespace {
@@ -460,6 +461,100 @@ TEST(DataTreeView, HintsForCutTextsNodeHintsAndColumns) {
   };
   EXPECT_EQ(t.HintAt({40, f.LineY(second)}, r), u"Node hint");
   EXPECT_TRUE(t.HintAt({40, f.LineY(first)}, r).empty());
+}
+
+// Hints come in the tree's own window: over the text they complete, or, in a draw tree, as
+// large as its size event says and drawn by its drawing event; fading in step by step.
+TEST(DataTreeView, HintsShowInTheTreesOwnWindow) {
+  TreeForm f(2);
+  TDataStringTree& t = *f.tree;
+  t.OnGetText = [](TCustomDataStringTree*, PDataNode n, int, TDSTTextType, std::u16string& s) {
+    s = n->Index == 0 ? u"A rather long text that the tree cannot show whole" : u"Short";
+  };
+  PDataNode first = t.GetFirst(), second = first->NextSibling;
+  t.InvalidateNode(first);
+  t.SetShowHint(true);
+  t.HintMode = hmTooltip;
+  t.HintAnimation = hatFade;
+  EXPECT_FALSE(t.ShowOwnHint({40, f.LineY(second)}));  // fits: no hint
+  EXPECT_FALSE(t.HintWindow().Visible());
+  ASSERT_TRUE(t.ShowOwnHint({40, f.LineY(first)}));
+  EXPECT_TRUE(t.HintWindow().Visible());
+  const TPoint origin = t.ClientToScreen(t.ClientOrigin());
+  const TRect text = t.GetDisplayRect(first, -1, true);
+  EXPECT_EQ(t.HintWindow().BoundsRect().Left, origin.X + text.Left);
+  EXPECT_EQ(t.HintWindow().BoundsRect().Height(), int(first->NodeHeight) + 2);
+  EXPECT_LT(t.HintWindow().Step(), kHintAnimationSteps);
+  for (int i = 0; i < 100 && t.HintWindow().Step() < kHintAnimationSteps; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Application->ProcessMessages();
+  }
+  EXPECT_EQ(t.HintWindow().Step(), kHintAnimationSteps);
+  // A click hides it.
+  SendMouseAt(TMouseAction::Press, origin);
+  SendMouseAt(TMouseAction::Release, origin);
+  EXPECT_FALSE(t.HintWindow().Visible());
+
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  auto* draw = new TDataDrawTree(&form);
+  draw->SetParent(&form);
+  draw->SetBounds(0, 0, 280, 180);
+  draw->SetRootNodeCount(2);
+  form.Show();
+  Application->ProcessMessages();
+  draw->SetShowHint(true);
+  draw->HintMode = hmHint;
+  EXPECT_FALSE(draw->ShowOwnHint({30, 9}));  // no size: no hint
+  int drawn = 0;
+  draw->OnGetHintSize = [](TDataDrawTree*, PDataNode n, int, TRect& r) { r = n->Index == 0 ? Rect(0, 0, 40, 20) : TRect{}; };
+  draw->OnDrawHint = [&](TDataDrawTree*, TCanvas& c, PDataNode n, const TRect& r, int) {
+    ++drawn;
+    EXPECT_EQ(n->Index, 0u);
+    c.Brush()->SetColor(clRed);
+    c.FillRect(r);
+  };
+  ASSERT_TRUE(draw->ShowOwnHint({30, 9}));
+  EXPECT_EQ(draw->HintWindow().BoundsRect().Width(), 40);
+  EXPECT_EQ(draw->HintWindow().BoundsRect().Height(), 20);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_FALSE(draw->ShowOwnHint({30, 27}));  // the second node's size is empty
+  EXPECT_FALSE(draw->HintWindow().Visible());
+}
+
+// In a tree with columns the focused node has a focused column (where the selection is drawn);
+// a wheel notch with a modifier key scrolls nothing, not even through the scroll bar; the
+// horizontal range counts nodes not painted yet.
+TEST(DataTreeView, ColumnsFocusWheelModifiersAndRangeOfNewNodes) {
+  TreeForm f(100);
+  TDataStringTree& t = *f.tree;
+  t.Header()->AddColumn()->SetWidth(150);
+  t.Header()->AddColumn()->SetWidth(100);
+  t.Header()->SetOptions(t.Header()->Options() | hoVisible);
+  PDataNode first = t.GetFirst();
+  EXPECT_EQ(t.FocusedColumn(), -1);
+  f.Key(VK_DOWN);
+  EXPECT_EQ(t.FocusedNode(), first);
+  EXPECT_EQ(t.FocusedColumn(), 0);
+
+  const TPoint middle = t.ClientToScreen(Point(t.ClientOrigin().X + 50, t.ClientOrigin().Y + 50));
+  for (TShiftState shift : {TShiftState(ssCtrl), TShiftState(ssShift), TShiftState(ssAlt)}) {
+    SendWheelAt(middle, -120, shift);
+    EXPECT_EQ(t.OffsetY(), 0) << shift;
+    EXPECT_EQ(t.ScrollPosition(true), 0) << shift;
+  }
+  SendWheelAt(middle, -120);
+  EXPECT_EQ(t.OffsetY(), -18);
+
+  TreeForm wide(0);
+  TDataStringTree& w = *wide.tree;
+  w.OnGetText = [](TCustomDataStringTree*, PDataNode, int, TDSTTextType, std::u16string& s) {
+    s = u"A name far longer than the tree is wide, longer still, and longer again";
+  };
+  w.SetRootNodeCount(3);  // not painted yet: the range counts them all the same
+  EXPECT_GT(w.RangeX(), w.ClientWidth());
+  w.ScrollRequest(false, SB_RIGHT, 0);
+  EXPECT_EQ(w.OffsetX(), w.ClientWidth() - w.RangeX());
 }
 
 TEST(DataTreeView, ChangeDelayGivesOneEventForTheLastNode) {

@@ -169,7 +169,9 @@ TEST(DataTreeWorker, AChangeCutsTheCacheAtItsPlace) {
            return int(a->Index) - int(b->Index);
          }, false);
        }, true},
-      {"delete first", [](TDataTreeModel& t, PDataNode) { t.DeleteNode(t.GetFirst()); }, false},
+      // The pairs below a deleted node move up with it: they stay right for the readers.
+      {"delete first", [](TDataTreeModel& t, PDataNode) { t.DeleteNode(t.GetFirst()); }, true},
+      {"delete all of a branch", [](TDataTreeModel& t, PDataNode) { t.DeleteNode(t.GetFirst()->NextSibling); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -160,6 +160,48 @@ TEST(FormTest, KeyPreviewLetsTheFormSeeAndEatKeysFirst) {
   EXPECT_EQ(seenKey, VK_F1 + 4);
 }
 
+// A focused text box keeps its editing keys from the window's menu items (Ctrl+A selects its
+// own text, not what the menu item would select); other controls leave them to the menu.
+TEST(FormTest, AFocusedTextBoxKeepsItsEditingKeysFromTheMenu) {
+  Dialog d;
+  auto* combo = new TComboBox(d.form);
+  combo->SetParent(d.form);
+  auto* menu = new TMainMenu(d.form);
+  auto* edit = new TMenuItem(d.form);
+  edit->SetCaption("&Edit");
+  menu->Items()->Add(edit);
+  std::vector<std::string> ran;
+  for (const char* key : {"Ctrl+A", "Ctrl+Z", "Del", "Home", "F5"}) {
+    auto* item = new TMenuItem(d.form);
+    item->SetCaption(key);
+    item->SetShortCut(TextToShortCut(key));
+    item->OnClick = [&ran, key](TObject*) { ran.push_back(key); };
+    edit->Add(item);
+  }
+  d.form->SetMenu(menu);
+  d.form->Show();
+  d.edit->SetText("one two");
+  d.memo->SetText("memo text");
+  combo->SetText("12");
+  for (TWinControl* box : std::initializer_list<TWinControl*>{d.edit, d.memo, combo}) {
+    box->SetFocus();
+    SendKey(box, Qt::Key_A, "", Qt::ControlModifier);
+    SendKey(box, Qt::Key_Z, "", Qt::ControlModifier);
+    SendKey(box, Qt::Key_Home, "");
+    SendKey(box, Qt::Key_Delete, "");
+    EXPECT_TRUE(ran.empty()) << box->ClassName() << ": " << ran.front();
+    SendKey(box, Qt::Key_F5, "");  // no editing key: the menu's
+    EXPECT_EQ(ran, std::vector<std::string>{"F5"}) << box->ClassName();
+    ran.clear();
+  }
+  EXPECT_EQ(d.edit->Text(), "ne two");
+  EXPECT_EQ(combo->Text(), "2");
+  // A button has no editing keys: Ctrl+A is the menu's.
+  d.ok->SetFocus();
+  SendKey(d.ok, Qt::Key_A, "", Qt::ControlModifier);
+  EXPECT_EQ(ran, std::vector<std::string>{"Ctrl+A"});
+}
+
 TEST(FormTest, CloseQueryAndCloseActionDecide) {
   Dialog d;
   int asked = 0;

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/gui/application.h"
 #include "platform/gui/control.h"
@@ -34,13 +35,46 @@ private:
   std::function<void()> onClose_;
 };
 
+// Shows a floating window once its form has come up: shown before, it would lie under the
+// form (the window system keeps a tool window above its form only when the form's own window
+// exists as it comes up).
+class ShowAfterForm : public QObject {
+public:
+  ShowAfterForm(QWidget* window, TControl& control) : QObject(window), window_(window), control_(control) {
+    setObjectName(kName);
+  }
+  static constexpr const char* kName = "qm-floating-show";
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Show) return false;
+    watched->removeEventFilter(this);
+    auto* form = static_cast<QWidget*>(watched);
+    QMetaObject::invokeMethod(
+        this,
+        [this, form] {
+          if (control_.Visible() && window_->isWindow()) {
+            window_->show();
+            if (window_->windowHandle()) window_->windowHandle()->setTransientParent(form->windowHandle());
+            window_->raise();
+          }
+          deleteLater();
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  QWidget* window_;
+  TControl& control_;
+};
+
 }  // namespace
 
 void SetFloatingWindow(TControl& control, TCustomForm& form, bool floating, const std::string& caption,
                        std::function<void()> onClose) {
   QWidget* w = control.Widget();
   const bool shown = w->isVisible();
-  for (QObject* old : w->findChildren<QObject*>(CloseFilter::kName, Qt::FindDirectChildrenOnly)) delete old;
+  for (const char* name : {CloseFilter::kName, ShowAfterForm::kName})
+    for (QObject* old : w->findChildren<QObject*>(name, Qt::FindDirectChildrenOnly)) delete old;
   if (floating) {
     w->setParent(form.Widget(), Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint);
     w->installEventFilter(new CloseFilter(w, std::move(onClose)));
@@ -53,6 +87,10 @@ void SetFloatingWindow(TControl& control, TCustomForm& form, bool floating, cons
   }
   w->move(control.Left(), control.Top());
   w->resize(control.Width(), control.Height());
+  if (floating && !form.Widget()->isVisible()) {
+    form.Widget()->installEventFilter(new ShowAfterForm(w, control));
+    return;
+  }
   if (shown || control.Visible()) w->show();
 }
 

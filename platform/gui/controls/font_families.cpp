@@ -1,6 +1,8 @@
 #include "platform/gui/controls/font_families.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 
 #include <algorithm>
 
@@ -28,4 +30,9 @@ std::vector<TFontFamily> InstalledFontFamilies() {
                              [](const TFontFamily& a, const TFontFamily& b) { return a.Name == b.Name; }),
                  families.end());
   return families;
+}
+
+std::string UsedFontFamily(const std::string& name) {
+  EnsureGuiApplication();
+  return PlainFamilyName(FromQ(QFontInfo(QFont(ToQ(name))).family()));
 }

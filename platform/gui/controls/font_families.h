@@ -18,3 +18,7 @@ std::vector<TFontFamily> InstalledFontFamilies();
 
 // A family name without the toolkit's foundry suffix: "C059 [urw]" is "C059".
 std::string PlainFamilyName(const std::string& name);
+
+// The installed family the toolkit draws text of family `name` with (the name itself when it is
+// installed; a substitute when not).
+std::string UsedFontFamily(const std::string& name);

@@ -8,15 +8,19 @@
 #include <QVBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidgetAction>
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
 #include "platform/gui/graphics.h"
 #include "platform/gui/controls/image_list.h"
+#include "platform/gui/forms/mnemonics.h"
 #include "platform/gui/qt_bridge.h"
 
 QM_CLASS_INFO(TMenuItem, TComponent, [](TClassBuilder<TMenuItem>& c) {
@@ -47,10 +51,159 @@ bool OwnerDestroying(const TComponent& component) {
   return component.Owner() && (component.Owner()->ComponentState() & csDestroying);
 }
 
-// The widget of an owner-drawn item: sized and painted by the item's menu.
+// Closes the whole menu chain, as choosing a native item does, then runs the item.
+void ChooseItem(TMenuItem* item) {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  GuardedCall([item] { item->Click(); });
+}
+
+// The grid of a menu with columns: its items' cells column by column, one of them current
+// (the one under the mouse or the one the keys moved to). It takes the keys of the menu it sits
+// in: the arrows move across rows and columns, Enter and Space choose, a letter chooses the
+// item it names (or moves among several), Esc is left to the menu, which closes.
+class TMenuGrid : public QWidget {
+public:
+  explicit TMenuGrid(QMenu* menu) : menu_(menu) { menu->installEventFilter(this); }
+
+  void AddColumn() { columns_.emplace_back(); }
+  void AddCell(TMenuItem* item, QWidget* view) {
+    columns_.back().push_back({item, view});
+    view->installEventFilter(this);
+  }
+  bool IsCurrent(const QWidget* view) const { return Current() && Current()->View == view; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Enter) {
+      for (size_t c = 0; c < columns_.size(); ++c)
+        for (size_t r = 0; r < columns_[c].size(); ++r)
+          if (columns_[c][r].View == watched) SetCurrent(int(c), int(r));
+    } else if (event->type() == QEvent::Leave && Current() && Current()->View == watched) {
+      SetCurrent(-1, -1);
+    } else if (event->type() == QEvent::KeyPress && watched == menu_ && isVisible()) {
+      return Key(*static_cast<QKeyEvent*>(event));
+    }
+    return false;
+  }
+
+private:
+  struct Cell {
+    TMenuItem* Item;
+    QWidget* View;
+  };
+  struct Place {
+    int Column, Row;
+  };
+
+  const Cell* Current() const { return column_ < 0 ? nullptr : &columns_[size_t(column_)][size_t(row_)]; }
+  static bool Usable(const Cell& cell) { return cell.Item->Enabled(); }
+
+  void SetCurrent(int column, int row) {
+    const Cell* old = Current();
+    column_ = column;
+    row_ = row;
+    for (const Cell* cell : {old, Current()}) {
+      if (!cell) continue;
+      if (auto* button = qobject_cast<QToolButton*>(cell->View)) button->setDown(cell == Current());
+      cell->View->update();
+    }
+  }
+
+  // The usable cells in reading order: down each column, the columns left to right.
+  std::vector<Place> Sequence() const {
+    std::vector<Place> places;
+    for (size_t c = 0; c < columns_.size(); ++c)
+      for (size_t r = 0; r < columns_[c].size(); ++r)
+        if (Usable(columns_[c][r])) places.push_back({int(c), int(r)});
+    return places;
+  }
+
+  // The next usable cell along the sequence (step +1 or -1, wrapping); the first or last one
+  // when none is current.
+  void MoveAlong(int step) {
+    const std::vector<Place> places = Sequence();
+    if (places.empty()) return;
+    int at = -1;
+    for (size_t i = 0; i < places.size(); ++i)
+      if (places[i].Column == column_ && places[i].Row == row_) at = int(i);
+    const int n = int(places.size());
+    const int next = at < 0 ? (step > 0 ? 0 : n - 1) : (at + step + n) % n;
+    SetCurrent(places[size_t(next)].Column, places[size_t(next)].Row);
+  }
+
+  // The usable cell of the next column that has one (step +1 or -1, wrapping), nearest the
+  // current row.
+  void MoveAcross(int step) {
+    if (column_ < 0) return MoveAlong(step);
+    const int n = int(columns_.size());
+    for (int k = 1; k <= n; ++k) {
+      const int c = ((column_ + step * k) % n + n) % n;
+      int best = -1;
+      for (int r = 0; r < int(columns_[size_t(c)].size()); ++r)
+        if (Usable(columns_[size_t(c)][size_t(r)]) && (best < 0 || std::abs(r - row_) < std::abs(best - row_))) best = r;
+      if (best >= 0) return SetCurrent(c, best);
+    }
+  }
+
+  // The items the letter of `event` names: by the mnemonic of the caption, else by its first
+  // letter.
+  bool Letter(const QKeyEvent& event) {
+    const std::vector<char16_t> keys = MnemonicKeys(event);
+    if (keys.empty()) return false;
+    std::vector<Place> matches;
+    for (const Place& p : Sequence()) {
+      const QString caption = ToQ(columns_[size_t(p.Column)][size_t(p.Row)].Item->Caption());
+      char16_t letter = MnemonicOf(caption);
+      if (!letter && !caption.isEmpty()) letter = caption.at(0).toUpper().unicode();
+      if (letter && std::find(keys.begin(), keys.end(), letter) != keys.end()) matches.push_back(p);
+    }
+    if (matches.empty()) return false;
+    if (matches.size() == 1) {
+      ChooseItem(columns_[size_t(matches[0].Column)][size_t(matches[0].Row)].Item);
+      return true;
+    }
+    // Several: the next one after the current cell.
+    auto after = std::find_if(matches.begin(), matches.end(), [this](const Place& p) {
+      return p.Column > column_ || (p.Column == column_ && p.Row > row_);
+    });
+    if (after == matches.end()) after = matches.begin();
+    SetCurrent(after->Column, after->Row);
+    return true;
+  }
+
+  bool Key(const QKeyEvent& event) {
+    switch (event.key()) {
+      case Qt::Key_Down: MoveAlong(1); return true;
+      case Qt::Key_Up: MoveAlong(-1); return true;
+      case Qt::Key_Right: MoveAcross(1); return true;
+      case Qt::Key_Left:
+        // In the first column of a submenu, Left goes back to the menu it opened from.
+        if (column_ <= 0 && qobject_cast<QMenu*>(menu_->parentWidget())) return false;
+        MoveAcross(-1);
+        return true;
+      case Qt::Key_Home: SetCurrent(-1, -1); MoveAlong(1); return true;
+      case Qt::Key_End: SetCurrent(-1, -1); MoveAlong(-1); return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Space:
+        if (const Cell* cell = Current(); cell && Usable(*cell)) ChooseItem(cell->Item);
+        else menu_->close();
+        return true;
+      case Qt::Key_Escape: return false;
+      default: return event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier) ? false : Letter(event);
+    }
+  }
+
+  QMenu* menu_;
+  std::vector<std::vector<Cell>> columns_;
+  int column_ = -1, row_ = -1;
+};
+
+// The widget of an owner-drawn item: sized and painted by the item's menu. In a grid, the
+// grid tells which item is current; alone, the mouse over it does.
 class TMenuItemView : public QWidget {
 public:
-  explicit TMenuItemView(TMenuItem* item) : item_(item) { setMouseTracking(true); }
+  TMenuItemView(TMenuItem* item, const TMenuGrid* grid = nullptr) : item_(item), grid_(grid) { setMouseTracking(true); }
 
   QSize sizeHint() const override {
     TCanvas canvas;
@@ -66,7 +219,8 @@ protected:
     QPainter painter(this);
     TCanvas canvas;
     canvas.Attach(&painter, Rect(0, 0, width(), height()));
-    TOwnerDrawState state = (hover_ && item_->Enabled() ? odSelected : 0) | (item_->Enabled() ? 0 : odDisabled | odGrayed) |
+    const bool current = grid_ ? grid_->IsCurrent(this) : hover_;
+    TOwnerDrawState state = (current && item_->Enabled() ? odSelected : 0) | (item_->Enabled() ? 0 : odDisabled | odGrayed) |
                             (item_->Checked() ? odChecked : 0) | (item_->Default() ? odDefault : 0);
     GuardedCall([&] {
       if (TMenu* menu = item_->GetParentMenu()) menu->DrawMenuItem(item_, &canvas, Rect(0, 0, width(), height()), state);
@@ -83,21 +237,19 @@ protected:
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton || !item_->Enabled() || item_->IsLine()) return;
-    // Close the whole menu chain first, as choosing a native item does.
-    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    TMenuItem* item = item_;
-    GuardedCall([item] { item->Click(); });
+    ChooseItem(item_);
   }
 
 private:
   TMenuItem* item_;
+  const TMenuGrid* grid_;
   bool hover_ = false;
 };
 
-// Items with column breaks as one grid of flat buttons, a column begun by each break (with a
-// bar for a bar break): Qt menus only wrap, they know no breaks of their own.
+// Items with column breaks as one grid, a column begun by each break (with a bar for a bar
+// break): Qt menus only wrap, they know no breaks of their own.
 QWidgetAction* MenuColumns(QMenu* menu, const std::vector<TMenuItem*>& items, bool ownerDraw) {
-  auto* grid = new QWidget;
+  auto* grid = new TMenuGrid(menu);
   auto* row = new QHBoxLayout(grid);
   row->setContentsMargins(2, 2, 2, 2);
   row->setSpacing(2);
@@ -115,6 +267,7 @@ QWidgetAction* MenuColumns(QMenu* menu, const std::vector<TMenuItem*>& items, bo
       column = new QVBoxLayout;
       column->setSpacing(0);
       row->addLayout(column);
+      grid->AddColumn();
     }
     if (item->IsLine()) {
       auto* line = new QFrame;
@@ -124,23 +277,23 @@ QWidgetAction* MenuColumns(QMenu* menu, const std::vector<TMenuItem*>& items, bo
       continue;
     }
     if (ownerDraw) {
-      column->addWidget(new TMenuItemView(item));
+      auto* view = new TMenuItemView(item, grid);
+      column->addWidget(view);
+      grid->AddCell(item, view);
       continue;
     }
     auto* button = new QToolButton;
     button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
     button->setText(ToQCaption(item->Caption()));
     button->setEnabled(item->Enabled());
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QFont font = button->font();
     font.setBold(item->Default());
     button->setFont(font);
-    QObject::connect(button, &QToolButton::clicked, grid, [item] {
-      // The whole menu closes, as after any menu choice, before the item runs.
-      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-      GuardedCall([item] { item->Click(); });
-    });
+    QObject::connect(button, &QToolButton::clicked, grid, [item] { ChooseItem(item); });
     column->addWidget(button);
+    grid->AddCell(item, button);
   }
   if (column) column->addStretch();
   auto* action = new QWidgetAction(menu);

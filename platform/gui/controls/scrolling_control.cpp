@@ -55,6 +55,7 @@ protected:
   void scrollContentsBy(int, int) override {}
   bool viewportEvent(QEvent* event) override {
     if (event->type() == QEvent::ToolTip && ShowHint(static_cast<QHelpEvent*>(event), viewport(), 0)) return true;
+    if (event->type() == QEvent::Resize) GuardedCall([this] { control_->ClientResized(); });
     return QAbstractScrollArea::viewportEvent(event);
   }
   bool event(QEvent* event) override {
@@ -78,6 +79,12 @@ private:
   bool ShowHint(QHelpEvent* help, QWidget* from, int clientTop) {
     QPoint p = help->pos();
     if (from == this) p = QPoint(p.x() - viewport()->geometry().left(), p.y() - clientTop);
+    bool own = false;
+    GuardedCall([&] { own = control_->ShowOwnHint(Point(p.x(), p.y())); });
+    if (own) {
+      QToolTip::hideText();
+      return true;
+    }
     std::u16string text;
     TRect r;
     bool shown = false;

@@ -52,6 +52,11 @@ protected:
   // The hint for a client point (the strip at negative y): its text and the client rectangle
   // it belongs to; false leaves the control's ordinary hint.
   virtual bool HintRequest(TPoint /*P*/, std::u16string& /*Text*/, TRect& /*R*/) { return false; }
+  // The client area changed its size (the control's own size, or a scroll bar came or went).
+  virtual void ClientResized() {}
+  // Shows the control's own hint window for a client point (the strip at negative y); false
+  // when it shows none there, and the hint of HintRequest is shown instead.
+  virtual bool ShowOwnHint(TPoint /*P*/) { return false; }
 
 private:
   friend class TScrollArea;

@@ -2,15 +2,19 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QWidget>
 
 #include "platform/gui/control.h"
+#include "platform/gui/forms/form.h"
 #include "platform/gui/qt_bridge.h"
 
 namespace {
 
-// The control's inner widget that has the focus takes the key, as typing would reach it.
+// The control's inner widget that has the focus takes the key, as typing would reach it; while
+// a menu is up, the menu takes every key.
 QWidget* KeyTarget(TWinControl* control) {
+  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return menu;
   QWidget* target = control->Widget();
   if (QWidget* focused = QApplication::focusWidget(); focused && target->isAncestorOf(focused)) return focused;
   if (target->focusProxy()) return target->focusProxy();
@@ -45,4 +49,12 @@ void TypeTextTo(TWinControl* control, const std::u16string& text) {
     const Qt::KeyboardModifiers mods = character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
     SendKeyEvents(KeyTarget(control), qtKey, mods, QString(character));
   }
+}
+
+void FocusNow(TWinControl* control) {
+  TCustomForm* form = control ? control->ParentForm() : nullptr;
+  if (!form || !form->Visible()) return;
+  form->BringToFront();
+  QApplication::setActiveWindow(form->Widget());
+  control->SetFocus();
 }

@@ -15,3 +15,6 @@ void SendKeyTo(TWinControl* control, uint16_t key, TShiftState shift);
 // Types `text` into `control` as the keyboard does: for each character a press and a release of
 // its key, the press carrying the character ("\r" is Enter, "\t" Tab, capitals come with Shift).
 void TypeTextTo(TWinControl* control, const std::u16string& text);
+// Makes the window of `control` the active one at once (the window system follows) and gives
+// `control` the keyboard focus, so that a key sent next reaches it as the user's keys would.
+void FocusNow(TWinControl* control);

@@ -1,9 +1,11 @@
 #include "platform/gui/desktop/mouse_send.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
@@ -30,7 +32,32 @@ QWidget* WidgetAt(const QPoint& p) {
   return below;
 }
 
+Qt::KeyboardModifiers Modifiers(TShiftState shift) {
+  Qt::KeyboardModifiers mods;
+  if (shift & ssShift) mods |= Qt::ShiftModifier;
+  if (shift & ssCtrl) mods |= Qt::ControlModifier;
+  if (shift & ssAlt) mods |= Qt::AltModifier;
+  return mods;
+}
+
 }  // namespace
+
+void SendWheelAt(TPoint p, int delta, TShiftState shift) {
+  const QPoint global(p.X, p.Y);
+  QWidget* target = WidgetAt(global);
+  if (!target) return;
+  QWheelEvent event(target->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Modifiers(shift), Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &event);
+}
+
+void SendContextMenuAt(TPoint p) {
+  const QPoint global(p.X, p.Y);
+  QWidget* target = WidgetAt(global);
+  if (!target) return;
+  QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFromGlobal(global), global);
+  QApplication::sendEvent(target, &event);
+}
 
 void SendMouseAt(TMouseAction action, TPoint p, TShiftState shift) {
   const QPoint global(p.X, p.Y);
@@ -39,10 +66,7 @@ void SendMouseAt(TMouseAction action, TPoint p, TShiftState shift) {
   const bool press = action == TMouseAction::Press || action == TMouseAction::DoubleClick;
   if (!target) target = press || !Pressed() ? WidgetAt(global) : Pressed().data();
   if (!target) return;
-  Qt::KeyboardModifiers mods;
-  if (shift & ssShift) mods |= Qt::ShiftModifier;
-  if (shift & ssCtrl) mods |= Qt::ControlModifier;
-  if (shift & ssAlt) mods |= Qt::AltModifier;
+  const Qt::KeyboardModifiers mods = Modifiers(shift);
   const QEvent::Type type = action == TMouseAction::Press         ? QEvent::MouseButtonPress
                             : action == TMouseAction::DoubleClick ? QEvent::MouseButtonDblClick
                             : action == TMouseAction::Release     ? QEvent::MouseButtonRelease

@@ -20,16 +20,6 @@ static_assert(sizeof(kLatin) == sizeof(kCyrillic));
 
 char16_t Upper(char16_t c) { return QChar(c).toUpper().unicode(); }
 
-// The mnemonic of a caption: the character after a single '&', upper case; 0 when none.
-char16_t MnemonicOf(const QString& text) {
-  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != u'&') continue;
-    if (text[i + 1] == u'&') { ++i; continue; }
-    return Upper(text[i + 1].unicode());
-  }
-  return 0;
-}
-
 // Runs the first mnemonic of `window` among `keys`.
 bool Trigger(QWidget* window, const std::vector<char16_t>& keys) {
   auto wanted = [&](const QString& caption) {
@@ -70,6 +60,15 @@ bool Trigger(QWidget* window, const std::vector<char16_t>& keys) {
 
 }  // namespace
 
+char16_t MnemonicOf(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') { ++i; continue; }
+    return Upper(text[i + 1].unicode());
+  }
+  return 0;
+}
+
 char16_t LayoutTwin(char16_t c) {
   c = Upper(c);
   const std::u16string_view latin(kLatin), cyrillic(kCyrillic);
@@ -78,15 +77,36 @@ char16_t LayoutTwin(char16_t c) {
   return 0;
 }
 
-bool TriggerMnemonic(QWidget* window, const QKeyEvent& event) {
-  // The character typed and the key's own character (the key code of a letter is its upper
-  // case code point) first, then the characters of the same key in the other layout.
+namespace {
+
+// The character typed and the key's own character (the key code of a letter is its upper case
+// code point).
+std::vector<char16_t> ExactKeys(const QKeyEvent& event) {
   std::vector<char16_t> exact;
   if (!event.text().isEmpty()) exact.push_back(Upper(event.text().at(0).unicode()));
   if (event.key() > 0x20 && event.key() < 0xFFFF && QChar(char16_t(event.key())).isPrint())
     exact.push_back(Upper(char16_t(event.key())));
+  return exact;
+}
+
+std::vector<char16_t> TwinKeys(const std::vector<char16_t>& exact) {
   std::vector<char16_t> twins;
   for (char16_t c : exact)
     if (const char16_t twin = LayoutTwin(c)) twins.push_back(twin);
+  return twins;
+}
+
+}  // namespace
+
+std::vector<char16_t> MnemonicKeys(const QKeyEvent& event) {
+  std::vector<char16_t> keys = ExactKeys(event);
+  const std::vector<char16_t> twins = TwinKeys(keys);
+  keys.insert(keys.end(), twins.begin(), twins.end());
+  return keys;
+}
+
+bool TriggerMnemonic(QWidget* window, const QKeyEvent& event) {
+  // The exact characters first, then those of the same key in the other layout.
+  const std::vector<char16_t> exact = ExactKeys(event), twins = TwinKeys(exact);
   return Trigger(window, exact) || (!twins.empty() && Trigger(window, twins));
 }

@@ -191,6 +191,21 @@ TEST(MainWindowEndToEnd, TheFormattingToolbarShowsTheCaretsFormat) {
   EXPECT_EQ(ProgramRun::ReadText(f.Path("opened.txt")), "FontName\tDejaVu Sans\t-\nFontSize\t24\t-\nBoldButton\t\tdown\n");
 }
 
+// A document in a font that is not installed shows in the font box by the family the text is
+// drawn with, not by the name it asks for.
+TEST(MainWindowEndToEnd, TheFontBoxNamesTheFontActuallyUsed) {
+  ProgramFolders f;
+  f.Write("missing.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 No Such Font Anywhere;}}\\pard\\f0\\fs24 Text\\par}");
+  f.Write("run.script", "answer messagedlg 7\nopen " + f.Path("missing.rtf") + "\nsave-controls " + f.Path("font.txt") +
+                            " FontName\nclose\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  const std::string shown = ProgramRun::ReadText(f.Path("font.txt"));
+  EXPECT_EQ(shown.rfind("FontName\t", 0), 0u) << shown;
+  EXPECT_EQ(shown.find("No Such Font"), std::string::npos) << shown;
+  EXPECT_NE(shown, "FontName\t\t-\n");
+}
+
 }  // namespace
 
 namespace {

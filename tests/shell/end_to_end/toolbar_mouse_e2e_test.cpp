@@ -1,11 +1,15 @@
 // The real program's toolbars under the mouse: the Edit toolbar dragged off its dock by its
 // separator, moved by the separator while floating, narrowed by its right edge (the buttons
-// wrap into lines inside the window) and dragged by its caption into the bottom dock.
+// wrap into lines inside the window) and dragged by its caption into the bottom dock; a
+// toolbar left floating comes up above the main window at the next start.
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
 
 #include <map>
 #include <sstream>
 
+#include "tests/platform_gui/private_x_server.h"
 #include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
@@ -75,6 +79,67 @@ TEST(ToolbarMouse, DraggedOffSizedAndDockedAgain) {
   // Docked below, on one line again.
   EXPECT_EQ(docked["TBEdit"].Parent, "DockBottom");
   EXPECT_EQ(docked["BtnPaste"].Top, docked["BtnUndo"].Top);
+}
+
+// The places in the stacking order (bottom first) of the shown top-level windows whose titles
+// are `main` (a part of it) and `toolbar` (the whole); -1 for one not shown.
+std::pair<int, int> StackPlaces(xcb_connection_t* c, const std::string& main, const std::string& toolbar) {
+  std::pair<int, int> places{-1, -1};
+  xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+  if (!tree) return places;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+    auto* attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+    const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    if (!shown) continue;
+    auto* title = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+    if (title) {
+      const std::string text(static_cast<const char*>(xcb_get_property_value(title)),
+                             size_t(xcb_get_property_value_length(title)));
+      if (text.find(main) != std::string::npos) places.first = i;
+      if (text == toolbar) places.second = i;
+    }
+    free(title);
+  }
+  free(tree);
+  return places;
+}
+
+TEST(ToolbarMouse, AFloatingToolbarRestoredAtStartComesUpAboveTheMainWindow) {
+  if (access(TPrivateXServer::kXvfb, X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  ProgramFolders f;
+  f.Write("float.script",
+          "mouse press SepEdit1 3 10\nmouse move SepEdit1 20 150\nmouse move SepEdit1 40 300\n"
+          "mouse release SepEdit1 40 300\nclose\n");
+  {
+    ProgramRun run({}, f.Env("float.script"));
+    ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  }
+  TPrivateXServer server;
+  ASSERT_FALSE(server.Name.empty()) << "no private Xvfb came up";
+  f.Write("start.script", "wait-file " + f.Path("seen") + "\nclose\n");
+  auto env = f.Env("start.script");
+  env["QT_QPA_PLATFORM"] = "xcb";
+  env["DISPLAY"] = server.Name;
+  ProgramRun run({}, env);
+  xcb_connection_t* c = xcb_connect(server.Name.c_str(), nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  std::pair<int, int> places{-1, -1};
+  for (int i = 0; i < 300 && (places.first < 0 || places.second < 0); ++i) {
+    std::this_thread::sleep_for(100ms);
+    places = StackPlaces(c, "Quillomark", "Edit");
+  }
+  std::this_thread::sleep_for(300ms);  // whatever the start does after the windows show
+  places = StackPlaces(c, "Quillomark", "Edit");
+  xcb_disconnect(c);
+  f.Write("seen", "");
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  ASSERT_GE(places.first, 0) << "the main window did not show";
+  ASSERT_GE(places.second, 0) << "the floating toolbar did not show";
+  EXPECT_GT(places.second, places.first) << "the floating toolbar lies under the main window";
 }
 
 }  // namespace

@@ -95,6 +95,9 @@ TEST_F(SpellResultsTest, AutomaticCheckFillsTheTreeByKindAndMarksTheText) {
   Check(kText);
   EXPECT_TRUE(List->Visible());
   EXPECT_FALSE(List->PanelStat->Visible());
+  // Its header is 14 pixels high, and its columns keep their order.
+  EXPECT_EQ(HeaderHeight(*List), 14);
+  EXPECT_FALSE(AnyColumnMovable(*List));
   EXPECT_TRUE(Spell->HasResults());
   PDataNode unknown = Child(nullptr, u"Unrecognized words");
   PDataNode repeated = Child(nullptr, u"Repeated words");

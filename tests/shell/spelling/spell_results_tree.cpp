@@ -23,3 +23,12 @@ std::vector<PDataNode> FindingLeaves(TSCList& List) {
 void FocusNode(TSCList& List, PDataNode Node) { List.DST->SetFocusedNode(Node); }
 
 PDataNode FocusedNode(TSCList& List) { return List.DST->FocusedNode(); }
+
+int HeaderHeight(TSCList& List) { return List.DST->Header()->Height(); }
+
+bool AnyColumnMovable(TSCList& List) {
+  TDTHeader& header = *List.DST->Header();
+  for (int i = 0; i < header.Count(); ++i)
+    if (header.Column(i)->Options() & coMovable) return true;
+  return false;
+}

@@ -18,3 +18,6 @@ PDataNode FirstChildNode(TSCList& List, PDataNode Parent);
 std::vector<PDataNode> FindingLeaves(TSCList& List);
 void FocusNode(TSCList& List, PDataNode Node);
 PDataNode FocusedNode(TSCList& List);
+// The header's height, and whether any of its columns may be dragged to another place.
+int HeaderHeight(TSCList& List);
+bool AnyColumnMovable(TSCList& List);

@@ -5,6 +5,9 @@
 #include "components/data_tree_string.h"
 #include "platform/code_pages.h"
 #include "platform/gui/application.h"
+#include "platform/gui/forms/control_grab.h"
+#include "platform/gui/graphics.h"
+#include "platform/gui/desktop/key_send.h"
 #include "proofing/language.h"
 #include "proofing/spell.h"
 #include "proofing/spell_setup_form.h"
@@ -81,6 +84,36 @@ TEST_F(SpellSetupTest, LanguagesWindowAppliesOkAndDefaultAndCancelChangesNothing
   EXPECT_EQ(Windows->ShowSetup(), mrIgnore);
   EXPECT_EQ(uk.Enabled, uk.Header().OnByDefault() > 0);
   EXPECT_EQ(DictionaryStateText(false, "any"), "Unpacking failed!");
+}
+
+// The language list walked with the keys: the focused language shows selected (its column is
+// the focused one) and switches the dictionary list; two rows need no vertical scroll bar.
+TEST_F(SpellSetupTest, TheKeysMoveAVisibleSelectionWithoutAScrollBar) {
+  Script.Then([&] {
+    TSCSetup& w = *Windows->Setup;
+    for (TDataStringTree* tree : {w.LngList, w.DicList}) EXPECT_EQ(tree->ScrollPosition(true), 0);
+    // The client area is as wide as the tree less its frame: no bar takes a part of it.
+    EXPECT_GE(w.LngList->ClientWidth(), w.LngList->Width() - 4);
+    w.LngList->SetFocus();
+    SendKeyTo(w.LngList, VK_DOWN, 0);
+    SendKeyTo(w.LngList, VK_DOWN, 0);
+    PDataNode second = w.LngList->GetNextSibling(w.LngList->GetFirst());
+    ASSERT_EQ(w.LngList->FocusedNode(), second);
+    EXPECT_EQ(w.LngList->FocusedColumn(), 0);
+    EXPECT_TRUE(w.LngList->Selected(second));
+    TBitmap picture;
+    GrabControl(*w.LngList, picture);
+    const TRect line = w.LngList->GetDisplayRect(second, 0, true);
+    const TPoint origin = w.LngList->ClientOrigin();
+    int highlighted = 0;
+    for (int x = line.Left; x < line.Right; ++x)
+      if (const TColor c = picture.Canvas()->Pixel(origin.X + x, origin.Y + line.Top + 2);
+          c == ColorToRGB(clHighlight) || c == ColorToRGB(clBtnFace))
+        ++highlighted;
+    EXPECT_GT(highlighted, 0) << "the selected language is not drawn selected";
+    w.DialogKey(VK_ESCAPE, 0);
+  });
+  EXPECT_EQ(Windows->ShowSetup(), mrCancel);
 }
 
 }  // namespace

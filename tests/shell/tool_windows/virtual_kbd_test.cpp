@@ -8,6 +8,7 @@
 #include "platform/gui/controls/actions.h"
 #include "platform/gui/desktop/key_send.h"
 #include "platform/gui/controls/menus.h"
+#include "platform/gui/desktop/mouse_send.h"
 #include "platform/gui/controls/std_controls.h"
 #include "tests/shell/preferences/preferences_test_env.h"
 #include "shell/main_window/main_form.h"
@@ -63,6 +64,22 @@ TEST(VirtualKbd, TypesIntoTheMainEditorThroughTheLayout) {
   EXPECT_TRUE(main->EditKbdEmulated->Enabled());
   kbd->PopupMenu1->Items()->Items(2)->Click();
   EXPECT_TRUE(main->EditKbdEmulated->Checked());
+  // The real keyboard's keys go through the chosen input mode, as typed in the editor.
+  main->Editor->SetTextW(u"");
+  TypeTextTo(kbd->Keyboard1, u"abc");
+  EXPECT_EQ(main->Editor->GetTextW(), u"фис");
+  main->EditKbdEmulated->SetChecked(false);
+  panels->Items(7)->SetText("ENG");
+  // The shifted "7" shows "&" (no accelerator mark).
+  keys.Press(keys.FindKey(kkLeftShift));
+  EXPECT_EQ(StripHotkey(keys.KeyButton(keys.FindKey(kkChar, "7"))->Caption()), "&");
+  // The layout menu opens over a key as over the panel.
+  int popups = 0;
+  kbd->PopupMenu1->OnPopup = [&](TObject*) { ++popups; };
+  TSpeedButton* qKey = keys.KeyButton(keys.FindKey(kkChar, "q"));
+  SendContextMenuAt(qKey->ClientToScreen(Point(3, 3)));
+  EXPECT_EQ(popups, 1);
+  SendKeyTo(kbd->Keyboard1, VK_ESCAPE, 0);  // the menu takes the key and closes
   TComponent::Free(kbd);
   TComponent::Free(main);
   EXPECT_TRUE(dialogs.Unexpected().empty());

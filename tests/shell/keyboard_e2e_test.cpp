@@ -1,0 +1,121 @@
+// The real program used from the keyboard: the colour menu (a menu with columns) walked with
+// the arrows, chosen with Enter or an item's letter and closed with Esc; the toolbar's font
+// size box keeping its own editing keys; the on-screen keyboard typing the real keyboard's keys
+// through the chosen input mode.
+#include <gtest/gtest.h>
+
+#include "tests/shell/end_to_end/program_test_util.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kRtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\pard\\f0\\fs24 Some words\\par}";
+
+std::string Read(const ProgramFolders& f, const std::string& name) { return ProgramRun::ReadText(f.Path(name)); }
+
+// The colour table of a saved RTF file ("" when it has none).
+std::string ColourTable(const std::string& rtf) {
+  const size_t at = rtf.find("{\\colortbl");
+  return at == std::string::npos ? std::string() : rtf.substr(at, rtf.find('}', at) - at);
+}
+
+// The toolbar's text-colour button pops up its colour menu from its arrow part.
+std::string OpenTextColourMenu() {
+  return "key Ctrl+A\n"
+         "mouse press TextColorBtn w-3 8\n"
+         "mouse release TextColorBtn w-3 8\n";
+}
+
+TEST(KeyboardEndToEnd, TheColourMenuIsWalkedAndChosenByKeys) {
+  ProgramFolders f;
+  f.Write("arrows.rtf", kRtf);
+  f.Write("letter.rtf", kRtf);
+  f.Write("escape.rtf", kRtf);
+  // The menu's columns: Auto | Black Maroon Green Olive Navy | Purple Teal Gray Silver |
+  // Red Lime Yellow Blue | Fuchsia Aqua White | Other.
+  f.Write("run.script",
+          "open " + f.Path("arrows.rtf") + "\n" + OpenTextColourMenu() +
+              "key Down\nkey Down\nkey Down\nkey Right\nkey Right\nkey Left\nkey Right\nkey Enter\n"
+              "click FileSaveCmd\n"
+              "open " + f.Path("letter.rtf") + "\n" + OpenTextColourMenu() +
+              "# G names Green and Gray: it moves between them; Y names Yellow alone and chooses it\n"
+              "key G\nkey G\nkey Y\n"
+              "click FileSaveCmd\n"
+              "open " + f.Path("escape.rtf") + "\n" + OpenTextColourMenu() +
+              "key Down\nkey Down\nkey Esc\nkey Enter\n"
+              "click FileSaveCmd\n"
+              "close\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  // Down to Maroon (past Auto and Black), Right to Teal and Lime, Left back and Right again.
+  EXPECT_NE(ColourTable(Read(f, "arrows.rtf")).find("\\red0\\green255\\blue0;"), std::string::npos)
+      << Read(f, "arrows.rtf");
+  const std::string letter = ColourTable(Read(f, "letter.rtf"));
+  EXPECT_NE(letter.find("\\red255\\green255\\blue0;"), std::string::npos) << letter;
+  EXPECT_EQ(letter.find("\\red0\\green128\\blue0;"), std::string::npos) << letter;
+  // Esc closed the menu without a choice: the Enter after it went to the text.
+  const std::string escaped = Read(f, "escape.rtf");
+  EXPECT_EQ(ColourTable(escaped).find("\\green128"), std::string::npos) << escaped;
+  EXPECT_EQ(escaped.find("Some words"), std::string::npos) << "Enter did not reach the editor: " << escaped;
+}
+
+TEST(KeyboardEndToEnd, TheFontSizeBoxKeepsItsEditingKeysAndUndoTakesTheSizeBack) {
+  ProgramFolders f;
+  f.Write("sized.rtf", kRtf);
+  f.Write("back.rtf", kRtf);
+  // Alt+2 takes the keys to the font size box (and drops its list down: Esc closes it).
+  const std::string focusSize = "key Alt+2\nkey Esc\n";
+  f.Write("run.script",
+          "open " + f.Path("sized.rtf") + "\n" + focusSize +
+              "key Ctrl+A\n"
+              "type-in MainForm.FontSize 2\n"
+              "key Ctrl+Z\n"
+              "save-controls " + f.Path("undone.txt") + " FontSize\n"
+              "key Ctrl+A\n"
+              "type-in MainForm.FontSize 20\n"
+              "key Home\nkey Del\nkey End\n"
+              "type-in MainForm.FontSize 5\n"
+              "save-controls " + f.Path("edited.txt") + " FontSize\n"
+              "key Ctrl+A\n"
+              "type-in MainForm.FontSize 20\n"
+              "key Enter\n"
+              "save-controls " + f.Path("applied.txt") + " FontSize\n"
+              "click FileSaveCmd\n"
+              "open " + f.Path("back.rtf") + "\n" + focusSize +
+              "key Ctrl+A\n"
+              "type-in MainForm.FontSize 20\n"
+              "key Enter\n"
+              "click EditUndoCmd\n"
+              "click FileSaveCmd\n"
+              "close\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  // Ctrl+A selected the box's "12", "2" replaced it, Ctrl+Z took the box's edit back.
+  EXPECT_EQ(Read(f, "undone.txt"), "FontSize\t12\t-\n");
+  // Home, Delete and End edited the box: "0" and then "05".
+  EXPECT_EQ(Read(f, "edited.txt"), "FontSize\t05\t-\n");
+  EXPECT_EQ(Read(f, "applied.txt"), "FontSize\t20\t-\n");
+  EXPECT_NE(Read(f, "sized.rtf").find("\\fs40"), std::string::npos) << Read(f, "sized.rtf");
+  // Undo took the size back (the document was saved unchanged, or not at all).
+  EXPECT_EQ(Read(f, "back.rtf").find("\\fs40"), std::string::npos) << Read(f, "back.rtf");
+  EXPECT_NE(Read(f, "back.rtf").find("Some words"), std::string::npos) << Read(f, "back.rtf");
+}
+
+// Keys of the real keyboard typed while the on-screen keyboard has the focus arrive through the
+// chosen input mode, as typed in the editor: "abc" in emulated Russian is "фис".
+TEST(KeyboardEndToEnd, TheOnScreenKeyboardTypesRealKeysThroughTheInputMode) {
+  ProgramFolders f;
+  f.Write("run.script",
+          "click EditKbdEmulated\n"
+          "click GenerateCharacters1\n"
+          "type-in VirtualKbd.Keyboard1 abc\n"
+          "save-text " + f.Path("typed.txt") + "\n"
+          "answer messagedlg 7\n"
+          "close\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(Read(f, "typed.txt"), "\xD1\x84\xD0\xB8\xD1\x81");
+}
+
+}  // namespace
