@@ -248,6 +248,12 @@ void TGlyphButton::Press() {
   Click();
 }
 
+bool TGlyphButton::ShowsEnabled() const {
+  for (const TControl* c = this; c; c = c->Parent())
+    if (!c->Enabled()) return false;
+  return true;
+}
+
 void TGlyphButton::Paint() {
   TCanvas* c = Canvas();
   const TRect r = ButtonRect();
@@ -279,11 +285,13 @@ void TGlyphButton::Paint() {
   const TButtonContent content =
       ButtonContentLayout(inner, glyph ? glyph_.GlyphWidth() : 0, glyph ? glyph_.GlyphHeight() : 0, tw, th, layout_,
                           margin_, spacing_);
-  if (glyph) glyph_.Draw(*c, content.Glyph.X, content.Glyph.Y, Enabled() ? state_ : bsDisabled);
+  // A button on a disabled toolbar or dock shows disabled too.
+  const bool enabled = ShowsEnabled();
+  if (glyph) glyph_.Draw(*c, content.Glyph.X, content.Glyph.Y, enabled ? state_ : bsDisabled);
   if (!caption.empty()) {
     c->Brush()->SetStyle(bsClear);
     TRect text = content.Text;
-    if (!Enabled()) {
+    if (!enabled) {
       c->Font()->SetColor(clBtnHighlight);
       TRect shadow = Bounds(text.Left + 1, text.Top + 1, text.Width(), text.Height());
       c->DrawText(caption, shadow, textFlags);

@@ -49,6 +49,8 @@ public:
   void SetDropdownMenu(TPopupMenu* menu);
   TButtonState State() const { return state_; }
   bool MouseInControl() const { return mouseIn_; }
+  // Enabled, on enabled parents: a button on a disabled toolbar or dock shows disabled.
+  bool ShowsEnabled() const;
   TButtonGlyph& ButtonGlyph() { return glyph_; }
 
   void Click() override;

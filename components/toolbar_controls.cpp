@@ -141,7 +141,7 @@ void TFlatToolbarButton::Paint() {
   }
   if (DropdownMenu() && (dropdownArrow_ || dropdownCombo_)) {
     const int x = dropdownCombo_ ? Width() - 8 : Width() - 7, y = Height() / 2;
-    c->Pen()->SetColor(Enabled() ? clBtnText : clBtnShadow);
+    c->Pen()->SetColor(ShowsEnabled() ? clBtnText : clBtnShadow);
     for (int k = 0; k < 3; ++k) {
       c->MoveTo(x - 2 + k, y - 1 + k);
       c->LineTo(x + 3 - k, y - 1 + k);

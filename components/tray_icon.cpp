@@ -58,6 +58,7 @@ void DrawProgramIcon(TBitmap& b) {
 
 TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner), backend_(CreateSystemTray()) {
   backend_->OnActivated = [this](TTrayActivation how) { Activated(how); };
+  backend_->OnAvailable = [this] { TaskbarCreated(); };
   timer_ = new TTimer(this);
   timer_->SetEnabled(false);
   timer_->OnTimer = [this](TObject*) { CycleTick(); };
@@ -83,7 +84,8 @@ void TTrayIcon::SetBackend(std::unique_ptr<TTrayBackend> backend) {
   backend_ = std::move(backend);
   iconChanged_ = true;
   backend_->OnActivated = [this](TTrayActivation how) { Activated(how); };
-  if (iconVisible_ && !(ComponentState() & csLoading)) ShowIcon();
+  backend_->OnAvailable = [this] { TaskbarCreated(); };
+  if (wanted_ && !(ComponentState() & csLoading)) ShowIcon();
 }
 
 void TTrayIcon::Loaded() {
@@ -137,7 +139,7 @@ void TTrayIcon::SetShowHint(bool v) {
 
 void TTrayIcon::SetIconVisible(bool v) {
   if (ComponentState() & csLoading) {
-    iconVisible_ = v;
+    iconVisible_ = wanted_ = v;
     return;
   }
   if (v) ShowIcon();
@@ -145,6 +147,7 @@ void TTrayIcon::SetIconVisible(bool v) {
 }
 
 bool TTrayIcon::ShowIcon() {
+  wanted_ = true;
   PushIcon();
   ModifyIcon();
   shown_ = backend_->Show();
@@ -155,7 +158,7 @@ bool TTrayIcon::ShowIcon() {
 bool TTrayIcon::HideIcon() {
   backend_->Hide();
   shown_ = false;
-  iconVisible_ = false;
+  iconVisible_ = wanted_ = false;
   return true;
 }
 
@@ -167,7 +170,7 @@ bool TTrayIcon::ModifyIcon() {
 }
 
 void TTrayIcon::TaskbarCreated() {
-  if (iconVisible_) ShowIcon();
+  if (wanted_) ShowIcon();
 }
 
 void TTrayIcon::SetIconList(TImageList* list) {

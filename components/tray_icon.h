@@ -1,7 +1,8 @@
 // TTrayIcon: one icon with a hint in the desktop's notification area: its mouse activity as
 // component events, a popup menu, cycling through an image list, minimising the application to
 // the tray. Where the desktop has no tray the icon is not shown and says so (IconVisible stays
-// false, ShowIcon answers false), so a window is never hidden with no way back.
+// false, ShowIcon answers false), so a window is never hidden with no way back; it is shown
+// once a tray appears.
 #pragma once
 
 #include <memory>
@@ -62,7 +63,8 @@ public:
   virtual bool ModifyIcon();
   void ShowMainForm();
   void HideMainForm();
-  // The tray came back (the panel restarted): a visible icon is added again.
+  // A tray appeared (the panel started after the program, or restarted): an icon that is
+  // wanted is added (again). The tray backend calls it.
   void TaskbarCreated();
   // A mouse message of the icon (WM_LBUTTONDOWN ... WM_MBUTTONUP, WM_MOUSEMOVE).
   void IconMessage(unsigned msg);
@@ -94,6 +96,7 @@ private:
   bool iconDrawn_ = false;    // icon_ holds a picture (until then the program's icon stands for it)
   bool iconChanged_ = true;   // the tray has not had icon_ yet
   std::string hint_;
+  bool wanted_ = true;  // shown when a tray takes it (IconVisible: shown now)
   bool iconVisible_ = true, showHint_ = false, enabled_ = true, cycleIcons_ = false, leftPopup_ = false;
   bool startMinimized_ = false, minimizeToTray_ = false, clicked_ = false, shown_ = false;
   TImageList* iconList_ = nullptr;

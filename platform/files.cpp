@@ -379,6 +379,8 @@ std::string UserConfigFolder() {
 
 std::string UserStateFolder() { return XdgUserFolder("XDG_STATE_HOME", ".local/state"); }
 
+std::string UserDataFolder() { return XdgUserFolder("XDG_DATA_HOME", ".local/share"); }
+
 std::string UserRuntimeFolder() {
   std::string folder = EnvFolder("XDG_RUNTIME_DIR");
   if (!folder.empty()) return folder;

@@ -83,5 +83,8 @@ std::string UserConfigFolder();
 // The user's state folder with a trailing '/' (recovery copies, logs): $XDG_STATE_HOME/quillomark,
 // else ~/.local/state/quillomark. It is not created here.
 std::string UserStateFolder();
+// The user's data folder with a trailing '/' (the user's own dictionaries): $XDG_DATA_HOME/quillomark,
+// else ~/.local/share/quillomark. It is not created here.
+std::string UserDataFolder();
 // The user's runtime folder with a trailing '/': $XDG_RUNTIME_DIR, else /tmp/quillomark-<uid>.
 std::string UserRuntimeFolder();

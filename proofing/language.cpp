@@ -75,10 +75,16 @@ TQLanguage::TQLanguage(const std::string& DescriptorFileName, const TSpellErrorE
   if (!complete && OnError) OnError("Language descriptor " + DescriptorFileName + " is corrupt.");
 
   const std::string name = ExtractFileName(DescriptorFileName);
-  FUserFileName = ExtractFilePath(DescriptorFileName) + name.substr(0, name.find('.')) + ".qud";
-  if (FileExists(FUserFileName)) {
+  const std::string userName = name.substr(0, name.find('.')) + ".qud";
+  FUserFileName = UserDataFolder() + userName;
+  // A user dictionary kept beside the descriptor by older versions is read until the next
+  // added word moves it to the user's data folder.
+  const std::string oldUserFile = ExtractFilePath(DescriptorFileName) + userName;
+  const std::string userFile = FileExists(FUserFileName) ? FUserFileName : oldUserFile;
+  if (userFile == oldUserFile && FileExists(oldUserFile)) FOldUserFileName = oldUserFile;
+  if (FileExists(userFile)) {
     try {
-      FUserWords.LoadFromFile(FUserFileName);
+      FUserWords.LoadFromFile(userFile);
     } catch (const EFileError& error) {
       if (OnError) OnError(error.Message);
     }
@@ -413,8 +419,16 @@ void TQLanguage::AddUserWord(const std::string& Word) {
   const std::string word = Trim(Word);
   std::string found;
   if (word.empty() || FindUserWord(word, found, true) || CheckWord(word)) return;
-  FUserWords.Add(word);
-  WriteFileAtomic(FUserFileName, FUserWords.Text());
+  const std::string folder = ExtractFilePath(FUserFileName);
+  if (!ForceDirectories(folder)) throw EFCreateError("Cannot create the folder " + folder);
+  const int index = FUserWords.Add(word);
+  try {
+    WriteFileAtomic(FUserFileName, FUserWords.Text());
+  } catch (...) {
+    FUserWords.Delete(index);
+    throw;
+  }
+  if (!FOldUserFileName.empty()) DeleteFile(std::exchange(FOldUserFileName, {}));
 }
 
 void TQLanguage::OpenDictionaries() {

@@ -36,7 +36,8 @@ enum : int {
 
 class TQLanguage : public TObject {
 public:
-  // Reads the descriptor and the user dictionary beside it; the word frequencies beside it are
+  // Reads the descriptor and the user dictionary (in the user's data folder, else an older one
+  // beside the descriptor); the word frequencies beside it are
   // read when first needed. A short or unreadable descriptor is reported through `OnError`
   // ("Language descriptor <name> is corrupt.") and kept as read; damaged word frequencies are
   // reported (when read) and left out.
@@ -94,7 +95,9 @@ public:
 
   bool FindUserWord(const std::string& Word, std::string& Found, bool MatchCase) const;
   // Adds a trimmed, new and otherwise invalid word to the user dictionary and rewrites the
-  // ".qud" atomically (written beside it, then renamed over it).
+  // ".qud" in the user's data folder atomically (written beside it, then renamed over it); an
+  // older ".qud" beside the descriptor is then removed. A failed write raises EFCreateError or
+  // EWriteError and leaves the word out.
   void AddUserWord(const std::string& Word);
   const TXStringList& UserWords() const {
     SortWordLists();
@@ -129,6 +132,7 @@ private:
 
   std::string FDescriptorFileName;
   std::string FUserFileName;
+  std::string FOldUserFileName;  // read from beside the descriptor; removed once saved anew
   TQLanguageBlock FBlock;
   mutable TXStringList FCommonWords;
   mutable TXStringList FOtherWords;

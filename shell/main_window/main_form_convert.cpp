@@ -2,8 +2,10 @@
 // Search commands that open the find form.
 #include <algorithm>
 
+#include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
+#include "platform/gui/forms/dialogs.h"
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/forms/form.h"
 #include "platform/gui/controls/menus.h"
@@ -268,6 +270,11 @@ void TMainForm::ConvUNICODEExecute(TObject*) {
   if (UnicodeForm->ShowModal() != mrOk) return;  // Cancel leaves the document as it was
   const bool upgrade = UnicodeForm->RGMap->ItemIndex() == 0;
   const LCID language = UnicodeForm->Language();
+  // Between the system code page and itself every text stays as it is: say so instead.
+  if (LocaleCodePage(language) == SystemCodePage()) {
+    MessageDlg(GetLangMessage("LocaleSameCodePage"), mtInformation, mbOK);
+    return;
+  }
   const int start = Editor->SelStart();
   int length = Editor->SelLength();
   // An operation: a long text shows its progress and can be stopped (then nothing changes).

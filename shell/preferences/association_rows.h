@@ -1,7 +1,8 @@
 // The rows of the preferences' Association page: which file types the program opens on the
-// desktop. Associating keeps the previous association under the product key's "AssocBackup"
-// (and the previous default application of the type's MIME type, which the desktop entry and
-// mimeapps.list follow); un-associating puts it back.
+// desktop. Associating keeps the previous association under the product key's "AssocBackup";
+// un-associating puts it back. The desktop entry and mimeapps.list follow MIME types, which
+// several extensions share: the type's previous default application is kept once, when the first
+// of its extensions is associated, and put back when the last one is let go.
 #pragma once
 
 #include <string>

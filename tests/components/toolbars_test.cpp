@@ -430,6 +430,31 @@ TEST(FlatToolbarButton, NamedGlyphIsDrawnWhenNeeded) {
   EXPECT_GT(painted(barred), 40);
 }
 
+// A disabled dock (the main window's while an operation runs) shows its buttons disabled, as
+// a button disabled itself looks.
+TEST(FlatToolbarButton, ADisabledDockShowsItsButtonsDisabled) {
+  ToolbarForm f;
+  f.form.Show();
+  auto* button = dynamic_cast<TFlatToolbarButton*>(f.form.FindComponent("BtnNew"));
+  ASSERT_NE(button, nullptr);
+  button->SetDisplayMode(dmGlyphOnly);
+  button->SetGlyphName("FileOpen");
+  const auto shot = [&] {
+    Application->ProcessMessages();
+    return button->Widget()->grab().toImage();
+  };
+  const QImage enabled = shot();
+  button->SetEnabled(false);
+  const QImage disabled = shot();
+  button->SetEnabled(true);
+  ASSERT_NE(enabled, disabled);
+  f.top->SetEnabled(false);
+  EXPECT_FALSE(button->ShowsEnabled());
+  EXPECT_EQ(shot(), disabled);
+  f.top->SetEnabled(true);
+  EXPECT_EQ(shot(), enabled);
+}
+
 // Pixels of a control as it is on the screen.
 QImage Picture(TControl* c) {
   Application->ProcessMessages();

@@ -134,6 +134,16 @@ TEST(TrayIcon, WithoutATrayTheIconIsNotShownAndTheWindowStays) {
   EXPECT_FALSE(f.tray->ShowIcon());
   EXPECT_FALSE(f.tray->IconVisible());
   EXPECT_FALSE(f.tray->TrayAvailable());
+  // A tray that starts later shows the icon.
+  f.fake->available = true;
+  ASSERT_TRUE(f.fake->OnAvailable);
+  f.fake->OnAvailable();
+  EXPECT_TRUE(f.tray->IconVisible());
+  EXPECT_TRUE(f.fake->shown);
+  // An icon the program no longer wants stays away.
+  f.tray->SetIconVisible(false);
+  f.fake->OnAvailable();
+  EXPECT_FALSE(f.fake->shown);
 }
 
 }  // namespace

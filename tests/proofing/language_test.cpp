@@ -29,6 +29,12 @@ protected:
     return words;
   }
 
+  static std::string UserFile() { return UserDataFolder() + "english.qud"; }
+  static void WriteUserWords(const std::string& Text) {
+    ForceDirectories(UserDataFolder());
+    WriteFileAtomic(UserFile(), Text);
+  }
+
   TTempFolder Folder;
   std::vector<std::string> Errors;
 };
@@ -41,7 +47,7 @@ TEST_F(LanguageTest, DescriptorIsRead) {
   EXPECT_EQ(language->Letters(), "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
   EXPECT_TRUE(language->IsCommonWord("the"));
   EXPECT_FALSE(language->IsCommonWord("unused"));  // the second list is not consulted
-  EXPECT_EQ(language->UserFileName(), Folder / "english.qud");
+  EXPECT_EQ(language->UserFileName(), UserDataFolder() + "english.qud");
   EXPECT_EQ(language->FindDictionary("en"), &language->Dictionary(0));
 }
 
@@ -164,20 +170,20 @@ TEST_F(LanguageTest, CanSpellAndFitsCodePage) {
 
 // The word lists are read as they stand and sorted when first searched or listed.
 TEST_F(LanguageTest, UserWordsOutOfOrderAreFoundAndListedSorted) {
-  WriteFileAtomic(Folder / "english.qud", "zebra\r\nant\r\nmole\r\n");
+  WriteUserWords("zebra\r\nant\r\nmole\r\n");
   std::string found;
   EXPECT_TRUE(Load()->FindUserWord("zebra", found, true));
   EXPECT_EQ(found, "zebra");
   EXPECT_EQ(Load()->UserWords().Text(), "ant\r\nmole\r\nzebra\r\n");
   auto language = Load();
   language->AddUserWord("quokka");
-  EXPECT_EQ(ReadFileBytes(Folder / "english.qud"), "ant\r\nmole\r\nquokka\r\nzebra\r\n");
+  EXPECT_EQ(ReadFileBytes(UserFile()), "ant\r\nmole\r\nquokka\r\nzebra\r\n");
 }
 
 TEST_F(LanguageTest, UserWordsAreAddedOnceAndSavedAtomically) {
-  WriteFileAtomic(Folder / "english.qud", "zebra\r\n");
+  WriteUserWords("zebra\r\n");
   struct stat before{};
-  ASSERT_EQ(stat((Folder / "english.qud").c_str(), &before), 0);
+  ASSERT_EQ(stat(UserFile().c_str(), &before), 0);
   auto language = Load();
   std::string found;
   EXPECT_TRUE(language->FindUserWord("Zebra", found, true));
@@ -185,13 +191,41 @@ TEST_F(LanguageTest, UserWordsAreAddedOnceAndSavedAtomically) {
   language->AddUserWord("  quokka ");
   language->AddUserWord("house");   // valid already
   language->AddUserWord("quokka");  // known already
-  EXPECT_EQ(ReadFileBytes(Folder / "english.qud"), "quokka\r\nzebra\r\n");
+  EXPECT_EQ(ReadFileBytes(UserFile()), "quokka\r\nzebra\r\n");
   // Written beside and renamed over: a new file, and nothing left over.
   struct stat after{};
-  ASSERT_EQ(stat((Folder / "english.qud").c_str(), &after), 0);
+  ASSERT_EQ(stat(UserFile().c_str(), &after), 0);
   EXPECT_NE(before.st_ino, after.st_ino);
-  EXPECT_EQ(ListDirectory(Folder.Name(), "*qud*").size(), 1u);
+  EXPECT_EQ(ListDirectory(UserDataFolder(), "*qud*").size(), 1u);
   EXPECT_TRUE(language->CheckWord("Quokka"));
+}
+
+// User dictionaries live in the user's data folder; the program folder may be read-only.
+TEST_F(LanguageTest, UserWordsMoveFromTheProgramFolderToTheUserDataFolder) {
+  WriteFileAtomic(Folder / "english.qud", "zebra\r\n");  // where older versions kept it
+  auto language = Load();
+  std::string found;
+  EXPECT_TRUE(language->FindUserWord("zebra", found, true));
+  EXPECT_FALSE(FileExists(UserFile()));
+  language->AddUserWord("quokka");
+  EXPECT_EQ(ReadFileBytes(UserFile()), "quokka\r\nzebra\r\n");
+  EXPECT_FALSE(FileExists(Folder / "english.qud"));
+  EXPECT_TRUE(Load()->CheckWord("zebra"));
+  EXPECT_TRUE(Load()->CheckWord("quokka"));
+  // A user dictionary in both places: the user's data folder wins.
+  WriteFileAtomic(Folder / "english.qud", "walrus\r\n");
+  EXPECT_FALSE(Load()->CheckWord("walrus"));
+}
+
+TEST_F(LanguageTest, AFailedWriteOfUserWordsIsRaisedAndTheWordLeftOut) {
+  const std::string blocked = UserDataFolder().substr(0, UserDataFolder().size() - 1);
+  ForceDirectories(blocked.substr(0, blocked.rfind('/')));
+  WriteFileAtomic(blocked, "a file where the folder belongs");
+  auto language = Load();
+  EXPECT_THROW(language->AddUserWord("quokka"), EFileError);
+  std::string found;
+  EXPECT_FALSE(language->FindUserWord("quokka", found, true));
+  DeleteFile(blocked);
 }
 
 TEST_F(LanguageTest, DictionaryAlternatives) {

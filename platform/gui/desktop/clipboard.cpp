@@ -45,6 +45,8 @@ QClipboard* System() {
   return QGuiApplication::clipboard();
 }
 
+QClipboard::Mode Mode(bool primary) { return primary ? QClipboard::Selection : QClipboard::Clipboard; }
+
 QString UnicodeOf(const std::u16string& s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
 
 std::u16string FromUnicode(const QString& s) {
@@ -68,20 +70,42 @@ std::string GetClipboardFormatName(unsigned format) {
   return it == Formats().byNumber.end() ? std::string() : it->second;
 }
 
+// Content the program publishes: each read of a format, by another program or by this one,
+// is counted for the clipboard it went to.
+class TOfferedData : public QMimeData {
+public:
+  explicit TOfferedData(int& reads) : reads_(reads) {}
+
+protected:
+  QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+    ++reads_;
+    return QMimeData::retrieveData(mimeType, type);
+  }
+
+private:
+  int& reads_;
+};
+
 // The content being built between Open and Close.
 class TClipboard::TPending {
 public:
-  QMimeData* data = new QMimeData;
+  explicit TPending(int& reads) : data(new TOfferedData(reads)) {}
+  QMimeData* data;
   bool changed = false;
 };
 
 TClipboard* Clipboard() {
-  static TClipboard clipboard;
+  static TClipboard clipboard(false);
   return &clipboard;
 }
 
+TClipboard* PrimarySelection() {
+  static TClipboard selection(true);
+  return &selection;
+}
+
 void TClipboard::Open() {
-  if (openCount_++ == 0) pending_ = new TPending;
+  if (openCount_++ == 0) pending_ = new TPending(reads_);
 }
 
 void TClipboard::Close() {
@@ -90,7 +114,7 @@ void TClipboard::Close() {
   pending_ = nullptr;
   if (pending->changed) {
     writing_ = true;  // change listeners run now for the program's own write
-    System()->setMimeData(pending->data);
+    System()->setMimeData(pending->data, Mode(primary_));
     writing_ = false;
   } else {
     delete pending->data;
@@ -103,21 +127,17 @@ void TClipboard::Clear() {
     pending_->data->clear();
     pending_->changed = true;
   } else {
-    System()->clear();
+    System()->clear(Mode(primary_));
   }
 }
 
-namespace {
-
-const QMimeData* Current(const QMimeData* pending) {
-  if (pending) return pending;
-  return System()->mimeData();
+const QMimeData* TClipboard::Current() const {
+  if (pending_ && pending_->changed) return pending_->data;
+  return System()->mimeData(Mode(primary_));
 }
 
-}  // namespace
-
 bool TClipboard::HasFormat(unsigned format) const {
-  const QMimeData* data = Current(pending_ && pending_->changed ? pending_->data : nullptr);
+  const QMimeData* data = Current();
   if (!data) return false;
   if (format == CF_TEXT || format == CF_UNICODETEXT || format == CF_OEMTEXT) return data->hasText();
   QString mime = MimeOf(format);
@@ -126,7 +146,7 @@ bool TClipboard::HasFormat(unsigned format) const {
 
 std::vector<unsigned> TClipboard::Formats() const {
   std::vector<unsigned> out;
-  const QMimeData* data = Current(pending_ && pending_->changed ? pending_->data : nullptr);
+  const QMimeData* data = Current();
   if (!data) return out;
   if (data->hasText()) out.insert(out.end(), {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT});
   for (const auto& [number, name] : ::Formats().byNumber)
@@ -139,7 +159,7 @@ std::string TClipboard::AsText() const { return WideToAnsi(AsUnicodeText()); }
 void TClipboard::SetAsText(const std::string& text) { SetAsUnicodeText(AnsiToWide(text)); }
 
 std::u16string TClipboard::AsUnicodeText() const {
-  const QMimeData* data = Current(pending_ && pending_->changed ? pending_->data : nullptr);
+  const QMimeData* data = Current();
   return data && data->hasText() ? FromUnicode(data->text()) : std::u16string();
 }
 
@@ -158,7 +178,7 @@ std::string TClipboard::GetAsBytes(unsigned format) const {
     std::u16string s = AsUnicodeText();
     return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2);
   }
-  const QMimeData* data = Current(pending_ && pending_->changed ? pending_->data : nullptr);
+  const QMimeData* data = Current();
   QString mime = MimeOf(format);
   if (!data || mime.isEmpty() || !data->hasFormat(mime)) return {};
   QByteArray bytes = data->data(mime);
@@ -217,7 +237,7 @@ void TClipboard::CatchUp() {
 
 TClipboardContents TClipboard::SaveContents() const {
   TClipboardContents contents;
-  const QMimeData* data = Current(pending_ && pending_->changed ? pending_->data : nullptr);
+  const QMimeData* data = Current();
   if (!data) return contents;
   const QStringList formats = data->formats();
   for (const QString& format : formats) {
@@ -262,7 +282,8 @@ std::map<int, QMetaObject::Connection>& Listeners() {
 int TClipboard::AddChangeListener(std::function<void()> listener) {
   static int nextId = 1;
   int id = nextId++;
-  Listeners()[id] = QObject::connect(System(), &QClipboard::dataChanged, [listener] { GuardedCall(listener); });
+  Listeners()[id] = QObject::connect(System(), primary_ ? &QClipboard::selectionChanged : &QClipboard::dataChanged,
+                                     [listener] { GuardedCall(listener); });
   return id;
 }
 

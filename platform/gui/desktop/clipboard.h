@@ -24,8 +24,14 @@ struct TClipboardContents {
   bool Empty() const { return Formats.empty(); }
 };
 
+class QMimeData;
+
 class TClipboard {
 public:
+  // The clipboard, or (`primary`) the X11 primary selection: the text selected last anywhere,
+  // which other programs paste with the middle button; elsewhere that one is always empty.
+  explicit TClipboard(bool primary) : primary_(primary) {}
+
   // Nested opening; the content set while open is published by the last Close.
   void Open();
   void Close();
@@ -58,10 +64,15 @@ public:
   void RemoveChangeListener(int id);
   // True while the program itself publishes content (its change listeners see its own writes).
   bool Writing() const { return writing_; }
+  // How often content the program published here was read, format by format, by another
+  // program or by this one: a paste of it shows as a change of the count.
+  int Reads() const { return reads_; }
 
 private:
-  void Publish();
+  const QMimeData* Current() const;
   class TPending;
+  bool primary_;
+  int reads_ = 0;
   int openCount_ = 0;
   bool writing_ = false;
   TPending* pending_ = nullptr;
@@ -69,3 +80,5 @@ private:
 
 // The one clipboard object.
 TClipboard* Clipboard();
+// The one primary selection object.
+TClipboard* PrimarySelection();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <thread>
 
 #include "platform/gui/application.h"
@@ -128,6 +129,38 @@ void TDesktopInput::Focus(uint32_t window) {
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   State->Drain();
+}
+
+std::vector<std::string> TDesktopInput::WindowClass(uint32_t window) {
+  xcb_connection_t* c = State->Connection;
+  for (xcb_window_t w = window; w && w != State->Root; w = State->Parent(w)) {
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+    if (!reply) continue;
+    const std::string value(static_cast<const char*>(xcb_get_property_value(reply)),
+                            size_t(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    if (value.empty()) continue;
+    std::vector<std::string> names;
+    for (size_t start = 0; start < value.size();) {
+      const size_t end = std::min(value.find('\0', start), value.size());
+      names.push_back(value.substr(start, end - start));
+      start = end + 1;
+    }
+    return names;
+  }
+  return {};
+}
+
+bool TDesktopInput::OwnsPrimarySelection(uint32_t window) {
+  xcb_connection_t* c = State->Connection;
+  auto* owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, XCB_ATOM_PRIMARY), nullptr);
+  if (!owner) return false;
+  const xcb_window_t ownerWindow = owner->owner;
+  std::free(owner);
+  // The server gives each program its own range of window ids.
+  const uint32_t program = ~xcb_get_setup(c)->resource_id_mask;
+  return window && ownerWindow != XCB_NONE && (ownerWindow & program) == (window & program);
 }
 
 void TDesktopInput::SendKey(uint16_t key, unsigned modifiers) {

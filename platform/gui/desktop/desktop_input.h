@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TCustomForm;
 
@@ -26,6 +27,12 @@ public:
   bool InsideForm(uint32_t window, TCustomForm& form);
   // Gives `window` the keyboard focus again (through the window manager when there is one).
   void Focus(uint32_t window);
+  // The window's class names (WM_CLASS: instance, then class), from the nearest of it and the
+  // windows around it that has them; empty when none has.
+  std::vector<std::string> WindowClass(uint32_t window);
+  // True when the primary selection belongs to the program that made `window`: that
+  // program's selection is then readable without a key.
+  bool OwnsPrimarySelection(uint32_t window);
   // Presses and releases virtual key `key` with `modifiers` held, as the user would.
   void SendKey(uint16_t key, unsigned modifiers);
   // Waits, handling the program's messages, until no Shift, Ctrl, Alt or Win key is held or

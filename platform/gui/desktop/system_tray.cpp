@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "platform/gui/application.h"
 #include "platform/gui/graphics.h"
@@ -30,16 +31,37 @@ public:
   }
   bool Available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
   bool Show() override {
-    if (!Available()) return false;
+    if (!Available()) {
+      WatchForTray();
+      return false;
+    }
+    watch_.stop();
     icon_.show();
     return icon_.isVisible();
   }
-  void Hide() override { icon_.hide(); }
+  void Hide() override {
+    watch_.stop();
+    icon_.hide();
+  }
   void SetIcon(const TBitmap& image) override { icon_.setIcon(QIcon(QPixmap::fromImage(image.Image()))); }
   void SetToolTip(const std::string& text) override { icon_.setToolTip(ToQ(text)); }
 
 private:
+  // The desktop says nothing when a tray starts: it is looked for once a second meanwhile.
+  void WatchForTray() {
+    if (watch_.isActive()) return;
+    watch_.setInterval(1000);
+    QObject::disconnect(&watch_, nullptr, nullptr, nullptr);
+    QObject::connect(&watch_, &QTimer::timeout, [this] {
+      if (!Available()) return;
+      watch_.stop();
+      if (OnAvailable) GuardedCall([&] { OnAvailable(); });
+    });
+    watch_.start();
+  }
+
   QSystemTrayIcon icon_;
+  QTimer watch_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The desktop's notification area (system tray): one icon with a tool tip whose mouse
 // activations the owner hears about. On desktops without a tray Available() is false and Show
-// fails, so that callers can keep their window instead of hiding it.
+// fails, so that callers can keep their window instead of hiding it; the backend then watches for
+// a tray and says when one appears.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,8 @@ public:
   virtual void SetToolTip(const std::string& text) = 0;
 
   std::function<void(TTrayActivation)> OnActivated;
+  // After a Show that failed for want of a tray: a tray has appeared (the panel started later).
+  std::function<void()> OnAvailable;
 };
 
 // The mouse cursor's place on the screen.

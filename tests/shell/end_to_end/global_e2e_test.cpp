@@ -9,6 +9,7 @@
 #include <xcb/xtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -25,7 +26,9 @@ using namespace std::chrono_literals;
 // The other application, spoken to through its standard input and output.
 class TForeignEdit {
 public:
-  TForeignEdit(const std::string& display, const std::string& runtimeDir) {
+  // `command`: the program and its arguments (the line edit, or the bare X client).
+  TForeignEdit(const std::string& display, const std::string& runtimeDir,
+               const std::vector<std::string>& command = {QM_FOREIGN_EDIT}) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     pid_ = fork();
@@ -37,7 +40,10 @@ public:
       setenv("DISPLAY", display.c_str(), 1);
       setenv("QT_QPA_PLATFORM", "xcb", 1);
       setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-      execl(QM_FOREIGN_EDIT, QM_FOREIGN_EDIT, static_cast<char*>(nullptr));
+      std::vector<char*> argv;
+      for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
       _exit(127);
     }
     close(in[0]);
@@ -136,8 +142,8 @@ bool FocusOn(xcb_connection_t* c, xcb_window_t window) {
 // appears), once its window shows and its hot keys are registered.
 class TProgramBesideEdit {
 public:
-  TProgramBesideEdit(const std::string& script)
-      : display_(Display().Name), edit_(display_, f_.Path("run")), c_(xcb_connect(display_.c_str(), nullptr)) {
+  explicit TProgramBesideEdit(const std::string& script, const std::vector<std::string>& edit = {QM_FOREIGN_EDIT})
+      : display_(Display().Name), edit_(display_, f_.Path("run"), edit), c_(xcb_connect(display_.c_str(), nullptr)) {
     const std::string ready = edit_.ReadLine(30s);
     EXPECT_EQ(ready.rfind("ready ", 0), 0u) << "the line edit did not start: " << ready;
     if (ready.rfind("ready ", 0) == 0) editWindow_ = xcb_window_t(std::stoul(ready.substr(6)));
@@ -210,6 +216,125 @@ TEST(GlobalActionsEndToEnd, TheQuickPanelsEngineButtonConvertsAnotherProgramsSel
   const std::string russian = WideToUtf8(u"привет, мир");
   EXPECT_EQ(edit.AskUntil("get", "text " + russian, 20s), "text " + russian);
   EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+}
+
+// The keys a program standing for another one got (without the modifier keys themselves), as
+// "KEYSYM+STATE" with the keysyms `named` knows, and what it was pasted.
+struct TReceived {
+  std::vector<std::string> Keys;
+  std::string Pasted;
+};
+
+TReceived ReadUntilPasted(TProgramBesideEdit& program, const std::vector<uint32_t>& named) {
+  TReceived received;
+  for (std::string line; !(line = program.Edit().ReadLine(30s)).empty();) {
+    if (line.rfind("pasted ", 0) == 0) {
+      received.Pasted = line.substr(7);
+      break;
+    }
+    unsigned code = 0, state = 0;
+    if (std::sscanf(line.c_str(), "key %u %u", &code, &state) != 2) continue;
+    std::string name = std::to_string(code);
+    for (uint32_t keysym : named)
+      if (X11KeyCode(program.X(), keysym) == code) name = std::to_string(keysym);
+    const bool modifier = std::to_string(X11KeyCode(program.X(), 0xffe1)) == name ||
+                          std::to_string(X11KeyCode(program.X(), 0xffe3)) == name ||
+                          std::to_string(X11KeyCode(program.X(), 0xffe9)) == name;
+    if (!modifier) received.Keys.push_back(name + "+" + std::to_string(state & 0x0d));  // Shift, Ctrl, Alt
+  }
+  return received;
+}
+
+constexpr uint32_t kInsert = 0xff63, kF9 = 0xffc6, kF11 = 0xffc8;
+constexpr unsigned kShift = 1, kCtrl = 4;
+
+// A selection of several lines in a terminal (by its window class) or in another program: the
+// hot key reads it from the primary selection without a key (Ctrl+C would interrupt the
+// terminal's program), the result keeps that program's line ends and goes back with its paste
+// key, and the clipboard and the primary selection hold what they held before; a slow receiver
+// still gets the result.
+TEST(GlobalActionsEndToEnd, SelectionsAreReadWithoutKeysAndPastedWithTheirLineEnds) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  const struct {
+    const char* windowClass;
+    std::string selection, after;
+    const char* pasteDelay;  // a slow receiver
+    uint32_t pasteKey;
+    unsigned pasteState;
+  } cases[] = {
+      {"xterm", "ghbdtn\\nvbh", WideToUtf8(u"привет\\nмир"), "0", kInsert, kShift},
+      {"Gnome-terminal", "ghbdtn\\nvbh", WideToUtf8(u"привет\\nмир"), "0", 'v', kShift | kCtrl},
+      {"fake-editor", "ghbdtn\r\\nvbh", WideToUtf8(u"привет\\r\\nмир"), "2500", kInsert, kShift},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.windowClass);
+    TProgramBesideEdit program("", {QM_FAKE_TERMINAL, c.windowClass, c.selection, "the user's own", c.pasteDelay});
+    ASSERT_TRUE(program.FocusOnEdit());
+    PressKeys(program.X(), {0xffe3, 0xffe1, kF11});  // Switch keyboard layout
+    const TReceived received = ReadUntilPasted(program, {kInsert, 'v', 'c'});
+    EXPECT_EQ(received.Pasted, c.after);
+    EXPECT_EQ(received.Keys, std::vector<std::string>{std::to_string(c.pasteKey) + "+" + std::to_string(c.pasteState)})
+        << "no copy key, only the paste";
+    // Given back once taken: the clipboard and the primary selection hold what they held.
+    const std::string escaped = [&] {
+      std::string out;
+      for (char ch : c.selection) out += ch == '\r' ? std::string("\\r") : std::string(1, ch);
+      return out;
+    }();
+    EXPECT_EQ(program.Edit().AskUntil("get CLIPBOARD", "CLIPBOARD the user's own", 10s), "CLIPBOARD the user's own");
+    EXPECT_EQ(program.Edit().AskUntil("get PRIMARY", "PRIMARY " + escaped, 10s), "PRIMARY " + escaped);
+    EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+  }
+}
+
+// The quick conversion window and the direct hot key of De-Transliterate on several lines: the
+// result goes back with the other program's line ends, not the editor's paragraph marks.
+TEST(GlobalActionsEndToEnd, TheQuickWindowAndTheEngineHotKeysKeepTheLineEnds) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  const std::string russian = WideToUtf8(u"привет,\\nмир");
+  const struct {
+    const char* script;
+    std::vector<uint32_t> keys;
+  } routes[] = {
+      {"answer form 2 click:BtnDeTransliterate\n", {0xff14}},  // Scroll Lock, then D
+      {"", {0xffe3, 0xffe1, kF9}},                            // De-transliterate
+  };
+  for (const auto& route : routes) {
+    SCOPED_TRACE(route.script);
+    TProgramBesideEdit program(route.script, {QM_FAKE_TERMINAL, "fake-editor", "privet,\\nmir", "own", "0"});
+    ASSERT_TRUE(program.FocusOnEdit());
+    PressKeys(program.X(), route.keys);
+    EXPECT_EQ(ReadUntilPasted(program, {}).Pasted, russian);
+    EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+  }
+}
+
+// "Run in the System Tray" on a desktop whose tray starts after the program: the icon goes into
+// the tray once it appears (before, only at the next start).
+TEST(GlobalActionsEndToEnd, ATrayThatStartsLaterGetsTheIcon) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  ProgramFolders f;
+  f.Write("run.script", "in-window PrefForm 1 click:CBTray\n"
+                        "click FileSettings\n"
+                        "wait-file " + f.Path("done") + "\n"
+                        "click Exit1\n");
+  auto env = f.Env("run.script");
+  env["QT_QPA_PLATFORM"] = "xcb";
+  env["DISPLAY"] = Display().Name;
+  env["HOME"] = f.Path("home");
+  xcb_connection_t* c = xcb_connect(Display().Name.c_str(), nullptr);
+  ProgramRun run({}, env);
+  const auto limit = std::chrono::steady_clock::now() + 60s;
+  while (!WindowShown(c, "Quillomark") && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
+  xcb_disconnect(c);
+  std::this_thread::sleep_for(2s);  // the preferences applied, with no tray yet
+  {
+    TForeignEdit tray(Display().Name, f.Path("run"), {QM_FAKE_TRAY});
+    EXPECT_EQ(tray.ReadLine(10s).rfind("ready ", 0), 0u);
+    EXPECT_EQ(tray.ReadLine(20s).rfind("docked ", 0), 0u) << "the icon never came to the tray";
+    f.Write("done", "");
+    EXPECT_EQ(run.Wait(30s), 0) << run.Stderr();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "platform/code_pages.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/desktop/hot_key_service.h"
@@ -40,24 +41,27 @@ private:
 };
 
 // Another application with a selection: it answers the copy keys from `AnswersFrom` on (1 both,
-// 2 Ctrl+C only, 0 none) and takes what is pasted as its new selection.
+// 2 Ctrl+C only, 0 none), or offers its selection without a key (`Readable`), and takes what is
+// pasted as its new selection.
 class TFakeApp : public TForeignApp {
 public:
   std::u16string Selection;
   int AnswersFrom = 1;
-  bool Front = false, Focused = true;
+  bool Front = false, Focused = true, Readable = false, Terminal = false;
   std::vector<std::string> Keys;
   std::function<void()> OnCopy;  // the user acting while the copy is awaited
 
   bool InFront(TCustomForm&) override { return Front; }
   bool TakeFocus() override { return Focused; }
+  std::u16string SelectedText() override { return Readable ? Selection : std::u16string(); }
+  bool IsTerminal() override { return Terminal; }
   void SendCopy(int method) override {
     Keys.push_back(method == 1 ? "Ctrl+Insert" : "Ctrl+C");
     if (OnCopy) OnCopy();
     if (AnswersFrom != 0 && method >= AnswersFrom) Clipboard()->SetAsUnicodeText(Selection);
   }
   void SendPaste(int method) override {
-    Keys.push_back(method == 1 ? "Shift+Insert" : "Ctrl+V");
+    Keys.push_back(method == 1 ? "Shift+Insert" : method == 2 ? "Ctrl+V" : "Paste");
     Selection = Clipboard()->AsUnicodeText();
   }
   void Refocus() override {}
@@ -216,6 +220,54 @@ TEST(ForeignText, RoundTripPastesWithTheMatchingKeyAndGivesTheClipboardBack) {
     EXPECT_EQ(seen, method ? u"text" : u"");
     ExpectUsersClipboard();
   }
+}
+
+// A selection readable without a key is taken so, and a terminal never gets a copy key; the
+// result goes back with the application's line ends, whatever the transform's are.
+TEST(ForeignText, SelectionsAreReadWithoutKeysAndKeepTheirLineEnds) {
+  EnsureGuiApplication();
+  struct Case {
+    bool readable, terminal;
+    std::u16string selection;
+    int method;
+    std::vector<std::string> keys;
+    std::u16string after;
+  };
+  const Case cases[] = {
+      {true, false, u"one\ntwo", kFromSelection, {"Paste"}, u"<one\ntwo>"},
+      {true, true, u"one\r\ntwo\r\n", kFromSelection, {"Paste"}, u"<one\r\ntwo\r\n>"},
+      {false, true, u"one", 0, {}, u"one"},  // nothing selected in the terminal: no key at all
+      {false, false, u"one\ntwo", 1, {"Ctrl+Insert", "Shift+Insert"}, u"<one\ntwo>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.selection) + (c.terminal ? " terminal" : ""));
+    TFakeApp app;
+    app.Selection = c.selection;
+    app.Readable = c.readable;
+    app.Terminal = c.terminal;
+    PutUsersClipboard();
+    const int method = RoundTripForeignText(
+        app,
+        [](const std::u16string& text, bool&, std::u16string& result) {
+          // As an editor gives it back: CR at each paragraph's end.
+          result = u"<";
+          for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == u'\n') result += u'\r';
+            else if (text[i] != u'\r' || i + 1 == text.size() || text[i + 1] != u'\n') result += text[i];
+          result += u">";
+        },
+        TForeignWaits{30, 0, 0});
+    EXPECT_EQ(method, c.method);
+    EXPECT_EQ(app.Keys, c.keys);
+    EXPECT_EQ(app.Selection, c.after);
+    ExpectUsersClipboard();
+  }
+}
+
+TEST(ForeignText, LineEndsFollowTheModel) {
+  EXPECT_EQ(WithLineEndsOf(u"a\rb\r\nc\nd", u"x\ny"), u"a\nb\nc\nd");
+  EXPECT_EQ(WithLineEndsOf(u"a\rb\r\nc\nd\r", u"x\r\ny"), u"a\r\nb\r\nc\r\nd\r\n");
+  EXPECT_EQ(WithLineEndsOf(u"a\rb", u"one line"), u"a\nb");
 }
 
 TEST(ForeignText, FailingTransformStillGivesTheClipboardBack) {

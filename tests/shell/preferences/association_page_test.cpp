@@ -166,4 +166,49 @@ TEST_F(AssociationPageTest, AddingATypeAndSelectingAllOrNone) {
   EXPECT_EQ(Classes("\\.xyz"), "<none>");
 }
 
+// The desktop keys default applications by MIME type: with several extensions of one type,
+// associating all and then none puts the user's own default back exactly, and the desktop entry
+// lists each type once.
+TEST_F(AssociationPageTest, SeveralExtensionsOfOneTypeKeepTheUsersDefault) {
+  WriteFileAtomic(world.ProgramFolder + "system/mime/globs2",
+                  "50:text/plain:*.txt\n50:text/plain:*.text\n50:text/plain:*.asc\n50:application/rtf:*.rtf\n");
+  SetDefaultApplication("text/plain", "other-editor.desktop");
+  const std::string mimeApps = std::string(std::getenv("XDG_CONFIG_HOME")) + "/mimeapps.list";
+  const std::string before = ReadFileBytes(mimeApps);
+  Session([&] {
+    for (const char* ext : {"text", "asc"}) {
+      form->EditAdd->SetText(ext);
+      form->SpeedButton1->Click();
+    }
+    form->BtnSelectAll->Click();
+  });
+  EXPECT_EQ(DefaultApplication("text/plain"), kDesktopEntryName);
+  const std::string entry = ReadFileBytes(world.ProgramFolder + "xdg-data/applications/quillomark.desktop");
+  const size_t types = entry.find("MimeType=");
+  ASSERT_NE(types, std::string::npos);
+  const std::string list = entry.substr(types, entry.find('\n', types) - types);
+  EXPECT_EQ(list.find("text/plain;"), list.rfind("text/plain;")) << list;
+  EXPECT_NE(list.find("application/rtf;"), std::string::npos) << list;
+
+  // Letting one extension go keeps the type: another of its extensions is still ours.
+  Session([&] { Check(".TEXT", false); });
+  EXPECT_EQ(DefaultApplication("text/plain"), kDesktopEntryName);
+  Session([&] { form->BtnDeselectAll->Click(); });
+  EXPECT_EQ(ReadFileBytes(mimeApps), before);
+  // Again, in one go: the same.
+  Session([&] { form->BtnSelectAll->Click(); });
+  Session([&] { form->BtnDeselectAll->Click(); });
+  EXPECT_EQ(ReadFileBytes(mimeApps), before);
+  EXPECT_EQ(DefaultApplication("text/plain"), "other-editor.desktop");
+}
+
+// A default the user chose while the type was ours is the user's newer choice: it stays.
+TEST_F(AssociationPageTest, ADefaultChosenMeanwhileIsLeftAlone) {
+  SetDefaultApplication("text/plain", "other-editor.desktop");
+  Session([&] { Check(".TXT", true); });
+  SetDefaultApplication("text/plain", "third.desktop");
+  Session([&] { Check(".TXT", false); });
+  EXPECT_EQ(DefaultApplication("text/plain"), "third.desktop");
+}
+
 }  // namespace

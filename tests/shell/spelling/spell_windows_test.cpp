@@ -420,8 +420,8 @@ TEST_F(SpellWindowsTest, AddWordsGoToTheUserDictionaryOfTheirLanguage) {
   EXPECT_NE(dialogs.Asked()[0].Text.find("Strasse"), std::string::npos);  // says which line stayed, and why
   EXPECT_NE(dialogs.Asked()[0].Text.find("dictionary"), std::string::npos);
   EXPECT_EQ(WideToUtf8(a.NewWords->GetTextW()), "Strasse\r");
-  EXPECT_EQ(ReadFileBytes(DictFolder + "english.qud"), "qwertyzz\r\n");
-  EXPECT_EQ(ReadFileBytes(DictFolder + "russian.qud"), Cp1251Of("фывапрол") + "\r\n");
+  EXPECT_EQ(ReadFileBytes(UserDataFolder() + "english.qud"), "qwertyzz\r\n");
+  EXPECT_EQ(ReadFileBytes(UserDataFolder() + "russian.qud"), Cp1251Of("фывапрол") + "\r\n");
   EXPECT_TRUE(Spell.IsValidWord("qwertyzz", LANG_ENGLISH_US));
 
   // Title and lower case line by line, in each line's code page; Ctrl+Up raises too.

@@ -1,0 +1,86 @@
+// The program as a guest on the desktop, end to end: the user's words go to the user's data
+// folder and are known after a restart; associating every file type and then none leaves the
+// user's own default applications as they were; the Locale Converter says when it has nothing
+// to convert.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/code_pages.h"
+#include "platform/files.h"
+#include "tests/shell/end_to_end/program_test_util.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(DesktopEndToEnd, AddedWordsLiveInTheUserDataFolderAndSurviveARestart) {
+  const std::string programCopy = std::string(QM_PROGRAM_DIR) + "/Dict/russian.qud";
+  const std::string userCopy = UserDataFolder() + "russian.qud";
+  const std::u16string words[] = {u"квоккаж", u"вомбатж"};
+  for (const std::u16string& word : words) {
+    ProgramFolders f;
+    f.Write("run.script", "click AddSpellWords\n"
+                          "type-in SCAddWord.NewWords " + WideToUtf8(word) + "\n"
+                          "click SCAddWord.BtnAdd\n"
+                          "click SCAddWord.BtnClose\n"
+                          "close\n");
+    ProgramRun run({}, f.Env("run.script"));
+    ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  }
+  // The second start read the first word back: the file holds both.
+  EXPECT_EQ(ProgramRun::ReadText(userCopy), WideToAnsi(u"вомбатж\r\nквоккаж\r\n", 1251));
+  EXPECT_FALSE(std::filesystem::exists(programCopy));
+  std::filesystem::remove_all(UserDataFolder());
+}
+
+// Select All, OK, then Deselect All, OK with the user's own default editor for plain text, whose
+// type several extensions share: mimeapps.list is as it was, and the desktop entry listed each
+// type once meanwhile.
+TEST(DesktopEndToEnd, AssociatingAllTypesAndThenNoneKeepsTheUsersDefaultEditor) {
+  ProgramFolders f;
+  std::filesystem::create_directories(f.Path("system/mime"));
+  f.Write("system/mime/globs2", "50:text/plain:*.txt\n50:text/plain:*.asc\n50:text/plain:*.text\n"
+                                "50:text/plain:*.log\n50:text/plain:*.ini\n50:application/rtf:*.rtf\n");
+  const std::string config = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::create_directories(config);
+  const std::string mimeApps = config + "/mimeapps.list";
+  const std::string before = "[Default Applications]\ntext/plain=other-editor.desktop\n";
+  {
+    std::ofstream(mimeApps, std::ios::binary) << before;
+  }
+  const std::string entry = std::string(std::getenv("XDG_DATA_HOME")) + "/applications/quillomark.desktop";
+  f.Write("run.script", "in-window PrefForm 1 click:BtnSelectAll\n"
+                        "click FileSettings\n"
+                        "wait-file " + entry + "\n"
+                        "in-window PrefForm 1 click:BtnDeselectAll\n"
+                        "click FileSettings\n"
+                        "close\n");
+  auto env = f.Env("run.script");
+  env["XDG_DATA_DIRS"] = f.Path("system");
+  ProgramRun run({}, env);
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(mimeApps), before);
+  std::filesystem::remove(mimeApps);
+  std::filesystem::remove_all(std::string(std::getenv("XDG_DATA_HOME")) + "/applications");
+}
+
+// The Locale Converter with a locale of the system code page says that it changed nothing.
+TEST(DesktopEndToEnd, TheLocaleConverterSaysWhenTheLocaleUsesTheSystemCodePage) {
+  ProgramFolders f;
+  f.Write("note.txt", "word");
+  f.Write("run.script", "answer messagedlg 1\n"
+                        "wait-text word\n"
+                        "in-window UnicodeForm 1\n"
+                        "click ConvUNICODE1\n"
+                        "asked the text was not converted\n"
+                        "save-text " + f.Path("text.txt") + "\n"
+                        "close\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), "word");
+}
+
+}  // namespace
