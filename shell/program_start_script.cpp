@@ -200,8 +200,12 @@ void TypeIn(const std::string& argument) {
 // What a user does in a window: a key pressed in its focused control, "type:TEXT" typed there,
 // or "click:NAME", a click on its control NAME (a window control takes the Space key, as after
 // Tab to it); or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
-// window (screen).
+// window (screen), "screenshot:FILE" the main window's picture as it shows beside the window.
 void UseWindow(TCustomForm& form, const std::string& step) {
+  if (step.rfind("screenshot:", 0) == 0) {
+    if (!SaveFormPicture(*MainForm, step.substr(11))) throw Exception("no picture of the main window in " + step);
+    return;
+  }
   if (step.rfind("type:", 0) == 0) {
     TypeTextTo(form.ActiveControl() ? form.ActiveControl() : &form, Utf8ToWide(step.substr(5)));
     return;
