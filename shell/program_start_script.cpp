@@ -366,8 +366,8 @@ TControl* NamedControl(const std::string& name) {
   return control;
 }
 
-// "mouse press NAME X Y [ctrl]": the left button at a point of a control, as the user uses it
-// ("double" is the second press of a double click).
+// "mouse press NAME X Y [ctrl|right]": the left button (held with Ctrl), or the right one, at a
+// point of a control, as the user uses it ("double" is the second press of a double click).
 void Mouse(const std::string& argument) {
   std::istringstream in(argument);
   std::string action, name, x, y, key;
@@ -383,7 +383,7 @@ void Mouse(const std::string& argument) {
                          : action == "release" ? TMouseAction::Release
                          : action == "move"    ? TMouseAction::Move
                                                : throw Exception("no such mouse action: " + action);
-  SendMouseAt(a, p, key == "ctrl" ? ssCtrl : 0);
+  SendMouseAt(a, p, key == "ctrl" ? ssCtrl : 0, key == "right");
   Application->ProcessMessages();
 }
 

@@ -263,7 +263,8 @@ TEST(ObjectsEndToEnd, OpenFromTheMenusAndByADoubleClickPropertiesFromBoth) {
 }
 
 // A picture, an embedded file and a linked file side by side on the first line. A click on the
-// picture selects it (Open and Object Properties are offered at once); a double click on the
+// picture selects it (Open and Object Properties are offered at once), and so does a right click
+// on the embedded file (its context menu opens it); a double click on the
 // right half of each object opens that object, not the next one (the nearest caret place used
 // to decide).
 TEST(ObjectsEndToEnd, AClickSelectsAnObjectAndADoubleClickOpensTheOneUnderTheMouse) {
@@ -293,6 +294,11 @@ TEST(ObjectsEndToEnd, AClickSelectsAnObjectAndADoubleClickOpensTheOneUnderTheMou
           "mouse release Editor 34 38\n"
           "save-states " + f.Path("states.txt") + " ObjectOpen1 ObjectProperties1 ObjectProperties2\n" +
           twice(34) + twice(104) + twice(180) +
+          // A right click on the embedded file selects it too: the context menu opens it.
+          "key Ctrl+End\n"
+          "mouse press Editor 104 38 right\n"
+          "mouse release Editor 104 38 right\n"
+          "click ObjectOpen1\n"
           "close\n");
   ProgramRun run({f.Path("objects.rtf")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
@@ -303,10 +309,11 @@ TEST(ObjectsEndToEnd, AClickSelectsAnObjectAndADoubleClickOpensTheOneUnderTheMou
   std::istringstream lines(ProgramRun::ReadText(f.Path("opened.txt")));
   std::vector<std::string> opened;
   for (std::string line; std::getline(lines, line);) opened.push_back(line);
-  ASSERT_EQ(opened.size(), 3u) << ProgramRun::ReadText(f.Path("opened.txt"));
+  ASSERT_EQ(opened.size(), 4u) << ProgramRun::ReadText(f.Path("opened.txt"));
   EXPECT_EQ(std::filesystem::path(opened[0]).extension(), ".png") << opened[0];
   EXPECT_EQ(ProgramRun::ReadText(opened[1]), embedded);
   EXPECT_EQ(opened[2], f.Path("linked.txt"));
+  EXPECT_EQ(ProgramRun::ReadText(opened[3]), embedded);
 }
 
 }  // namespace
