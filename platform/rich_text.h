@@ -145,6 +145,7 @@ struct TRichObject {
   TRichPicture Picture;
   bool HasPicture = true;             // false for an object without a shown picture
   std::string ClassName;              // embedded/link: the object's class (\objclass)
+  std::string FileName;               // embedded: the file's name, system code page (\objname)
   std::string ObjectData;             // embedded/link: the object's data (\objdata bytes)
   int Width = 0;                      // embedded/link: the object's size, twips (\objw, \objh)
   int Height = 0;
@@ -186,10 +187,35 @@ struct TRichRun {
   bool operator==(const TRichRun&) const = default;
 };
 
+// The sides of a table cell whose borders are drawn.
+enum TRichCellBorder : std::uint8_t { cbLeft = 1, cbTop = 2, cbRight = 4, cbBottom = 8 };
+
+// A cell of a table row: its right edge (\cellx, twips from the margin) and its borders.
+struct TRichTableCell {
+  int Right = 0;
+  std::uint8_t Borders = 0;           // TRichCellBorder bits
+  bool operator==(const TRichTableCell&) const = default;
+};
+
+// A table row's definition (\trowd): its left edge (\trleft), half the gap between the texts
+// of its cells (\trgaph), both twips, and its cells.
+struct TRichTableRow {
+  int Left = 0;
+  int Gap = 0;
+  std::vector<TRichTableCell> Cells;
+  bool operator==(const TRichTableRow&) const = default;
+};
+
+// A paragraph. Tables are paragraphs in a row: each paragraph of a cell is `InTable`, the last
+// one of a cell is its `CellEnd` (\cell), and the cell end that closes a row carries the row's
+// definition (\row). A cell end counts as one position, as a paragraph end does.
 struct TRichParagraph {
   TParaFormat Format;
   std::vector<TRichRun> Runs;
   TCharFormat MarkFormat;             // format of the paragraph's end mark
+  bool InTable = false;
+  bool CellEnd = false;
+  std::optional<TRichTableRow> Row;   // on the cell end that closes a row
   bool operator==(const TRichParagraph&) const = default;
   // The paragraph's text without its end.
   std::u16string Text() const;

@@ -5,7 +5,7 @@
 
 // Destinations the reader reads.
 #define QM_RTF_DESTINATIONS(X) \
-  X(fonttbl) X(colortbl) X(pict) X(object) X(objclass) X(objdata) X(result) X(field) \
+  X(fonttbl) X(colortbl) X(pict) X(object) X(objclass) X(objname) X(objdata) X(result) X(field) \
   X(fldinst) X(fldrslt) X(pn) X(pntxta) X(pntxtb) X(shppict) X(listtable) \
   X(listoverridetable) X(leveltext)
 
@@ -15,7 +15,7 @@
   X(footerr) X(footerf) X(footnote) X(annotation) X(pntext) X(listtext) X(nonshppict) \
   X(pnseclvl) X(shp) X(txe) X(xe) X(tc) X(ftnsep) X(ftnsepc) X(ftncn) X(aftnsep) X(aftnsepc) \
   X(aftncn) X(revtbl) X(rsidtbl) X(generator) X(xmlnstbl) X(fldtype) X(bkmkstart) X(bkmkend) \
-  X(falt) X(panose) X(objname) X(objalias) X(objsect) X(objtime) X(themedata) \
+  X(falt) X(panose) X(objalias) X(objsect) X(objtime) X(themedata) \
   X(colorschememapping) X(latentstyles) X(datastore) X(pgdsctbl) X(userprops) X(docvar) \
   X(filetbl) X(listname) X(levelnumbers)
 
@@ -38,7 +38,8 @@
 #define QM_RTF_PARAGRAPH_WORDS(X) \
   X(pard) X(ql) X(qr) X(qc) X(qj) X(qd) X(li) X(lin) X(ri) X(rin) X(fi) X(sb) X(sa) X(sl) \
   X(slmult) X(tqr) X(tqc) X(tqdec) X(tldot) X(tlhyph) X(tlul) X(tlth) X(tleq) X(tx) X(tb) \
-  X(pagebb) X(ls) X(ilvl)
+  X(pagebb) X(ls) X(ilvl) X(intbl) X(trowd) X(trgaph) X(trleft) X(cellx) X(clbrdrl) X(clbrdrt) \
+  X(clbrdrr) X(clbrdrb) X(brdrnone)
 
 // Old-style numbering; \pnqmchar is ours: the first character of a numbering that counts
 // characters.

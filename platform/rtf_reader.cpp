@@ -21,6 +21,7 @@ enum class Dest : std::uint8_t {
   Picture,
   Object,            // an embedded object's own group: its text is thrown away
   ObjectClass,
+  ObjectName,
   ObjectData,
   ObjectResult,      // what an object shows: only a picture is kept
   Field,             // a field's own group: its text is thrown away
@@ -49,6 +50,7 @@ struct GroupState {
   bool lineMultiple = false;
   int listOverride = 0;         // \ls and \ilvl: the paragraph's list, when it has one
   int listLevel = 0;
+  bool inTable = false;         // \intbl: the paragraph is text of a table cell
   std::size_t groupStart = 0;   // offset of the group's '{'
 };
 
@@ -100,6 +102,7 @@ struct NumberingContext {
 
 constexpr int kMaxTwips = 100000000;      // bound of every distance read
 constexpr int kMaxSpacing = 31680;        // paragraph and line spacing: 22 inches, a page's height
+constexpr std::size_t kMaxRowCells = 1000;  // cells of a row kept (\cellx)
 constexpr int kMaxTabStops = 32;
 constexpr int kMaxListLevels = 9;
 constexpr std::size_t kProgressStep = 1 << 16;
@@ -199,6 +202,13 @@ private:
   std::size_t nextProgress_ = kProgressStep;
   std::size_t paragraphsSent_ = 0;
   bool endedSkipping_ = false;  // the input ended inside a group being skipped
+  // Tables: the row being defined (\trowd ... \cellx), the side of its cell border read last,
+  // the first paragraph of the row whose end has not come (npos: none), and whether the
+  // paragraph ending now ends a cell.
+  TRichTableRow row_;
+  std::uint8_t borderSide_ = 0, cellBorders_ = 0;
+  std::size_t rowStart_ = std::string::npos;
+  bool cellEnding_ = false;
 
   // Parser state.
   std::vector<GroupState> stack_;
@@ -316,8 +326,14 @@ private:
   void Finish();
   // Normalizes a complete paragraph and takes off the link targets its text shows.
   void CompleteParagraph(TRichParagraph& paragraph);
-  // Hands the last paragraph on when paragraphs go out one by one.
-  void SendParagraph();
+  // Hands the complete paragraphs on when paragraphs go out one by one; those of a row wait
+  // for its end.
+  void SendReady();
+  // \cell and \row.
+  void EndCell();
+  void EndRow();
+  // The paragraphs of a row that never ended before `end` are ordinary paragraphs.
+  void DropOpenRow(std::size_t end);
   bool ClearLinkTargetsShown(TRichParagraph& paragraph);
 
   // Tables and destinations.
@@ -619,6 +635,10 @@ bool RtfReader::BeginDestination(RtfKeyword kw) {
       if (dest != Dest::Object) return false;
       next = Dest::ObjectClass;
       break;
+    case RtfKeyword::objname:
+      if (dest != Dest::Object) return false;
+      next = Dest::ObjectName;
+      break;
     case RtfKeyword::objdata:
       if (dest != Dest::Object) return false;
       nibble_ = -1;
@@ -895,7 +915,25 @@ void RtfReader::ParagraphWord(const Word& w) {
   TParaFormat& para = st.para;
   const int twips = Clamp(w.param, -kMaxTwips, kMaxTwips);
   switch (w.kw) {
+    case RtfKeyword::intbl: st.inTable = true; break;
+    case RtfKeyword::trowd: row_ = TRichTableRow(); borderSide_ = cellBorders_ = 0; break;
+    case RtfKeyword::trgaph: row_.Gap = Clamp(w.param, 0, kMaxTwips); break;
+    case RtfKeyword::trleft: row_.Left = twips; break;
+    case RtfKeyword::clbrdrl: case RtfKeyword::clbrdrt: case RtfKeyword::clbrdrr: case RtfKeyword::clbrdrb:
+      borderSide_ = w.kw == RtfKeyword::clbrdrl   ? cbLeft
+                    : w.kw == RtfKeyword::clbrdrt ? cbTop
+                    : w.kw == RtfKeyword::clbrdrr ? cbRight
+                                                  : cbBottom;
+      cellBorders_ |= borderSide_;
+      break;
+    case RtfKeyword::brdrnone: cellBorders_ &= std::uint8_t(~borderSide_); break;
+    case RtfKeyword::cellx:
+      // More cells than any table holds are left out (their text stays).
+      if (row_.Cells.size() < kMaxRowCells) row_.Cells.push_back({twips, cellBorders_});
+      borderSide_ = cellBorders_ = 0;
+      break;
     case RtfKeyword::pard:
+      st.inTable = false;
       para = TParaFormat();
       st.lineSpacing = 0;
       st.lineMultiple = false;
@@ -1010,7 +1048,9 @@ void RtfReader::ObjectWord(const Word& w) {
 void RtfReader::TextWord(const Word& w) {
   const bool breaks = IsTextDest(Top().dest);  // the characters may go to other text as well
   switch (w.kw) {
-    case RtfKeyword::par: case RtfKeyword::row: if (breaks) EndParagraph(); break;
+    case RtfKeyword::par: if (breaks) EndParagraph(); break;
+    case RtfKeyword::cell: if (breaks) EndCell(); break;
+    case RtfKeyword::row: if (breaks) EndRow(); break;
     case RtfKeyword::page: case RtfKeyword::sect:
       if (!breaks) break;
       // A break ends a paragraph that has text; a page break starts the next on a new page.
@@ -1019,7 +1059,7 @@ void RtfReader::TextWord(const Word& w) {
       if (w.kw == RtfKeyword::page) pageBreakPending_ = true;
       break;
     case RtfKeyword::line: TextChar(RichLineBreak); break;
-    case RtfKeyword::tab: case RtfKeyword::cell: case RtfKeyword::nestcell: TextChar(u'\t'); break;
+    case RtfKeyword::tab: case RtfKeyword::nestcell: TextChar(u'\t'); break;
     case RtfKeyword::emdash: TextChar(0x2014); break;
     case RtfKeyword::endash: TextChar(0x2013); break;
     case RtfKeyword::bullet: TextChar(0x2022); break;
@@ -1169,6 +1209,9 @@ void RtfReader::TextByte(unsigned char byte, bool literal) {
     case Dest::ObjectClass:
       if (byte >= 0x20) object_.ClassName += static_cast<char>(byte);
       return;
+    case Dest::ObjectName:
+      if (byte >= 0x20) object_.FileName += static_cast<char>(byte);
+      return;
     case Dest::FieldInstruction:
     case Dest::NumberingBefore:
     case Dest::NumberingAfter:
@@ -1262,18 +1305,64 @@ void RtfReader::EndParagraph() {
   paragraph.MarkFormat.Link = false;
   paragraph.MarkFormat.LinkTarget.clear();
   openParaValid_ = false;
-  if (options_.Paragraph)
-    SendParagraph();
-  else
-    doc_.Paragraphs.emplace_back();
+  paragraph.InTable = Top().inTable || cellEnding_;
+  paragraph.CellEnd = cellEnding_;
+  const std::size_t index = doc_.Paragraphs.size() - 1;
+  if (!paragraph.InTable) DropOpenRow(index);
+  else if (rowStart_ == std::string::npos) rowStart_ = index;
+  doc_.Paragraphs.emplace_back();
+  SendReady();
 }
 
-void RtfReader::SendParagraph() {
-  TRichParagraph& paragraph = doc_.Paragraphs.back();
-  CompleteParagraph(paragraph);
-  options_.Paragraph(paragraph);
-  paragraph = TRichParagraph();
-  ++paragraphsSent_;
+void RtfReader::SendReady() {
+  if (!options_.Paragraph) return;
+  std::vector<TRichParagraph>& paragraphs = doc_.Paragraphs;
+  const std::size_t ready = rowStart_ == std::string::npos ? paragraphs.size() - 1 : rowStart_;
+  if (ready == 0) return;
+  for (std::size_t i = 0; i < ready; ++i) {
+    CompleteParagraph(paragraphs[i]);
+    options_.Paragraph(paragraphs[i]);
+    ++paragraphsSent_;
+  }
+  paragraphs.erase(paragraphs.begin(), paragraphs.begin() + std::ptrdiff_t(ready));
+  if (rowStart_ != std::string::npos) rowStart_ -= ready;
+}
+
+void RtfReader::EndCell() {
+  FlushRun();
+  std::vector<TRichParagraph>& paragraphs = doc_.Paragraphs;
+  const std::size_t open = paragraphs.size() - 1;
+  // "text\par\cell" (as pandoc writes cells): the paragraph just ended is the cell's last.
+  if (paragraphs[open].Runs.empty() && rowStart_ != std::string::npos && open > rowStart_ &&
+      !paragraphs[open - 1].CellEnd) {
+    paragraphs[open - 1].CellEnd = true;
+    return;
+  }
+  cellEnding_ = true;
+  EndParagraph();
+  cellEnding_ = false;
+}
+
+void RtfReader::EndRow() {
+  FlushRun();
+  // Text after the row's last \cell ends one more cell.
+  if (!doc_.Paragraphs.back().Runs.empty()) EndCell();
+  if (rowStart_ == std::string::npos) return;  // a row with no cells
+  std::vector<TRichParagraph>& paragraphs = doc_.Paragraphs;
+  TRichParagraph& last = paragraphs[paragraphs.size() - 2];
+  last.CellEnd = true;
+  last.Row = row_;
+  rowStart_ = std::string::npos;
+  SendReady();
+}
+
+void RtfReader::DropOpenRow(std::size_t end) {
+  if (rowStart_ == std::string::npos) return;
+  for (std::size_t i = rowStart_; i < end; ++i) {
+    doc_.Paragraphs[i].InTable = false;
+    doc_.Paragraphs[i].CellEnd = false;
+  }
+  rowStart_ = std::string::npos;
 }
 
 void RtfReader::Finish() {
@@ -1301,6 +1390,8 @@ void RtfReader::Finish() {
     }
   }
   FlushRun();
+  DropOpenRow(doc_.Paragraphs.size() - 1);
+  SendReady();
   TRichParagraph& last = doc_.Paragraphs.back();
   if ((doc_.Paragraphs.size() > 1 || paragraphsSent_ > 0) && last.Runs.empty()) {
     // The end of the last paragraph, not a paragraph of its own.
@@ -1314,7 +1405,8 @@ void RtfReader::Finish() {
     last.MarkFormat.LinkTarget.clear();
   }
   if (options_.Paragraph) {
-    SendParagraph();
+    doc_.Paragraphs.emplace_back();
+    SendReady();
     return;
   }
   for (TRichParagraph& paragraph : doc_.Paragraphs) CompleteParagraph(paragraph);

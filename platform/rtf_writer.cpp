@@ -90,6 +90,9 @@ private:
   void Hex(std::string_view bytes);
   void Header();
   void ParagraphFormat(const TParaFormat& format);
+  // The definition of the table row that starts at paragraph `first` (the row of the cell end
+  // that closes it), written before the row's text.
+  void RowDefinition(std::size_t first);
   void Numbering(const TParaFormat& format);
   void CharFormat(const TCharFormat& format);
   void EnsureFormat(const TCharFormat& format);
@@ -387,6 +390,10 @@ void RtfWriter::Object(const TRichObject& object) {
   Word("\\objh", object.Height);
   Word("{\\*\\objclass ");
   Bytes(object.ClassName);
+  if (!object.FileName.empty()) {
+    Word("}{\\*\\objname ");
+    Bytes(object.FileName);
+  }
   Word("}{\\*\\objdata");
   Hex(object.ObjectData);
   out_ += '}';
@@ -437,13 +444,50 @@ void RtfWriter::Hyperlink(const std::vector<TRichRun>& runs, std::size_t begin, 
   current_ = std::move(outside);
 }
 
+void RtfWriter::RowDefinition(std::size_t first) {
+  const std::size_t count = doc_.Paragraphs.size();
+  std::size_t last = first, cells = 0;
+  for (; last < count && doc_.Paragraphs[last].InTable; ++last) {
+    cells += doc_.Paragraphs[last].CellEnd;
+    if (doc_.Paragraphs[last].Row) break;
+  }
+  const TRichTableRow row = last < count && doc_.Paragraphs[last].Row ? *doc_.Paragraphs[last].Row : TRichTableRow();
+  Word("\\trowd");
+  Word("\\trgaph", row.Gap);
+  if (row.Left != 0) Word("\\trleft", row.Left);
+  // One cell definition a cell of the text: cells the row's definition lacks take the width of
+  // the one before (or 1440 twips).
+  int right = row.Left, width = 1440;
+  for (std::size_t i = 0; i < std::max<std::size_t>(cells, 1); ++i) {
+    TRichTableCell cell{right + width, 0};
+    if (i < row.Cells.size()) {
+      cell = row.Cells[i];
+      if (cell.Right > right) width = cell.Right - right;
+    }
+    static const std::pair<TRichCellBorder, const char*> kSides[] = {
+        {cbLeft, "\\clbrdrl"}, {cbTop, "\\clbrdrt"}, {cbRight, "\\clbrdrr"}, {cbBottom, "\\clbrdrb"}};
+    for (const auto& [side, word] : kSides)
+      if (cell.Borders & side) {
+        Word(word);
+        Word("\\brdrs\\brdrw10");
+      }
+    Word("\\cellx", cell.Right);
+    right = cell.Right;
+  }
+  out_ += "\r\n";
+}
+
 std::string RtfWriter::Write() {
   CollectTables();
   Header();
   const std::size_t count = doc_.Paragraphs.size();
+  bool rowOpen = false;
   for (std::size_t p = 0; p < count; ++p) {
     const TRichParagraph& paragraph = doc_.Paragraphs[p];
+    if (paragraph.InTable && !rowOpen) RowDefinition(p);
+    rowOpen = paragraph.InTable && !paragraph.Row;
     ParagraphFormat(paragraph.Format);
+    if (paragraph.InTable) Word("\\intbl ");
     const std::vector<TRichRun>& runs = paragraph.Runs;
     for (std::size_t i = 0; i < runs.size();) {
       if (!runs[i].Format.Link) {
@@ -458,7 +502,7 @@ std::string RtfWriter::Write() {
       i = end;
     }
     EnsureFormat(paragraph.MarkFormat);
-    out_ += "\\par\r\n";
+    out_ += !paragraph.InTable ? "\\par\r\n" : !paragraph.CellEnd ? "\\par " : paragraph.Row ? "\\cell\\row\r\n" : "\\cell ";
     if (options_.Progress && (p + 1) % kProgressParagraphs == 0) options_.Progress(p + 1, count);
   }
   out_ += "}\r\n";

@@ -283,7 +283,10 @@ void TQSpell::TPass::Decide(const TWord& Word, bool IsValid) {
       Stop = true;
       break;
     case TPopupAnswer::Add:
+      // The document shows beside the window, as beside the popup.
+      ShowingWindow();
       S.FWindows->ShowAddWords(Word.Text, Word.Lcid, true);
+      WindowClosed();
       E.ResetBackground(Word.Start, Word.Start + Word.Length);
       break;
     case TPopupAnswer::Replace:

@@ -1,10 +1,12 @@
 #include "textcore/rich_edit_object_dialogs.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/code_pages.h"
 #include "platform/files.h"
 #include "platform/gui/forms/dialogs.h"
+#include "platform/gui/graphics.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
 #include "textcore/interface_hooks.h"
@@ -145,6 +147,25 @@ TObjectPropsForm::TObjectPropsForm(TComponent* owner, const TRichObject& object,
   IconCheck->SetChecked(object.Kind != TRichObjectKind::Picture && !object.HasPicture);
   IconCheck->SetEnabled(false);
   ChangeSourceButton->SetEnabled(link);
+  PlaceValues();
+}
+
+void TObjectPropsForm::PlaceValues() {
+  // The values start past the widest label of the interface language, a gap after it.
+  constexpr int kGap = 8;
+  int labels = 0;
+  for (const char* name : {"TypeLabel", "SizeLabel", "LocationLabel", "SourceLabel"})
+    if (auto* label = dynamic_cast<TLabel*>(FindComponent(name))) {
+      // Measured in the label's font: a label takes the size of its text only once it shows.
+      TCanvas* canvas = label->Canvas();
+      canvas->Font()->Assign(*label->Font());
+      labels = std::max(labels, label->Left() + std::max(label->Width(), canvas->TextWidth(label->Caption())));
+    }
+  for (TLabel* value : {TypeValue, SizeValue, LocationValue, SourceValue}) {
+    const int right = value->Left() + value->Width();
+    const int left = std::max(value->Left(), labels + kGap);
+    value->SetBounds(left, value->Top(), std::max(0, right - left), value->Height());
+  }
 }
 
 std::string TObjectPropsForm::TypeName(const TRichObject& object) {

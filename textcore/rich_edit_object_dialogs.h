@@ -68,6 +68,8 @@ public:
   static std::string TypeName(const TRichObject& object);
 
 private:
+  // Moves the values clear of their labels, however long the labels' language makes them.
+  void PlaceValues();
   void ChangeSourceButtonClick(TObject* Sender);
   // Links cannot be broken here: says so.
   void BreakLinkButtonClick(TObject* Sender);

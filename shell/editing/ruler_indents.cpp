@@ -35,6 +35,9 @@ TParaIndents ReadIndents(TCustomRichEditW& editor) {
 }
 
 void WriteIndents(TCustomRichEditW& editor, const TParaIndents& before, const TParaIndents& after) {
+  if (after == before) return;
+  // One drag is one undo step, however many of the three indents it changed.
+  const TEditorUndoStep step(editor);
   TParaAttributesW& p = *editor.Paragraph();
   if (after.First != before.First) p.SetFirstIndent(after.First);
   if (after.Left != before.Left) p.SetLeftIndent(after.Left);

@@ -18,6 +18,7 @@ struct TRulerPositions {
 TRulerPositions RulerPositions(const TParaIndents& indents, int width);
 // The indents after marker `id` (0 first, 1 left, 2 right, 3 first and left) was moved.
 TParaIndents IndentsFromRuler(int id, const TRulerPositions& markers, int width, TParaIndents current);
-// The indents of the selection's paragraph, and setting those that differ from `before`.
+// The indents of the selection's paragraph, and setting those that differ from `before` (one
+// undo step).
 TParaIndents ReadIndents(TCustomRichEditW& editor);
 void WriteIndents(TCustomRichEditW& editor, const TParaIndents& before, const TParaIndents& after);

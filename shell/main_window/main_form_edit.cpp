@@ -23,8 +23,11 @@ void TMainForm::BindEdit() {
 }
 
 void TMainForm::EditCommandExecute(TObject* Sender) {
-  if (Sender == EditUndoCmd) Editor->Undo();
-  else if (Sender == EditRedoCmd) Editor->Redo();
+  if (Sender == EditUndoCmd || Sender == EditRedoCmd) {
+    if (Sender == EditUndoCmd) Editor->Undo();
+    else Editor->Redo();
+    UpdateRuler();  // the step may have changed the indents without moving the caret
+  }
   else if (Sender == EditCutCmd) Editor->CutToClipboard();
   else if (Sender == EditCopyCmd) Editor->CopyToClipboard();
   else if (Sender == EditPasteCmd) Editor->PasteFromClipboard();

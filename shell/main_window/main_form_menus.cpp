@@ -70,16 +70,13 @@ void TMainForm::ObjectOpenClick(TObject*) {
 void TMainForm::ObjectPropertiesClick(TObject*) { Editor->ObjectPropertiesDialog(); }
 
 bool TMainForm::OpenObjectAt(int X, int Y) {
-  // The nearest caret place is before or after the object clicked.
-  const int position = Editor->CharFromPos({X, Y});
-  for (int at : {position, position - 1}) {
-    if (at < 0 || Editor->Control().TextRange(at, at + 1) != std::u16string(1, RichObjectChar)) continue;
-    Editor->SetSelStart(at);
-    Editor->SetSelLength(1);
-    ObjectOpenClick(Editor);
-    return true;
-  }
-  return false;
+  // Only the object under the point: its own rectangle, not the nearest caret place.
+  const int at = Editor->Control().ObjectAt(X, Y);
+  if (at < 0) return false;
+  Editor->SetSelStart(at);
+  Editor->SetSelLength(1);
+  ObjectOpenClick(Editor);
+  return true;
 }
 
 void TMainForm::EditToPlainClick(TObject*) {

@@ -37,6 +37,8 @@ void TMainForm::UpdateRuler() {
   // Plain text has no paragraph indents, and no indent changes under a running operation.
   const bool live = !PlainView() && CommandAllowed(TCommandNeed::Idle, CommandState());
   Ruler1->SetEnabled(live);
+  // The plain view has no ruler to show: its menu item says so.
+  if (ShowRuler1) ShowRuler1->SetEnabled(!PlainView());
   if (!live) return;
   const TRulerPositions at = RulerPositions(ReadIndents(*Editor), Ruler1->Width());
   // The setters keep the markers apart: the right one is tried before and after the others.

@@ -200,8 +200,12 @@ void TypeIn(const std::string& argument) {
 // What a user does in a window: a key pressed in its focused control, "type:TEXT" typed there,
 // or "click:NAME", a click on its control NAME (a window control takes the Space key, as after
 // Tab to it); or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
-// window (screen).
+// window (screen), "screenshot:FILE" the main window's picture as it shows beside the window.
 void UseWindow(TCustomForm& form, const std::string& step) {
+  if (step.rfind("screenshot:", 0) == 0) {
+    if (!SaveFormPicture(*MainForm, step.substr(11))) throw Exception("no picture of the main window in " + step);
+    return;
+  }
   if (step.rfind("type:", 0) == 0) {
     TypeTextTo(form.ActiveControl() ? form.ActiveControl() : &form, Utf8ToWide(step.substr(5)));
     return;
@@ -362,8 +366,8 @@ TControl* NamedControl(const std::string& name) {
   return control;
 }
 
-// "mouse press NAME X Y [ctrl]": the left button at a point of a control, as the user uses it
-// ("double" is the second press of a double click).
+// "mouse press NAME X Y [ctrl|right]": the left button (held with Ctrl), or the right one, at a
+// point of a control, as the user uses it ("double" is the second press of a double click).
 void Mouse(const std::string& argument) {
   std::istringstream in(argument);
   std::string action, name, x, y, key;
@@ -379,7 +383,7 @@ void Mouse(const std::string& argument) {
                          : action == "release" ? TMouseAction::Release
                          : action == "move"    ? TMouseAction::Move
                                                : throw Exception("no such mouse action: " + action);
-  SendMouseAt(a, p, key == "ctrl" ? ssCtrl : 0);
+  SendMouseAt(a, p, key == "ctrl" ? ssCtrl : 0, key == "right");
   Application->ProcessMessages();
 }
 

@@ -59,7 +59,7 @@ void SendContextMenuAt(TPoint p) {
   QApplication::sendEvent(target, &event);
 }
 
-void SendMouseAt(TMouseAction action, TPoint p, TShiftState shift) {
+void SendMouseAt(TMouseAction action, TPoint p, TShiftState shift, bool right) {
   const QPoint global(p.X, p.Y);
   QCursor::setPos(global);
   QWidget* target = QWidget::mouseGrabber();
@@ -71,9 +71,10 @@ void SendMouseAt(TMouseAction action, TPoint p, TShiftState shift) {
                             : action == TMouseAction::DoubleClick ? QEvent::MouseButtonDblClick
                             : action == TMouseAction::Release     ? QEvent::MouseButtonRelease
                                                               : QEvent::MouseMove;
-  const Qt::MouseButton button = action == TMouseAction::Move ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButton used = right ? Qt::RightButton : Qt::LeftButton;
+  const Qt::MouseButton button = action == TMouseAction::Move ? Qt::NoButton : used;
   const Qt::MouseButtons held = action == TMouseAction::Release ? Qt::NoButton
-                                : press || Pressed() ? Qt::LeftButton
+                                : press || Pressed() ? used
                                                      : Qt::NoButton;
   if (press) Pressed() = target;
   if (action == TMouseAction::Release) Pressed() = nullptr;

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextFormat>
 #include <cmath>
 #include <optional>
 
@@ -589,7 +590,20 @@ void Window::mouseMoveEvent(QMouseEvent* event) {
 
 void Window::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) LinkEvent(TRichLinkEvent::LButtonDown, event->position().toPoint());
-  QTextEdit::mousePressEvent(event);
+  if (!SelectObject(event)) QTextEdit::mousePressEvent(event);
+}
+
+bool Window::SelectObject(QMouseEvent* event) {
+  if (!d || !d->Attached() || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) ||
+      (event->modifiers() & Qt::ShiftModifier))
+    return false;
+  const QPoint point = event->position().toPoint();
+  const int object = d->q.ObjectAt(point.x(), point.y());
+  if (object < 0) return false;
+  d->q.SetSel(object, object + 1);
+  setFocus(Qt::MouseFocusReason);
+  event->accept();
+  return true;
 }
 
 void Window::mouseReleaseEvent(QMouseEvent* event) {
@@ -599,7 +613,7 @@ void Window::mouseReleaseEvent(QMouseEvent* event) {
 
 void Window::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) LinkEvent(TRichLinkEvent::LButtonDblClk, event->position().toPoint());
-  QTextEdit::mouseDoubleClickEvent(event);
+  if (!SelectObject(event)) QTextEdit::mouseDoubleClickEvent(event);
 }
 
 void Window::paintEvent(QPaintEvent* event) {
@@ -744,6 +758,7 @@ void RichEditControl::SetText(std::u16string_view text) {
   const bool hadText = d->Length() > 0;
   d->WithoutUndo([&] {
     d->objects.clear();
+    d->rows.clear();
     d->quiet = true;  // one change notification for the whole replacement
     d->doc.clear();
     QTextCursor c(&d->doc);
@@ -762,6 +777,7 @@ void RichEditControl::LoadText(const std::function<bool(std::u16string& piece)>&
   SetRedraw(false);
   if (d->window) d->window->setReadOnly(true);
   d->objects.clear();
+    d->rows.clear();
   d->doc.setUndoRedoEnabled(false);
   d->lockedUndoSteps = 0;
   d->quiet = true;  // one change notice for the whole text
@@ -911,6 +927,30 @@ std::pair<int, int> RichEditControl::PosFromChar(int pos) const {
 int RichEditControl::CharFromPos(int x, int y) const {
   if (!d->Attached()) return 0;
   return d->window->cursorForPosition(QPoint(x, y)).position();
+}
+
+int RichEditControl::ObjectAt(int x, int y) const {
+  if (!d->Attached()) return -1;
+  const QPoint point(x, y);
+  // The nearest gap has the object under the point on its left or its right.
+  const int gap = CharFromPos(x, y);
+  for (int at : {gap, gap - 1}) {
+    if (at < 0 || at >= d->Length() || d->doc.characterAt(at) != QChar::ObjectReplacementCharacter) continue;
+    const QTextBlock block = d->doc.findBlock(at);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fr = it.fragment();
+      if (at < fr.position() || at >= fr.position() + fr.length()) continue;
+      const QTextImageFormat image = fr.charFormat().toImageFormat();
+      if (!image.isValid()) break;
+      // The object stands on its line's base, as wide and high as it is shown.
+      const QRect line = d->CaretRect(at);
+      const int w = int(std::lround(image.width())), h = int(std::lround(image.height()));
+      const QRect own(line.left(), std::min(line.top(), line.bottom() + 1 - h), w, std::max(h, line.height()));
+      if (own.contains(point)) return at;
+      break;
+    }
+  }
+  return -1;
 }
 
 // --- Formats -----------------------------------------------------------------------------------

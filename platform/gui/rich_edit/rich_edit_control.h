@@ -131,6 +131,8 @@ public:
   std::pair<int, int> PosFromChar(int pos) const;
   // The position nearest to a point of the window.
   int CharFromPos(int x, int y) const;
+  // The position of the object whose own rectangle holds a point of the window; -1 for none.
+  int ObjectAt(int x, int y) const;
 
   // --- Formats -------------------------------------------------------------------------------
   // The selection's format (the format at the caret when nothing is selected); `consistent`

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QMimeData>
@@ -21,6 +22,7 @@
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
+#include "platform/gui/qt_bridge.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/rich_edit/rich_edit_formats.h"
 #include "platform/gui/rich_edit/rich_edit_private.h"
@@ -31,6 +33,44 @@ using rich_edit::FromQt;
 using rich_edit::ToQt;
 
 namespace {
+
+// A file shown as an icon: the icon of its type (a link's by its file, an embedded file's by its
+// name) with the file's name under it; a link carries the arrow of links on its icon.
+QImage FileIconImage(const TRichObject& object) {
+  const bool link = object.Kind == TRichObjectKind::Link;
+  const QString path = link ? QString::fromStdString(object.ObjectData) : ToQ(object.FileName);
+  const QString name = QFileInfo(path).fileName();
+  QFileIconProvider icons;
+  QIcon icon = link || !name.isEmpty() ? icons.icon(QFileInfo(path)) : QIcon();
+  if (icon.isNull()) icon = icons.icon(QAbstractFileIconProvider::File);
+  const QFont font = QApplication::font();
+  const QFontMetrics metrics(font);
+  constexpr int kIcon = 32, kWidth = 76, kGap = 2;
+  const QString shown = metrics.elidedText(name, Qt::ElideMiddle, kWidth - 4);
+  QImage image(kWidth, kIcon + (shown.isEmpty() ? 0 : kGap + metrics.height()), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  const int left = (kWidth - kIcon) / 2;
+  p.drawPixmap(left, 0, icon.pixmap(kIcon, kIcon));
+  if (link) {
+    // The arrow of a link: a white box with a black bent arrow at the icon's lower left.
+    const QRect box(left, kIcon - 12, 12, 12);
+    p.fillRect(box, Qt::white);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawLine(box.left() + 3, box.bottom() - 2, box.left() + 3, box.top() + 5);
+    p.drawLine(box.left() + 3, box.top() + 5, box.right() - 3, box.top() + 3);
+    p.drawLine(box.right() - 3, box.top() + 3, box.right() - 6, box.top() + 2);
+    p.drawLine(box.right() - 3, box.top() + 3, box.right() - 5, box.top() + 6);
+  }
+  if (!shown.isEmpty()) {
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, kIcon + kGap, kWidth, metrics.height()), Qt::AlignHCenter | Qt::AlignTop, shown);
+  }
+  return image;
+}
 
 // What the window shows for an object: its picture, else a framed box of its size.
 QImage ObjectImage(const TRichObject& object) {
@@ -46,16 +86,7 @@ QImage ObjectImage(const TRichObject& object) {
                                    int(object.Picture.Bytes.size()), format);
   }
   if (!image.isNull()) return image;
-  if (!object.HasPicture && object.Kind != TRichObjectKind::Picture) {
-    // A file shown as an icon: the icon of its type (a link's by its file, an embedded file's
-    // the icon of files).
-    QFileIconProvider icons;
-    const QIcon icon = object.Kind == TRichObjectKind::Link
-                           ? icons.icon(QFileInfo(QString::fromStdString(object.ObjectData)))
-                           : icons.icon(QAbstractFileIconProvider::File);
-    const QPixmap pixmap = icon.pixmap(32, 32);
-    if (!pixmap.isNull()) return pixmap.toImage();
-  }
+  if (!object.HasPicture && object.Kind != TRichObjectKind::Picture) return FileIconImage(object);
   int w = object.HasPicture ? object.Picture.GoalWidth : object.Width;
   int h = object.HasPicture ? object.Picture.GoalHeight : object.Height;
   w = w > 0 ? int(rich_edit::TwipsToPixels(w)) : 32;
@@ -74,6 +105,8 @@ QSizeF ShownSize(const TRichObject& object, const QImage& image) {
   double w = pic.GoalWidth > 0 ? rich_edit::TwipsToPixels(pic.GoalWidth) : image.width();
   double h = pic.GoalHeight > 0 ? rich_edit::TwipsToPixels(pic.GoalHeight) : image.height();
   if (!object.HasPicture) {
+    // A file's icon shows at its own size, its name under it.
+    if (object.Kind != TRichObjectKind::Picture) return image.size();
     if (object.Width > 0) w = rich_edit::TwipsToPixels(object.Width);
     if (object.Height > 0) h = rich_edit::TwipsToPixels(object.Height);
   }
@@ -131,6 +164,18 @@ TRichDocument RichEditControl::Document(bool selectionOnly) const {
       paraFormat = paraFormats.emplace(b.blockFormatIndex(), rich_edit::ReadParaFormat(b.blockFormat())).first;
     para.Format = paraFormat->second;
     para.MarkFormat = charFormat(b.charFormatIndex());
+    if (const int row = b.blockFormat().intProperty(rich_edit::TableRowProperty); row != 0) {
+      // A cell ends where the next paragraph is of another cell, a row where it is of another row.
+      const QTextBlock next = b.next();
+      const QTextBlockFormat after = next.isValid() ? next.blockFormat() : QTextBlockFormat();
+      para.InTable = true;
+      para.CellEnd = after.intProperty(rich_edit::TableCellProperty) != b.blockFormat().intProperty(rich_edit::TableCellProperty);
+      if (after.intProperty(rich_edit::TableRowProperty) != row) {
+        const auto found = d->rows.find(row);
+        para.Row = found != d->rows.end() ? found->second : TRichTableRow();
+        para.CellEnd = true;
+      }
+    }
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment fr = it.fragment();
       const int a = std::max(start, fr.position()), z = std::min(end, fr.position() + fr.length());
@@ -183,7 +228,16 @@ public:
       rich_edit::ApplyParaFormat(blockFormat_, para.Format, PFM_ALL2);
       lastPara_ = para.Format;
     }
-    const QTextBlockFormat bf = d_.plainText ? QTextBlockFormat() : blockFormat_;
+    QTextBlockFormat bf = d_.plainText ? QTextBlockFormat() : blockFormat_;
+    if (para.InTable && !d_.plainText) {
+      if (row_ == 0) row_ = d_.nextTableId++;
+      if (cell_ == 0) cell_ = d_.nextTableId++;
+      bf.setProperty(rich_edit::TableRowProperty, row_);
+      bf.setProperty(rich_edit::TableCellProperty, cell_);
+      if (para.Row) d_.rows[row_] = *para.Row;
+    }
+    if (!para.InTable || para.Row) row_ = 0;
+    if (!para.InTable || para.CellEnd) cell_ = 0;
     const QTextCharFormat mark = QtFormat(d_.plainText ? d_.defaultFormat : para.MarkFormat);
     if (added_ > 0) {
       c_.insertBlock(bf, mark);
@@ -222,6 +276,7 @@ private:
   const bool selectionOnly_;
   int firstBlock_ = 0;
   size_t added_ = 0;
+  int row_ = 0, cell_ = 0;  // numbers of the table row and cell being added; 0 outside tables
   bool finished_ = false;
   std::vector<std::pair<TCharFormat, QTextCharFormat>> formats_;
   std::optional<TParaFormat> lastPara_;
@@ -266,6 +321,7 @@ void RichEditControl::LoadDocument(
   SetRedraw(false);
   auto clear = [&] {
     d->objects.clear();
+    d->rows.clear();
     d->quiet = true;  // one change notification for the whole replacement
     d->doc.clear();
     d->quiet = false;
@@ -406,6 +462,7 @@ TRichObject RichEditControl::FileObject(const std::string& fileName, bool link, 
     object.ObjectData = AnsiToUtf8(fileName);
     return object;
   }
+  object.FileName = ExtractFileName(fileName);
   object.ObjectData = ReadFileBytes(fileName);
   const std::optional<TPictureFormat> format = PictureFormatOf(object.ObjectData);
   if (!format || iconic) return object;

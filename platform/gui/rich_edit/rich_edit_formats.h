@@ -14,6 +14,11 @@ namespace rich_edit {
 
 // Property of an object character: the object's number in the control's object table.
 inline constexpr int ObjectIdProperty = QTextFormat::UserProperty + 100;
+// Properties of a paragraph of a table: the number of its row (in the control's row table) and
+// of its cell. A cell's paragraphs share its number, so a paragraph Enter splits off stays in
+// the cell; the cell ends where the next paragraph's number differs, the row likewise.
+inline constexpr int TableRowProperty = QTextFormat::UserProperty + 101;
+inline constexpr int TableCellProperty = QTextFormat::UserProperty + 102;
 
 // Writes the fields of `mask` (CFM_ bits) of `format` into `target`, with their display.
 void ApplyCharFormat(QTextCharFormat& target, const TCharFormat& format, uint32_t mask);

@@ -56,6 +56,9 @@ private:
 
   // Reports a mouse event on link text; true when the point lies on a link.
   bool LinkEvent(TRichLinkEvent kind, const QPoint& point);
+  // A press of the left or right button on an object selects the object, as word processors do
+  // (with Shift it extends the selection as ever); true when it did.
+  bool SelectObject(QMouseEvent* event);
 
   // Selects the lines from the one at the bar's point `anchorY` to the one at `y` (viewport
   // rows); whole paragraphs when `paragraphs`.
@@ -107,6 +110,8 @@ struct RichEditControl::Impl {
   bool typingFormatSet = false;
   std::map<int, TRichObject> objects;  // object number -> object, for every object ever placed
   int nextObjectId = 1;
+  std::map<int, TRichTableRow> rows;  // row number -> the row's definition, for every row placed
+  int nextTableId = 1;                // numbers of rows and cells
   int undoLimit = 100;
   // Steps at the bottom of Qt's undo stack that lie beyond the limit: Qt keeps every step, so
   // the oldest ones are only held back from being undone.

@@ -192,6 +192,16 @@ TEST_F(ObjectCommandsTest, TheObjectDialogsSpeakTheInterfaceLanguage) {
   main->ObjectProperties1->Click();
   EXPECT_EQ(caption, "\xd1\xe2\xee\xe9\xf1\xf2\xe2\xe0: Package");  // "Свойства: Package"
   EXPECT_EQ(typeLabel, "\xd2\xe8\xef:");                            // "Тип:"
+  // Every value stands clear of its label, the longest Russian one ("Расположение:") too.
+  dialogs.Answer(TDialogKind::Form, mrCancel, [&](TDialogRequest& r) {
+    for (const char* name : {"Type", "Size", "Location", "Source"}) {
+      const auto* label = dynamic_cast<TControl*>(r.Form->FindComponent(std::string(name) + "Label"));
+      const auto* value = dynamic_cast<TControl*>(r.Form->FindComponent(std::string(name) + "Value"));
+      ASSERT_TRUE(label && value) << name;
+      EXPECT_GE(value->Left(), label->Left() + label->Width() + 4) << name;
+    }
+  });
+  main->ObjectProperties1->Click();
 }
 
 }  // namespace
@@ -250,6 +260,60 @@ TEST(ObjectsEndToEnd, OpenFromTheMenusAndByADoubleClickPropertiesFromBoth) {
   EXPECT_EQ(opened[1], f.Path("linked.txt"));
   EXPECT_EQ(ProgramRun::ReadText(opened[2]), embedded);
   EXPECT_NE(opened[2], opened[0]) << "each open gets a copy of its own";
+}
+
+// A picture, an embedded file and a linked file side by side on the first line. A click on the
+// picture selects it (Open and Object Properties are offered at once), and so does a right click
+// on the embedded file (its context menu opens it); a double click on the
+// right half of each object opens that object, not the next one (the nearest caret place used
+// to decide).
+TEST(ObjectsEndToEnd, AClickSelectsAnObjectAndADoubleClickOpensTheOneUnderTheMouse) {
+  ProgramFolders f;
+  // A 40 by 40 pixel PNG shown at 600 twips (40 pixels).
+  const std::string png =
+      "89504e470d0a1a0a0000000d4948445200000028000000280802000000039c2f3a0000002f4944415478daedcd310d0000"
+      "0803b029997f29c8c204094f93fecdb42f22168bc562b1582c168bc562b1582c16df5911ef595b3065353e0000000049454e"
+      "44ae426082";
+  const std::string embedded = "the embedded notes\n";
+  f.Write("linked.txt", "the linked notes\n");
+  f.Write("objects.rtf", "{\\rtf1\\ansi {\\pict\\pngblip\\picw40\\pich40\\picwgoal600\\pichgoal600 " + png +
+                             "}{\\object\\objemb\\objw480\\objh480{\\*\\objclass Package}{\\*\\objname notes.txt}"
+                             "{\\*\\objdata " + Hex(embedded) + "}}{\\object\\objlink\\objw480\\objh480{\\*\\objclass "
+                             "Package}{\\*\\objdata " + Hex(f.Path("linked.txt")) + "}} after\\par}");
+  // The picture spans x 0 to 40 and each icon 76 pixels after it, all standing on one base.
+  const auto twice = [](int x) {
+    const std::string at = " " + std::to_string(x) + " 38\n";
+    return "mouse press Editor" + at + "mouse release Editor" + at + "mouse double Editor" + at +
+           "mouse release Editor" + at;
+  };
+  f.Write("run.script",
+          "wait-text after\n"
+          "record-opens " + f.Path("opened.txt") + "\n"
+          "key Ctrl+End\n"
+          "mouse press Editor 34 38\n"
+          "mouse release Editor 34 38\n"
+          "save-states " + f.Path("states.txt") + " ObjectOpen1 ObjectProperties1 ObjectProperties2\n" +
+          twice(34) + twice(104) + twice(180) +
+          // A right click on the embedded file selects it too: the context menu opens it.
+          "key Ctrl+End\n"
+          "mouse press Editor 104 38 right\n"
+          "mouse release Editor 104 38 right\n"
+          "click ObjectOpen1\n"
+          "close\n");
+  ProgramRun run({f.Path("objects.rtf")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const std::string states = ProgramRun::ReadText(f.Path("states.txt"));
+  EXPECT_NE(states.find("ObjectOpen1\tusable"), std::string::npos) << states;
+  EXPECT_NE(states.find("ObjectProperties1\tusable"), std::string::npos) << states;
+  EXPECT_NE(states.find("ObjectProperties2\tusable"), std::string::npos) << states;
+  std::istringstream lines(ProgramRun::ReadText(f.Path("opened.txt")));
+  std::vector<std::string> opened;
+  for (std::string line; std::getline(lines, line);) opened.push_back(line);
+  ASSERT_EQ(opened.size(), 4u) << ProgramRun::ReadText(f.Path("opened.txt"));
+  EXPECT_EQ(std::filesystem::path(opened[0]).extension(), ".png") << opened[0];
+  EXPECT_EQ(ProgramRun::ReadText(opened[1]), embedded);
+  EXPECT_EQ(opened[2], f.Path("linked.txt"));
+  EXPECT_EQ(ProgramRun::ReadText(opened[3]), embedded);
 }
 
 }  // namespace

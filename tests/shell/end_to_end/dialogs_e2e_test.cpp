@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/code_pages.h"
+#include "platform/gui/graphics.h"
 #include "platform/rich_text.h"
 #include "platform/rtf_reader.h"
 #include "tests/shell/end_to_end/program_test_util.h"
@@ -235,6 +236,41 @@ TEST(DialogsEndToEnd, AddWordsOpensMidScreenThenWhereThePopupStood) {
   ASSERT_TRUE(after >> name >> parent >> left >> top);
   EXPECT_EQ(left, popupLeft);
   EXPECT_EQ(top, popupTop);
+}
+
+// Pixels of a picture file dark enough to be text.
+int DarkPixels(const std::string& file) {
+  TBitmap picture;
+  picture.LoadFromFile(file);
+  int count = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const TColor c = picture.Canvas()->Pixel(x, y);
+      count += (c & 0xFF) < 80 && ((c >> 8) & 0xFF) < 80 && ((c >> 16) & 0xFF) < 80;
+    }
+  return count;
+}
+
+// "Add" in the spelling popup: while the Add Words window is up, the document stays drawn
+// beside it, as beside the popup (its text used to vanish until the window closed).
+TEST(DialogsEndToEnd, TheDocumentStaysDrawnWhileAddWordsIsUp) {
+  ProgramFolders f;
+  std::string text = "Wrold\n";
+  for (int i = 0; i < 12; ++i) text += "Every line of this note holds plain English words.\n";
+  f.Write("note.txt", text);
+  f.Write("run.script",
+          "wait-text Wrold\n"
+          "in-window SCStart 1 click:BtnStart\n"
+          "in-window SCPopup 5 screenshot:" + f.Path("popup.png") + "\n"
+          "in-window SCAddWord 1 screenshot:" + f.Path("addwords.png") + "\n"
+          "answer messagedlg 1\n"  // the check is complete
+          "click CheckStart\n"
+          "close\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  const int beside = DarkPixels(f.Path("popup.png")), withAddWords = DarkPixels(f.Path("addwords.png"));
+  ASSERT_GT(beside, 0);
+  EXPECT_GT(withAddWords, beside * 9 / 10) << "beside the popup " << beside << ", beside Add Words " << withAddWords;
 }
 
 }  // namespace

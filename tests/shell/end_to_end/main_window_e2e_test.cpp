@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/rich_text.h"
+#include "platform/rtf_reader.h"
 #include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
@@ -76,18 +78,19 @@ TEST(MainWindowEndToEnd, TheViewComesBackAtTheNextStart) {
 }
 
 // A plain text file opens in the plain view (the View menu says so); the ruler shows there
-// disabled; pictures, objects, Paste Special and Remove Formatting are hidden there; all come
+// disabled, and so does its menu item; pictures, objects, Paste Special and Remove Formatting are hidden there; all come
 // with the formatted view; the other menus' commands are there in both.
 TEST(MainWindowEndToEnd, ThePlainViewOffersOnlyWhatPlainTextHolds) {
   ProgramFolders f;
   f.Write("note.txt", "plain words\n");
   const std::string names =
-      " ViewPlain ViewFormatted Ruler1 InsertPicture1 InsertObject1 PasteSpecial1 ConvertToPlainText1"
+      " ViewPlain ViewFormatted ShowRuler1 Ruler1 InsertPicture1 InsertObject1 PasteSpecial1 ConvertToPlainText1"
       " VirtualKeyboard1 UniversalDecoder1 ShowAll1 ResetAll1";
-  f.Write("run.script", "wait-text plain\nclick ShowRuler1\nsave-states " + f.Path("plain.txt") + names +
+  f.Write("run.script", "click ShowRuler1\nopen " + f.Path("note.txt") + "\nwait-text plain\nsave-states " +
+                            f.Path("plain.txt") + names +
                             "\nclick ViewFormatted\nsave-states " + f.Path("formatted.txt") + names +
                             "\nanswer messagedlg 7\nclose\n");
-  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ProgramRun run({}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
   const auto plain = ReadStates(f.Path("plain.txt")), formatted = ReadStates(f.Path("formatted.txt"));
   const struct {
@@ -97,6 +100,8 @@ TEST(MainWindowEndToEnd, ThePlainViewOffersOnlyWhatPlainTextHolds) {
   } cases[] = {
       {"ViewPlain", "usable checked", "usable unchecked"},
       {"ViewFormatted", "usable unchecked", "usable checked"},
+      // The ruler stays, idle, in the plain view; its menu item cannot show or hide it there.
+      {"ShowRuler1", "unusable checked (it is disabled)", "usable checked"},
       {"Ruler1", "unusable - (it is disabled)", "usable -"},
       {"InsertPicture1", "unusable unchecked (it is hidden)", "usable unchecked"},
       {"InsertObject1", "unusable unchecked (it is hidden)", "usable unchecked"},
@@ -113,6 +118,35 @@ TEST(MainWindowEndToEnd, ThePlainViewOffersOnlyWhatPlainTextHolds) {
     EXPECT_EQ(plain.at(c.name), c.plain) << c.name;
     EXPECT_EQ(formatted.at(c.name), c.formatted) << c.name;
   }
+}
+
+// A drag of the ruler's first-line marker is one undo step (it used to be one a changed indent,
+// the first Undo leaving indents the user never had), and the ruler follows Undo and Redo: after
+// Redo the marker stands where the drag left it and can be dragged on from there.
+TEST(MainWindowEndToEnd, ARulerDragIsOneUndoStepAndTheRulerFollowsUndo) {
+  ProgramFolders f;
+  f.Write("doc.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 indented words\\par}");
+  // The first-line marker: the top third of the ruler, 25 pixels high, at the indent.
+  const auto drag = [](int from, int to) {
+    return "mouse press Ruler1 " + std::to_string(from + 2) + " 4\nmouse move Ruler1 " + std::to_string(to + 2) +
+           " 4\nmouse release Ruler1 " + std::to_string(to + 2) + " 4\n";
+  };
+  const std::string script = "wait-text indented\nclick ShowRuler1\nidle 50\n" + drag(0, 40) +
+                             "click EditUndoItem\nanswer savefile 8 " + f.Path("undone.rtf") +
+                             "\nclick FileSaveAsItem\nclick Redo1\n" + drag(40, 80) + "answer savefile 8 " +
+                             f.Path("dragged.rtf") + "\nclick FileSaveAsItem\nclose\n";
+  f.Write("run.script", script);
+  ProgramRun run({f.Path("doc.rtf")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  const TRichDocument undone = ReadRtf(ProgramRun::ReadText(f.Path("undone.rtf")));
+  ASSERT_FALSE(undone.Paragraphs.empty());
+  EXPECT_EQ(undone.Paragraphs[0].Format, TParaFormat{});
+  // 80 pixels are 60 points: the first line 1200 twips in, the other lines where they were.
+  const TRichDocument dragged = ReadRtf(ProgramRun::ReadText(f.Path("dragged.rtf")));
+  ASSERT_FALSE(dragged.Paragraphs.empty());
+  const TParaFormat& para = dragged.Paragraphs[0].Format;
+  EXPECT_EQ(para.LeftIndent + para.FirstIndent, 1200);
+  EXPECT_EQ(para.LeftIndent, 0);
 }
 
 // Add Current puts the open file into Favorite Files, whose menu then lists it.
