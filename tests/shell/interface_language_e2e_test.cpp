@@ -63,8 +63,8 @@ TEST(InterfaceLanguageEndToEnd, TheFindingWindowSpeaksRussian) {
                         "in-window SCMessage 3 shown:" + f.Path("finding.txt") + "\nanswer messagedlg 1\nclick CheckStart\nclose\n");
   ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
-  // "Повторённое слово"
-  EXPECT_TRUE(Holds(f.Path("finding.txt"), "SCMessage.Label1\t\xD0\x9F\xD0\xBE\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD1\x91\xD0\xBD\xD0\xBD\xD0\xBE\xD0\xB5 \xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE"))
+  // "Повторенное слово"
+  EXPECT_TRUE(Holds(f.Path("finding.txt"), "SCMessage.Label1\t\xD0\x9F\xD0\xBE\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB5\xD0\xBD\xD0\xBD\xD0\xBE\xD0\xB5 \xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE"))
       << ProgramRun::ReadText(f.Path("finding.txt"));
 }
 
