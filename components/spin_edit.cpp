@@ -167,7 +167,7 @@ void TExSpinButton::Paint() {
 // --- TExSpinEdit -------------------------------------------------------------------------------
 
 TExSpinEdit::TExSpinEdit(TComponent* owner) : TEdit(owner) {
-  format_.DecimalSeparator = LocaleDecimalSeparator();
+  format_.DecimalSeparator = InterfaceDecimalSeparator();
   SetText("0");
   MakeButton();
 }

@@ -29,8 +29,13 @@ class EInvalidOperation : public Exception { using Exception::Exception; };
 class EConvertError : public Exception { using Exception::Exception; };
 // A string list misused: index out of bounds, duplicates, insertion into a sorted list.
 class EStringListError : public Exception { using Exception::Exception; };
-// A file that cannot be opened, created, read or written.
-class EFileError : public Exception { using Exception::Exception; };
+// A file that cannot be opened, created, read or written; `ErrorCode` is the system's error
+// number behind it (0 when none).
+class EFileError : public Exception {
+public:
+  explicit EFileError(std::string message, int errorCode = 0) : Exception(std::move(message)), ErrorCode(errorCode) {}
+  int ErrorCode;
+};
 class EFOpenError : public EFileError { using EFileError::EFileError; };
 class EFCreateError : public EFileError { using EFileError::EFileError; };
 class EReadError : public EFileError { using EFileError::EFileError; };

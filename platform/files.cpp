@@ -234,17 +234,19 @@ std::vector<TSearchRec> ListDirectory(const std::string& Dir, const std::string&
 
 std::string ReadFileBytes(const std::string& FileName) {
   FileHandle file(::open(NativePath(FileName).c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) throw EFOpenError("Cannot open file " + Quoted(FileName) + ". " + Reason(errno));
+  if (const int error = errno; file.get() < 0)
+    throw EFOpenError("Cannot open file " + Quoted(FileName) + ". " + Reason(error), error);
   struct stat info;
   if (::fstat(file.get(), &info) == 0 && S_ISDIR(info.st_mode))
-    throw EFOpenError("Cannot open file " + Quoted(FileName) + ". " + Reason(EISDIR));
+    throw EFOpenError("Cannot open file " + Quoted(FileName) + ". " + Reason(EISDIR), EISDIR);
   std::string data;
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EReadError("Cannot read file " + Quoted(FileName) + ". " + Reason(errno));
+      const int error = errno;
+      if (error == EINTR) continue;
+      throw EReadError("Cannot read file " + Quoted(FileName) + ". " + Reason(error), error);
     }
     if (n == 0) break;
     data.append(buffer, static_cast<size_t>(n));
@@ -315,14 +317,14 @@ void WriteFileAtomic(const std::string& FileName, const std::string& Data) {
     temp = folder / tempName;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (int error = errno; fd < 0 && (error != EEXIST || attempt > 100))
-      throw EFCreateError("Cannot create file " + Quoted(FileName) + ". " + Reason(error));
+      throw EFCreateError("Cannot create file " + Quoted(FileName) + ". " + Reason(error), error);
   }
   FileHandle file(fd);
 
   auto fail = [&](int error) {
     if (file.get() >= 0) file.Close();
     ::unlink(temp.c_str());
-    throw EWriteError("Cannot write file " + Quoted(FileName) + ". " + Reason(error));
+    throw EWriteError("Cannot write file " + Quoted(FileName) + ". " + Reason(error), error);
   };
   // Keep the permissions of the file being replaced.
   struct stat old;

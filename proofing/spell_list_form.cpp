@@ -81,6 +81,11 @@ TSCList::TSCList(TComponent* Owner) : TForm(Owner) {
   };
 }
 
+void TSCList::SetColumnCaptions(const std::u16string& Word, const std::u16string& Second) {
+  DST->Header()->Column(0)->SetText(Word);
+  DST->Header()->Column(1)->SetText(Second);
+}
+
 TSpellFinding* TSCList::Finding(PDataNode Node) {
   auto** data = static_cast<TSpellFinding**>(DST->GetNodeData(Node));
   return data ? *data : nullptr;

@@ -55,6 +55,8 @@ public:
   bool HasResults() override;
   void CloseResults() override;
   void SetEditor(ISpellEditor* Editor) override { FEditor = Editor; }
+  // The header's captions of the word column and of the second text's.
+  void SetColumnCaptions(const std::u16string& Word, const std::u16string& Second);
   void TextChanged(int Pos, int Removed, int Added) override;
 
   // The finding a node holds (a branch holds its kind and caption, with length 0).

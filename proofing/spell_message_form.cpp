@@ -29,9 +29,11 @@ TSCMessage::TSCMessage(TComponent* Owner) : TForm(Owner) {
   ReadForm();
 }
 
-void TSCMessage::Prepare(TWordClass Kind) {
+void TSCMessage::Prepare(TWordClass Kind, const std::function<std::string(const std::string& Key)>& Message) {
   const int index = FindingMessageIndex(Kind);
-  Label1->SetCaption(index >= 0 && index < MsgBox->Items()->Count() ? MsgBox->Items()->Strings(index) : "");
+  std::string text = index >= 0 && Message ? Message("SpellFinding" + std::to_string(index)) : "";
+  if (text.empty() && index >= 0 && index < MsgBox->Items()->Count()) text = MsgBox->Items()->Strings(index);
+  Label1->SetCaption(text);
   const bool fix = Kind == wcMissingSpace || Kind == wcUncapitalized;
   const bool remove = Kind == wcExtraSpace || Kind == wcRepeated;
   BtnFix->SetVisible(fix);

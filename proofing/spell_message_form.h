@@ -2,6 +2,9 @@
 // spelling error and offers the buttons that fit its kind.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/gui/forms/form.h"
 #include "proofing/spell_interfaces.h"
 
@@ -15,13 +18,14 @@ public:
   explicit TSCMessage(TComponent* Owner);
 
   TLabel* Label1 = nullptr;
-  TComboBox* MsgBox = nullptr;  // hidden: holds the six message texts
+  TComboBox* MsgBox = nullptr;  // hidden: holds the six message texts in English
   TButton *BtnIgnore = nullptr, *BtnIgnoreAll = nullptr, *BtnDelete = nullptr, *BtnDeleteAll = nullptr,
           *BtnFix = nullptr, *BtnFixAll = nullptr, *BtnCancel = nullptr;
 
   // The message of the kind and its buttons: Fix for kinds 6 and 10, Delete for 7 and 8,
-  // neither (nor Fix All) for 4 and 5.
-  void Prepare(TWordClass Kind);
+  // neither (nor Fix All) for 4 and 5. The message is `Message`'s text of "SpellFinding" and
+  // its index in MsgBox, else MsgBox's English one.
+  void Prepare(TWordClass Kind, const std::function<std::string(const std::string& Key)>& Message = {});
   // The answer for a modal result of the window.
   static TFindingAnswer AnswerOf(int ModalResult);
 };

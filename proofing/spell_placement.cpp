@@ -17,3 +17,9 @@ TPoint PlaceFinding(int Height, TPoint At, int ScreenHeight) {
   const int y = std::max(At.Y, 10);
   return {At.X, y + 20 > ScreenHeight - Height - 30 ? y - Height - 20 : y + 20};
 }
+
+TPoint PlaceResults(int Width, TRect Editor, int ScreenWidth) {
+  constexpr int kScrollBarRoom = 24, kBelowTop = 8;
+  const int x = std::clamp(Editor.Right - Width - kScrollBarRoom, 0, std::max(0, ScreenWidth - Width));
+  return {x, std::max(0, Editor.Top + kBelowTop)};
+}

@@ -9,3 +9,6 @@ TPoint PlacePopup(TRect Popup, TPoint Word, int ScreenWidth, int ScreenHeight);
 // The finding window's top-left for a range at screen point `At` (its y at least 10): below it,
 // or above it when it would leave the screen.
 TPoint PlaceFinding(int Height, TPoint At, int ScreenHeight);
+// The results window's top-left: inside the top-right corner of the editor's screen rectangle
+// `Editor` (clear of its scroll bar), kept on a screen `ScreenWidth` wide.
+TPoint PlaceResults(int Width, TRect Editor, int ScreenWidth);

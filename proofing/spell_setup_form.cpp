@@ -28,8 +28,8 @@ TSCSetup::TSCSetup(TComponent* Owner) : TForm(Owner) {
   Field("LngList", LngList);
   Field("DicList", DicList);
   ReadForm();
-  AddColumns(*LngList, {115, 30});
-  AddColumns(*DicList, {140, 150, 60});
+  AddColumns(*LngList, {180, 26});
+  AddColumns(*DicList, {130, 160, 80});
   LngList->OnGetText = [this](TCustomDataStringTree*, PDataNode Node, int Column, TDSTTextType, std::u16string& Text) {
     Text = FSpell && Column == 0 ? Wide(LocaleName(FSpell->Language(int(Node->Index)).Lcid(), lnLocalized))
                                  : std::u16string();

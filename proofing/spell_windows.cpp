@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/code_pages.h"
 #include "platform/gui/application.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "proofing/spell.h"
@@ -63,6 +64,12 @@ TSCList* TSpellWindows::List() {
     FList = new TSCList(this);
     FList->Options = Options();
     FList->SetEditor(FResultsEditor);
+    // The header names the columns in the interface language.
+    auto text = [this](const char* key, const char* english) {
+      const std::string text = FMessages ? FMessages(key) : std::string();
+      return AnsiToWide(text.empty() ? english : text);
+    };
+    FList->SetColumnCaptions(text("SpellColumnWord", "Word"), text("SpellColumnSecond", "Suggestion"));
     FList->OnStop = [this](TObject*) {
       if (FSpell) FSpell->Shutdown();
     };
@@ -117,7 +124,7 @@ TPopupAnswer TSpellWindows::AskWord(TWordQuestion& Question) {
 
 TFindingAnswer TSpellWindows::AskFinding(TWordClass Kind, int Start, int) {
   TSCMessage* message = Message();
-  message->Prepare(Kind);
+  message->Prepare(Kind, FMessages);
   if (const auto at = WordPoint(Start, 10)) {
     const TPoint place = PlaceFinding(message->Height(), *at, Screen->Height());
     message->SetBounds(place.X, place.Y, message->Width(), message->Height());
@@ -189,7 +196,19 @@ void TSpellWindows::AddFinding(const std::string& Word, const std::string& Secon
   List()->AddFinding(Word, Second, Lcid, Group, Kind, Length, Start);
 }
 
-bool TSpellWindows::ShowResults() { return List()->ShowResults(); }
+bool TSpellWindows::ShowResults() {
+  TSCList* list = List();
+  // First shown over the editor's top-right corner, not at the screen's; later where the user
+  // left it.
+  if (!FListPlaced && FEdit) {
+    FListPlaced = true;
+    const TPoint origin = FEdit->ClientToScreen(Point(0, 0));
+    const TPoint at = PlaceResults(list->Width(), Bounds(origin.X, origin.Y, FEdit->Width(), FEdit->Height()),
+                                   Screen->Width());
+    list->SetBounds(at.X, at.Y, list->Width(), list->Height());
+  }
+  return list->ShowResults();
+}
 
 bool TSpellWindows::HasResults() { return FList && FList->HasResults(); }
 

@@ -94,6 +94,7 @@ private:
   TSCOptions* FOptions = nullptr;
   TSCAddWord* FAddWord = nullptr;
   TSCList* FList = nullptr;
+  bool FListPlaced = false;  // the results window was given its first place
   ISpellEditor* FResultsEditor = nullptr;  // for the results window when it is made
   std::function<std::string(const std::string& Key)> FMessages;
   TQSpell* FSpell = nullptr;

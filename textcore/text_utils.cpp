@@ -55,17 +55,3 @@ std::string ExtractToken(std::string_view s, const TCharSet& delims, int& positi
 }
 
 std::string Spaces(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
-
-std::string FormatElapsedTime(double span) {
-  const long long total = span > 0 ? static_cast<long long>(std::floor(span * 86400.0 + 1e-6)) : 0;
-  const long long hours = total / 3600, minutes = total / 60 % 60, seconds = total % 60;
-  char text[64];
-  if (hours > 0) {
-    std::snprintf(text, sizeof text, "%lld h %lld m %lld s", hours, minutes, seconds);
-  } else if (minutes > 0) {
-    std::snprintf(text, sizeof text, "%lld min %lld sec", minutes, seconds);
-  } else {
-    std::snprintf(text, sizeof text, "%lld sec", seconds);
-  }
-  return text;
-}

@@ -23,6 +23,3 @@ std::string ExtractToken(std::string_view s, const TCharSet& delims, int& positi
 // `n` blanks; empty for n of 0 or less.
 std::string Spaces(int n);
 
-// A time span given in days as "%d h %d m %d s", "%d min %d sec" or "%d sec" (whole seconds;
-// hours go on counting past a day).
-std::string FormatElapsedTime(double span);

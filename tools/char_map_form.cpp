@@ -124,8 +124,10 @@ void TFormGenChar::ComboBox1Change(TObject*) { ApplyBlock(ComboBox1->ItemIndex()
 
 void TFormGenChar::EditFromChange(TObject*) {
   if (applyingBlock_) return;
-  // The block list no longer tells where the grid starts.
+  // The block list no longer tells where the grid starts; the grid shows the code typed from
+  // its top, wherever it was scrolled.
   ComboBox1->SetItemIndex(-1);
+  Grid->SetTopRow(0);
   Grid->Invalidate();
   ShowSelected();
 }

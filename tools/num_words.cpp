@@ -34,7 +34,7 @@ Text Join(Words a, Words b) {
   return Text(a) + u" " + Text(b);
 }
 
-void RaiseLimit(Words message) { throw Exception(SystemText(message)); }
+void RaiseLimit(Words message) { throw ENumWordsLimit(SystemText(message)); }
 
 // The words of a number's magnitude, with `minus` in front of a negative number's.
 template <typename Positive>

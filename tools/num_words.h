@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/exceptions.h"
+
+// A number beyond what a language's rules can say (its message in that language).
+class ENumWordsLimit : public Exception {
+  using Exception::Exception;
+};
+
 // One language's rules. Numbers are 64-bit, so every 32-bit value, the most negative included,
 // has a magnitude; drivers with a limit raise above it. Texts are UTF-16.
 class TNumWordsLangDriver {

@@ -4,9 +4,10 @@
 #include <QString>
 
 #include "platform/locale.h"
+#include "platform/locale_names.h"
 
-char LocaleDecimalSeparator() {
-  const std::string name(LocaleIcuName(ThreadLocale()));
+char InterfaceDecimalSeparator() {
+  const std::string name(LocaleIcuName(InterfaceLcid()));
   const QString point = QLocale(QString::fromStdString(name)).decimalPoint();
   return point.size() == 1 && point.at(0).unicode() < 0x80 ? char(point.at(0).unicode()) : '.';
 }

@@ -1,5 +1,5 @@
-// Number formats of locales: the decimal separator the thread locale writes numbers with.
+// Number formats of locales: the decimal separator the interface writes numbers with.
 #pragma once
 
-// The decimal separator of the thread locale ("," for Russian, "." for English).
-char LocaleDecimalSeparator();
+// The decimal separator of the interface language's locale ("," for Russian, "." for English).
+char InterfaceDecimalSeparator();

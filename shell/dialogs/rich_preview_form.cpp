@@ -236,6 +236,9 @@ void TRichPreviewForm::BtnPrintClick(TObject*) {
 
 void TRichPreviewForm::FormClose(TObject*, TCloseAction& Action) {
   RemovePages();
+  // The button under the mouse goes with the window, which leaves it no mouse-leave: its hint
+  // would stay in the main window's status bar.
+  Application->SetHint("");
   Action = caFree;
 }
 

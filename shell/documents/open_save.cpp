@@ -520,7 +520,7 @@ bool TOpenSave::CloseQuery() {
   RequireDocument();
   if (!document_->Modified()) return true;
   if (fileName_.empty() && IsBlank(editor_->GetTextW())) return true;
-  const std::string shown = fileName_.empty() ? "Untitled" : fileName_;
+  const std::string shown = fileName_.empty() ? GetMsg("MainUntitled") : fileName_;
   switch (MessageDlg(FormatMessageText(GetMsg("MainConfirmSave"), {shown}), mtConfirmation, mbYesNoCancel)) {
     case mrYes:
       Save();
@@ -734,7 +734,7 @@ void TOpenSave::Write(const std::string& name, TConverterRec* format, bool autoS
       saved_ = false;
       if (!autoSave) {
         Fire(OnSaveFailure, this);
-        MessageDlg(Joined(FormatMessageText(GetMsg("MainSaveFail0"), {target}), e.what()), mtError, mbOK);
+        MessageDlg(Joined(FormatMessageText(GetMsg("MainSaveFail0"), {target}), FailureReason(e)), mtError, mbOK);
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/exceptions.h"
 #include "shell/preferences/lang_messages.h"
 
 namespace {
@@ -36,6 +37,7 @@ constexpr std::pair<const char*, const char*> kBuiltIn[] = {
      "Some characters of this document cannot be saved as plain text in this encoding and would "
      "be replaced by \"?\". Do you want to save it as Unicode text instead?"},
     {"MainConfirmSave", "Save changes to %s?"},
+    {"MainUntitled", "Untitled"},
     {"MainIsRecoverInfo", "OK to overwrite %s?"},
     {"MainBatchInterrupt", "Process other files in the batch?"},
     {"PlainTextType", "Plain Text (%s)"},
@@ -65,4 +67,12 @@ std::string FormatMessageText(const std::string& text, std::initializer_list<std
     }
   }
   return out;
+}
+
+std::string FailureReason(const std::exception& error) {
+  if (const auto* file = dynamic_cast<const EFileError*>(&error); file && file->ErrorCode != 0) {
+    std::string reason = GetLangMessage("SysError" + std::to_string(file->ErrorCode));
+    if (!reason.empty()) return reason;
+  }
+  return error.what();
 }

@@ -37,12 +37,6 @@ TMainForm* MainForm = nullptr;
 
 QM_CLASS_INFO(TMainForm, TForm, [](TClassBuilder<TMainForm>&) {})
 
-namespace {
-
-constexpr int kStatusModified = 3;
-
-}  // namespace
-
 TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
   Handler("FormCreate", &TMainForm::FormCreate);
   Handler("FormShow", &TMainForm::FormShow);
@@ -103,7 +97,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
   BindSpellResults();
   BindGlobal();
   document_.SetOnChange([this](bool modified) {
-    StatusBar->Panels()->Items(kStatusModified)->SetText(modified ? "Modified" : "");
+    StatusBar->Panels()->Items(kPanelModified)->SetText(modified ? "Modified" : "");
   });
   Handler("FileSettingsExecute", &TMainForm::FileSettingsExecute);
   Handler("EditRemoveHTMLExecute", &TMainForm::EditRemoveHTMLExecute);
@@ -444,9 +438,9 @@ void TMainForm::UpdateStatusBar() {
   const int length = control.TextLength();
   const int at = std::clamp(selStart, 0, std::max(0, length - 1)), from = std::max(0, at - 1);
   const std::u16string around = control.TextRange(from, std::min(length, at + 2));
-  StatusBar->Panels()->Items(0)->SetText(LineText(line, lineCount, column));
-  StatusBar->Panels()->Items(1)->SetText(PositionText(selStart, selLength, length));
-  StatusBar->Panels()->Items(2)->SetText(CharCodeText(around, at - from));
+  StatusBar->Panels()->Items(kPanelLine)->SetText(LineText(line, lineCount, column));
+  StatusBar->Panels()->Items(kPanelPosition)->SetText(PositionText(selStart, selLength, length));
+  StatusBar->Panels()->Items(kPanelCode)->SetText(CharCodeText(around, at - from));
   ShowDocumentEncoding();
   UpdateHistoryPreview(selStart, line);
 }

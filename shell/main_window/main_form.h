@@ -480,6 +480,7 @@ public:
   void SuggListKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void SuggListKeyPress(TObject* Sender, char& Key);
   void SuggListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void SuggListDrawItem(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State);
   void SuggListExit(TObject* Sender);
   // A right click outside the selection selects the word under the mouse.
   void EditorMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

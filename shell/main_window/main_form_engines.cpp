@@ -20,12 +20,11 @@
 #include "tools/tool_messages.h"
 #include "shell/operations/progress_wait_form.h"
 #include "shell/operations/speed_form.h"
+#include "shell/main_window/status_bar_text.h"
 #include "textcore/rich_edit.h"
-#include "textcore/text_utils.h"
 
 namespace {
 
-constexpr int kPanelRunTime = 9;
 
 // The replacement lists of a pass go through the find form over Start..End of the editor.
 int ReplaceListRange(TRichEditW& editor, const std::vector<std::string>& lines, bool matchCase, bool wholeWords,
@@ -151,7 +150,7 @@ void TMainForm::RunEngine(TQGrammar& engine, const std::string& caption, const s
     engine.Execute();
   });
   const double days = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 86400.0;
-  StatusBar->Panels()->Items(kPanelRunTime)->SetText(ToolMessage("StatusProcessed", "Processed in") + " " + FormatElapsedTime(days));
+  StatusBar->Panels()->Items(kPanelRunTime)->SetText(RunTimeText(days));
 }
 
 void TMainForm::ConvDeTransliterateExecute(TObject*) { RunEngine(*QGrammar, "StatDeTrans", "HistDeTrans", true); }

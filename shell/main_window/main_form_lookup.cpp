@@ -10,6 +10,7 @@
 #include "platform/rich_text.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms/dialogs.h"
+#include "platform/gui/graphics.h"
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/desktop/shell_open.h"
 #include "proofing/spell.h"
@@ -65,6 +66,7 @@ void TMainForm::BindSuggest() {
   Handler("SuggListKeyPress", &TMainForm::SuggListKeyPress);
   Handler("SuggListMouseUp", &TMainForm::SuggListMouseUp);
   Handler("SuggListExit", &TMainForm::SuggListExit);
+  Handler("SuggListDrawItem", &TMainForm::SuggListDrawItem);
   Handler("EditorMouseDown", &TMainForm::EditorMouseDown);
   Handler("DateTime1Click", &TMainForm::DateTime1Click);
   Handler("HTMLTag1Click", &TMainForm::HTMLTag1Click);

@@ -8,11 +8,13 @@
 #include <cmath>
 
 #include "components/languages_combo.h"
+#include "components/spin_edit.h"
 #include "components/tray_icon.h"
 #include "platform/files.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/graphics.h"
+#include "platform/gui/locale_format.h"
 #include "platform/gui/controls/common_controls.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/gui/timer.h"
@@ -69,13 +71,17 @@ void TMainForm::ApplyStartupPreferences() {
   PrefForm->ApplyHotKeys();
   ApplyPreferences();
   ApplyDefaultFont();
-  // The lists that name languages name them in the interface's language.
+  // The lists that name languages name them in the interface's language, and the title names
+  // a new document in it.
   PrefForm->Language1->OnChangeLanguage = [then = PrefForm->Language1->OnChangeLanguage](TObject* sender) {
     for (int i = 0; i < Screen->FormCount(); ++i)
       for (int n = 0; n < Screen->Forms(i)->ComponentCount(); ++n)
         if (auto* combo = dynamic_cast<TLanguagesCombo*>(Screen->Forms(i)->Components(n))) combo->BuildList();
+        else if (auto* spin = dynamic_cast<TExSpinEdit*>(Screen->Forms(i)->Components(n)))
+          spin->SetDecimalSeparator(InterfaceDecimalSeparator());  // numbers as the interface writes them
     if (UnicodeForm) UnicodeForm->NameLanguages();
     if (PrefForm) PrefForm->ShowLanguageTexts();
+    if (MainForm) MainForm->SetCaption(MainForm->OS->FileName());  // "Untitled" in the new language
     if (then) then(sender);
   };
   if (ExtractFileName(PrefForm->Language1->LanguageFile()) != kBuiltInLanguage) PrefForm->Language1->LoadLanguage();

@@ -7,12 +7,6 @@
 #include "shell/documents/open_save.h"
 #include "shell/main_window/status_bar_text.h"
 
-namespace {
-
-constexpr int kPanelAutoSpell = 4, kPanelAutoSwitch = 5, kPanelAutoDeTrans = 6, kPanelEncoding = 8;
-
-}  // namespace
-
 void TMainForm::BindStatus() {
   Handler("StatusBarDrawPanel", &TMainForm::StatusBarDrawPanel);
   Handler("EditAutoSpellExecute", &TMainForm::EditAutoSpellExecute);

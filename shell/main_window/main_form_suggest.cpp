@@ -8,6 +8,7 @@
 #include "platform/code_pages.h"
 #include "platform/gui/controls/actions.h"
 #include "platform/gui/application.h"
+#include "platform/gui/graphics.h"
 #include "platform/files.h"
 #include "platform/gui/desktop/key_send.h"
 #include "platform/gui/controls/std_controls.h"
@@ -15,6 +16,7 @@
 #include "proofing/spell_global.h"
 #include "shell/editing/convert_text.h"
 #include "shell/editing/insertion_lists.h"
+#include "shell/preferences/lang_messages.h"
 #include "shell/main_window/main_form.h"
 #include "shell/documents/open_save.h"
 #include "shell/documents/program_data_files.h"
@@ -66,6 +68,16 @@ void TMainForm::ShowSuggList(const std::vector<std::u16string>& entries, int tag
   SuggList->BringToFront();
   SuggList->SetItemIndex(0);
   if (SuggList->CanFocus()) SuggList->SetFocus();
+}
+
+void TMainForm::SuggListDrawItem(TWinControl*, int Index, const TRect& Rect, TOwnerDrawState) {
+  // The entries are UTF-16 (numbers in words in German or Turkish, other scripts' case forms):
+  // the list paints them itself, not through the system code page of its items.
+  TCanvas& canvas = *SuggList->Canvas();
+  canvas.FillRect(Rect);
+  if (Index < 0 || Index >= int(suggEntries_.size())) return;
+  TRect text{Rect.Left + 2, Rect.Top, Rect.Right, Rect.Bottom};
+  canvas.DrawTextW(suggEntries_[size_t(Index)], text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 void TMainForm::PickSuggestion() {
@@ -218,11 +230,13 @@ void TMainForm::ToolsVerbalExecute(TObject*) {
   if (number == 0) return;
   SuggList->Clear();
   SuggList->Hide();
-  // The first language's limit is the command's: above it the error, and no list.
+  // The first language's limit is the command's: above it the error (in the interface
+  // language), and no list.
   try {
     CreateNumWordsDriver(7, 25)->NumberToWords(number, 2);
-  } catch (const Exception& e) {
-    Application->ShowException(e);
+  } catch (const ENumWordsLimit& e) {
+    const std::string message = GetLangMessage("VerbalLimit");
+    Application->ShowException(message.empty() ? e : ENumWordsLimit(message));
     return;
   }
   // Every other language that can say the number (one refusing a negative hides no other).

@@ -17,6 +17,7 @@
 #include "shell/main_window/main_form.h"
 #include "shell/preferences/preferences.h"
 #include "shell/dialogs/virtual_keyboard.h"
+#include "shell/main_window/status_bar_text.h"
 #include "shell/dialogs/unicode_form.h"
 #include "textcore/locale_text.h"
 #include "textcore/rich_edit.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kStatusInputMode = 7;
 constexpr uint16_t VK_F9 = VK_F1 + 8;
 constexpr uint16_t kKeyOpenBracket = 0xDB, kKeyCloseBracket = 0xDD;  // the "[" and "]" keys
 // HandleTypedKey: 0 only gives the word its language (and suggestions), 1 converts a word
@@ -82,7 +82,7 @@ void TMainForm::KeyboardLayout1Click(TObject*) {
     EditKbdEnglish->SetChecked(text == "ENG");
     EditKbdRussian->SetChecked(text == "RUS");
   }
-  StatusBar->Panels()->Items(kStatusInputMode)->SetText(text);
+  StatusBar->Panels()->Items(kPanelInputMode)->SetText(text);
   // The on-screen keyboard shows the keys of the mode.
   if (VirtualKbd && VirtualKbd->Keyboard1) VirtualKbd->Keyboard1->RefreshCaptions();
 }
@@ -110,42 +110,46 @@ void TMainForm::TypingAutomation() {
   std::vector<std::string> suggestions;
   SuggList->Clear();
   SuggList->Hide();
-  StatusBar->Perform(WM_SETREDRAW, 0);
-  Editor->BeginUpdate();
-  struct TResume {
-    TMainForm& Form;
-    ~TResume() {
-      Form.Editor->EndUpdate();
-      Form.StatusBar->Perform(WM_SETREDRAW, 1);
-    }
-  } resume{*this};
-  if (EditAutoDeTrans->Checked()) {
-    try {
-      LoadEngineGrammar(*QGrammar);
-    } catch (const Exception&) {
-      // Without its grammar the conversion cannot run: it goes off rather than failing at
-      // every word.
-      EditAutoSwitchExecute(EditAutoDeTrans);
-      throw;
-    }
-    // Typing asks no questions (the word is converted as the engine judges it alone) and
-    // handles no messages meanwhile: a key handled in the middle would land on the word.
-    struct TTypingPass {
-      TQGrammar& Engine;
-      const TExecModes Modes = Engine.ExecMode;
-      const std::function<bool(int)> Progress = Engine.OnProgress;
-      ~TTypingPass() {
-        Engine.ExecMode = Modes;
-        Engine.OnProgress = Progress;
+  // The editor and the status bar hold still while the word is worked on; the list is shown
+  // after they resume, when the caret it opens under is known again.
+  {
+    StatusBar->Perform(WM_SETREDRAW, 0);
+    Editor->BeginUpdate();
+    struct TResume {
+      TMainForm& Form;
+      ~TResume() {
+        Form.Editor->EndUpdate();
+        Form.StatusBar->Perform(WM_SETREDRAW, 1);
       }
-    } pass{*QGrammar};
-    QGrammar->ExecMode = (pass.Modes | emNoDialog) & ~(emBreakOnEvents | emPrompt);
-    QGrammar->OnProgress = nullptr;
-    QGrammar->ConvertCurrentWord(false);
+    } resume{*this};
+    if (EditAutoDeTrans->Checked()) {
+      try {
+        LoadEngineGrammar(*QGrammar);
+      } catch (const Exception&) {
+        // Without its grammar the conversion cannot run: it goes off rather than failing at
+        // every word.
+        EditAutoSwitchExecute(EditAutoDeTrans);
+        throw;
+      }
+      // Typing asks no questions (the word is converted as the engine judges it alone) and
+      // handles no messages meanwhile: a key handled in the middle would land on the word.
+      struct TTypingPass {
+        TQGrammar& Engine;
+        const TExecModes Modes = Engine.ExecMode;
+        const std::function<bool(int)> Progress = Engine.OnProgress;
+        ~TTypingPass() {
+          Engine.ExecMode = Modes;
+          Engine.OnProgress = Progress;
+        }
+      } pass{*QGrammar};
+      QGrammar->ExecMode = (pass.Modes | emNoDialog) & ~(emBreakOnEvents | emPrompt);
+      QGrammar->OnProgress = nullptr;
+      QGrammar->ConvertCurrentWord(false);
+    }
+    QGrammar->HandleTypedKey(EditAutoSwitch->Checked() ? kTypedSwitch : kTypedKeep,
+                             EditAutoSpell->Checked() ? &suggestions : nullptr);
+    KeyboardLayout1Click(this);
   }
-  QGrammar->HandleTypedKey(EditAutoSwitch->Checked() ? kTypedSwitch : kTypedKeep,
-                           EditAutoSpell->Checked() ? &suggestions : nullptr);
-  KeyboardLayout1Click(this);
   if (suggestions.empty()) {
     if (Editor->CanFocus()) Editor->SetFocus();
     return;

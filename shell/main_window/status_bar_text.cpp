@@ -1,5 +1,6 @@
 #include "shell/main_window/status_bar_text.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "tools/tool_messages.h"
@@ -55,6 +56,15 @@ std::string PositionText(int selStart, int selLength, int textLength) {
 
 std::string LineText(int line, int lineCount, int column) {
   return Format("StatusLine", "Line: %d of %d    Col: %d", {line, lineCount, column});
+}
+
+std::string RunTimeText(double days) {
+  const long long total = days > 0 ? static_cast<long long>(std::floor(days * 86400.0 + 1e-6)) : 0;
+  const long long hours = total / 3600, minutes = total / 60 % 60, seconds = total % 60;
+  const std::string span = hours > 0     ? Format("StatusHours", "%d h %d m %d s", {hours, minutes, seconds})
+                           : minutes > 0 ? Format("StatusMinutes", "%d min %d sec", {minutes, seconds})
+                                         : Format("StatusSeconds", "%d sec", {seconds});
+  return ToolMessage("StatusProcessed", "Processed in") + " " + span;
 }
 
 std::string CopyInfoText(int selStart, int selLength, int line, int column) {

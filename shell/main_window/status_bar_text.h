@@ -11,6 +11,13 @@
 // from a language file can never read past the numbers given.
 std::string FillNumbers(const std::string& pattern, std::initializer_list<long long> numbers);
 
+// The main window's status-bar panels, left to right.
+enum TStatusPanelIndex : int {
+  kPanelLine, kPanelPosition, kPanelCode,
+  kPanelModified, kPanelAutoSpell, kPanelAutoSwitch, kPanelAutoDeTrans,  // indicators
+  kPanelInputMode, kPanelEncoding, kPanelRunTime,
+};
+
 // The panels' texts follow the interface language (keys "StatusCode", "StatusSel", "StatusPos",
 // "StatusLine"), English when it has none.
 // Panel 2: "Code: %d (#%x)" of the character at `position` (the one before it at the end of
@@ -20,6 +27,10 @@ std::string CharCodeText(const std::u16string& text, int position);
 std::string PositionText(int selStart, int selLength, int textLength);
 // Panel 0: "Line: %d of %d    Col: %d" (1-based line and column).
 std::string LineText(int line, int lineCount, int column);
+// Panel 9: "Processed in" and a time span given in days as "%d h %d m %d s", "%d min %d sec" or
+// "%d sec" (keys "StatusProcessed", "StatusHours", "StatusMinutes", "StatusSeconds"; whole
+// seconds, hours go on counting past a day).
+std::string RunTimeText(double days);
 // "Offs:%d; Length:%d; Line: %d; Column: %d;" (0-based offset, line and column).
 std::string CopyInfoText(int selStart, int selLength, int line, int column);
 // The image of an indicator panel (3 modified, 4 spelling while typing, 5 automatic keyboard

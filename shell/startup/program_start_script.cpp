@@ -200,10 +200,17 @@ void TypeIn(const std::string& argument) {
 // What a user does in a window: a key pressed in its focused control, "type:TEXT" typed there,
 // or "click:NAME", a click on its control NAME (a window control takes the Space key, as after
 // Tab to it); or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
-// window (screen), "screenshot:FILE" the main window's picture as it shows beside the window.
+// window (screen), "screenshot:FILE" the main window's picture as it shows beside the window,
+// "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8).
 void UseWindow(TCustomForm& form, const std::string& step) {
   if (step.rfind("screenshot:", 0) == 0) {
     if (!SaveFormPicture(*MainForm, step.substr(11))) throw Exception("no picture of the main window in " + step);
+    return;
+  }
+  if (step.rfind("shown:", 0) == 0) {
+    std::string lines;
+    for (const TShownText& t : ShownTexts(form)) lines += t.Path + "\t" + AnsiToUtf8(t.Text) + "\n";
+    WriteFileAtomic(ProgramFileName(step.substr(6)), lines);
     return;
   }
   if (step.rfind("type:", 0) == 0) {
@@ -588,7 +595,10 @@ private:
 
 class TMenuWalk {
 public:
-  TMenuWalk(std::set<std::string> skip, TTextRecord* texts = nullptr) : skip_(std::move(skip)), texts_(texts) {}
+  TMenuWalk(std::set<std::string> skip, TTextRecord* texts = nullptr) : skip_(std::move(skip)), texts_(texts) {
+    // A walk never starts another copy of the program: nothing would end it after the script.
+    skip_.insert("NewWindow1");
+  }
 
   std::string Run() {
     Dialogs().AnswerRest([this](TDialogRequest& request) {

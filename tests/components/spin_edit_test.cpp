@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "components/spin_edit.h"
+#include "platform/locale_names.h"
 #include "platform/gui/application.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/forms/form.h"
@@ -123,6 +124,18 @@ TEST(ExSpinEdit, LimitsApplyOnWritingLeavingAndEnter) {
   d.spin->SetText("-");
   d.spin->Perform(WM_KILLFOCUS);
   EXPECT_EQ(d.spin->Text(), "2");
+}
+
+// A new spin edit writes decimals with the sign of the interface's language, not the system's.
+TEST(ExSpinEdit, DecimalSignOfTheInterfaceLanguage) {
+  for (const auto& [lcid, shown] : {std::pair{LCID(0x0409), "1.50"}, std::pair{LCID(0x0419), "1,50"}}) {
+    SetInterfaceLcid(lcid);
+    SpinDialog d;
+    d.spin->SetValueType(vtFloat);
+    d.spin->SetValue(1.5);
+    EXPECT_EQ(d.spin->Text(), shown);
+  }
+  SetInterfaceLcid(0x0409);
 }
 
 TEST(ExSpinEdit, ValueTypeDecimalAndIncrement) {

@@ -81,16 +81,10 @@ TEST(ExtractToken, LoopOverATextCollectsEveryToken) {
   EXPECT_EQ(tokens, (std::vector<std::string>{W("Мир"), "", W("труд"), "", W("май")}));
 }
 
-TEST(SmallHelpers, SpacesAndElapsedTime) {
+TEST(SmallHelpers, Spaces) {
   EXPECT_EQ(Spaces(3), "   ");
   EXPECT_EQ(Spaces(0), "");
   EXPECT_EQ(Spaces(-2), "");
-  const double second = 1.0 / 86400;
-  EXPECT_EQ(FormatElapsedTime(5 * second), "5 sec");
-  EXPECT_EQ(FormatElapsedTime(0), "0 sec");
-  EXPECT_EQ(FormatElapsedTime(125 * second), "2 min 5 sec");
-  EXPECT_EQ(FormatElapsedTime(60 * second), "1 min 0 sec");
-  EXPECT_EQ(FormatElapsedTime(3723 * second), "1 h 2 m 3 s");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/locale.h"
+#include "tools/tool_messages.h"
 
 QM_CLASS_INFO(TThesaurusForm, TForm, [](TClassBuilder<TThesaurusForm>&) {})
 
@@ -57,6 +58,17 @@ const TThesaurusData& TThesaurusForm::Data(bool russian) {
   return *data;
 }
 
+namespace {
+
+// The status line for a word without synonyms, in the interface language.
+std::string NotFoundText(const std::string& word) {
+  std::string text = ToolMessage("ThesaurusNoSynonyms", "No synonyms found for \"%s\".");
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, word);
+  return text;
+}
+
+}  // namespace
+
 void TThesaurusForm::LookUp(const std::string& word) {
   const std::string text = Trimmed(word);
   EditWord->SetText(text);
@@ -73,7 +85,7 @@ void TThesaurusForm::LookUp(const std::string& word) {
     if (!m.Synonyms.empty()) line.append(" ").append(PlainSynonym(m.Synonyms.front()));
     ListMeanings->Items()->Add(Utf8ToAnsi(line));
   }
-  LabelStatus->SetCaption(meanings_.empty() ? "No synonyms found for \"" + text + "\"." : "");
+  LabelStatus->SetCaption(meanings_.empty() ? NotFoundText(text) : "");
   if (!meanings_.empty()) {
     ListMeanings->SetItemIndex(0);
     ListMeaningsClick(ListMeanings);

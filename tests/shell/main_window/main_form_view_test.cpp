@@ -41,6 +41,11 @@ TEST(StatusBarText, PanelTexts) {
   };
   for (const Case& c : cases) EXPECT_EQ(CharCodeText(c.text, c.position), c.expected) << c.position;
   EXPECT_EQ(CopyInfoText(12, 5, 2, 2), "Offs:12; Length:5; Line: 2; Column: 2;");
+  const double second = 1.0 / 86400;
+  EXPECT_EQ(RunTimeText(5 * second), "Processed in 5 sec");
+  EXPECT_EQ(RunTimeText(0), "Processed in 0 sec");
+  EXPECT_EQ(RunTimeText(125 * second), "Processed in 2 min 5 sec");
+  EXPECT_EQ(RunTimeText(3723 * second), "Processed in 1 h 2 m 3 s");
 }
 
 TEST(StatusBarText, PatternsOfALanguageFileFillOnlyTheirNumbers) {

@@ -46,9 +46,12 @@ TEST_F(CharMapFormTest, BlocksSizesAndTheSelectedCode) {
   EXPECT_EQ(form->EditFrom->Increment(), 8);
   EXPECT_EQ(form->SelectedCode(), 1024 + 3 + 8 * 2);
 
-  // A code typed by hand leaves no block chosen rather than naming a wrong one.
+  // A code typed by hand leaves no block chosen rather than naming a wrong one, and the grid,
+  // scrolled down before, shows that code from its top.
+  form->Grid->SetTopRow(5);
   form->EditFrom->SetValue(2000);
   EXPECT_EQ(form->ComboBox1->ItemIndex(), -1);
+  EXPECT_EQ(form->Grid->TopRow(), 0);
 }
 
 TEST_F(CharMapFormTest, InsertCopyAndAdd) {

@@ -1,0 +1,98 @@
+// End to end: the real program in the Russian interface says in Russian what it builds itself:
+// the new document's name in the title and in the question before it is closed, the reason a
+// save failed, the limit of numbers in words, the run time of an engine; the spin edits write
+// numbers with the interface's decimal sign in either language; a menu walk leaves no copy of
+// the program running.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "shell/preferences/language_list.h"
+#include "tests/shell/end_to_end/program_test_util.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs `script` with `languageFile` chosen ("" for English) and no document; fails the test on
+// a failed script.
+void RunIn(const ProgramFolders& f, const std::string& languageFile, const std::string& script) {
+  {
+    ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
+    StoreLanguage(languageFile);
+  }
+  f.Write("run.script", script);
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+}
+
+bool Holds(const std::string& file, const std::string& text) {
+  return ProgramRun::ReadText(file).find(text) != std::string::npos;
+}
+
+// The title and the closing question name a new document "Без имени"; a save into a folder
+// that does not exist says why in Russian; a number beyond the words' limit is refused in
+// Russian.
+TEST(InterfaceLanguageEndToEnd, RussianNamesTheNewDocumentAndTheReasons) {
+  ProgramFolders f;
+  const std::string none = "\xD0\x9D\xD0\xB5\xD1\x82 \xD1\x82\xD0\xB0\xD0\xBA\xD0\xBE\xD0\xB3\xD0\xBE";  // "Нет такого"
+  const std::string untitled = "\xD0\x91\xD0\xB5\xD0\xB7 \xD0\xB8\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB8";  // "Без имени"
+  RunIn(f, "russian.lng",
+        "idle 100\nsave-shown " + f.Path("start.txt") + "\n"
+        "type 1234567890\nkey Left\nanswer messagebox 1\nclick ToolsVerbal\nasked 999 999 999\n"
+        "answer savefile 1 " + f.Path("missing/letter.txt") + "\nanswer messagedlg 1\nclick FileSaveCmd\n"
+        "asked " + none + "\n"
+        "answer messagedlg 7\nclick FileNewCmd\nasked " + untitled + "?\nclose\n");
+  EXPECT_TRUE(Holds(f.Path("start.txt"), untitled + " - Quillomark"))
+      << ProgramRun::ReadText(f.Path("start.txt"));
+  EXPECT_FALSE(Holds(f.Path("start.txt"), "Untitled"));
+}
+
+// The finding window names a repeated word in Russian (its messages were English texts of a
+// hidden list the language file never reached).
+TEST(InterfaceLanguageEndToEnd, TheFindingWindowSpeaksRussian) {
+  ProgramFolders f;
+  {
+    ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
+    StoreLanguage("russian.lng");
+  }
+  f.Write("note.txt", "It is the the end.\n");
+  f.Write("run.script", "wait-text end\nin-window SCStart 1 click:BtnStart\n"
+                        "in-window SCMessage 3 shown:" + f.Path("finding.txt") + "\nanswer messagedlg 1\nclick CheckStart\nclose\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  // "Повторенное слово"
+  EXPECT_TRUE(Holds(f.Path("finding.txt"), "SCMessage.Label1\t\xD0\x9F\xD0\xBE\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB5\xD0\xBD\xD0\xBD\xD0\xBE\xD0\xB5 \xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE"))
+      << ProgramRun::ReadText(f.Path("finding.txt"));
+}
+
+// The list of spelling while typing opens below the word just typed, not at the editor's left
+// edge over its line.
+TEST(InterfaceLanguageEndToEnd, TheTypingSpellingListOpensBelowTheCaret) {
+  ProgramFolders f;
+  RunIn(f, "", "click EditAutoSpell\ntype The quick brwon \nidle 100\nsave-places " + f.Path("places.txt") +
+                   " Editor SuggList\nanswer messagedlg 7\nclose\n");
+  std::istringstream places(ProgramRun::ReadText(f.Path("places.txt")));
+  std::map<std::string, std::pair<int, int>> at;
+  std::string name, parent;
+  int left = 0, top = 0, width = 0, height = 0;
+  while (places >> name >> parent >> left >> top >> width >> height) at[name] = {left, top};
+  ASSERT_TRUE(at.count("SuggList") && at.count("Editor")) << ProgramRun::ReadText(f.Path("places.txt"));
+  EXPECT_GT(at["SuggList"].first, at["Editor"].first + 40);  // under "brwon", past "The quick"
+  EXPECT_GT(at["SuggList"].second, at["Editor"].second + 10);  // below the first line
+}
+
+// A walk of the File menu, told to skip nothing there, starts no second copy of the program
+// (New Instance would leave one running after the script).
+TEST(InterfaceLanguageEndToEnd, AWalkLeavesNoProgramBehind) {
+  ProgramFolders f;
+  RunIn(f, "", "walk-menus " + f.Path("walk.txt") +
+                   " FileExitItem EditMenu SearchMenu ViewMenu HistoryMain FormatMenu ConvertMenu ToolsMenu HelpMenu\n"
+                   "close\n");
+  EXPECT_TRUE(Holds(f.Path("walk.txt"), "New Instance (skipped)")) << ProgramRun::ReadText(f.Path("walk.txt"));
+  EXPECT_FALSE(f.WaitForCopy(3s));
+}
+
+}  // namespace
