@@ -10,7 +10,7 @@
 #include "components/data_tree_header.h"
 #include "components/data_tree_model.h"
 #include "platform/gui/desktop/data_drag.h"
-#include "platform/gui/hint_window.h"
+#include "platform/gui/controls/hint_window.h"
 #include "platform/gui/controls/scrolling_control.h"
 #include "platform/gui/controls/std_controls.h"
 

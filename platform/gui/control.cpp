@@ -16,7 +16,7 @@
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/forms/mnemonics.h"
 #include "platform/gui/qt_bridge.h"
-#include "platform/gui/text_box_keys.h"
+#include "platform/gui/controls/text_box_keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/gui/hint_window.h"
+#include "platform/gui/controls/hint_window.h"
 
 #include <QApplication>
 #include <QGuiApplication>

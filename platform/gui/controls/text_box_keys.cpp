@@ -1,4 +1,4 @@
-#include "platform/gui/text_box_keys.h"
+#include "platform/gui/controls/text_box_keys.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
