@@ -15,7 +15,7 @@
 #include "shell/preferences/language_list.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/shell/end_to_end/program_test_util.h"
-#include "tests/shell/spelling/packed_dictionary.h"
+#include "tests/proofing/golden_dictionary.h"
 #include "textcore/win_registry.h"
 
 namespace {
@@ -116,9 +116,6 @@ std::set<std::string> LayoutForms() {
   return names;
 }
 
-// Windows the walk cannot show, with the reason: the splash window stands only while the
-// program starts, before any script runs (its texts are the product's name and version).
-const std::set<std::string> kNotWalked = {"SplashForm"};
 
 // Runs the program with `languageFile` chosen ("" for none) and answers the texts it showed.
 // It unpacks a dictionary as it starts, starts without a document ("Untitled" in the title), runs a spelling check in each mode
@@ -135,7 +132,7 @@ std::map<std::string, TText> ShownTexts(const std::string& languageFile) {
   std::filesystem::create_directories(dictionaries);
   for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_PROGRAM_DIR) + "/Dict"))
     std::filesystem::create_symlink(entry.path(), dictionaries + entry.path().filename().string());
-  WritePackedDictionary(dictionaries, 12);
+  WriteGoldenPacked(dictionaries, 12);
   {
     ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
     StoreLanguage(languageFile);
@@ -220,12 +217,13 @@ TEST(InterfaceTexts, EveryWindowSpeaksTheInterfaceLanguageAndFits) {
     for (const auto& [path, t] : *texts)
       if ((t.Fit.rfind("clipped", 0) == 0 && !(t.Kind == "item" && IsDataText(path))) || t.Fit.rfind("covered", 0) == 0)
         clipped += "\n  " + path + " (" + t.Kind + ", " + t.Fit + "): " + t.Text;
-  // Every window of the layouts was met, in both languages.
+  // Every window of the layouts was met, in both languages (the splash window as it went when
+  // the start-up was over).
   for (const auto* texts : {&english, &russian}) {
     std::set<std::string> met;
     for (const auto& [path, t] : *texts) met.insert(path.substr(0, path.find('.')));
     for (const std::string& form : LayoutForms())
-      EXPECT_TRUE(met.count(form) || kNotWalked.count(form)) << "the walk never showed " << form;
+      EXPECT_TRUE(met.count(form)) << "the walk never showed " << form;
   }
   for (const auto& [path, t] : russian) {
     const auto at = english.find(path);

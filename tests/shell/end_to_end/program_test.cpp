@@ -19,7 +19,7 @@
 #include "shell/startup/splash_form.h"
 #include "tests/shell/preferences/preferences_test_env.h"
 #include "tests/shell/end_to_end/program_test_util.h"
-#include "tests/shell/spelling/packed_dictionary.h"
+#include "tests/proofing/golden_dictionary.h"
 #include "textcore/rich_edit.h"
 #include "textcore/win_registry.h"
 
@@ -194,7 +194,7 @@ TEST(ProgramTest, APackedDictionaryIsUnpackedAtTheStart) {
   ProgramFolders f;
   const std::string folder = f.Path("dict") + "/";
   std::filesystem::create_directories(folder);
-  WritePackedDictionary(folder, 12);
+  WriteGoldenPacked(folder, 12);
   {
     ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
     TWinRegistry(HKEY_LOCAL_MACHINE, "Software\\Vortanel\\Shared").WriteString("Proof", "DicPath", folder);

@@ -15,7 +15,7 @@
 #include "proofing/dictionary.h"
 #include "proofing/spell_unpack_form.h"
 #include "tests/shell/preferences/preferences_test_env.h"
-#include "tests/shell/spelling/packed_dictionary.h"
+#include "tests/proofing/golden_dictionary.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(SpellUnpackTest, ShowsTheStepsAndTheFreeSpace) {
   EXPECT_EQ(Unpack.Label1->Caption(),
             "Spell-checker dictionaries are distributed in the compressed form. Please wait, while the "
             "dictionaries are being unpacked.");
-  WritePackedDictionary(Folder, 12);
+  WriteGoldenPacked(Folder, 12);
   TQDictionary dictionary(Folder + "golden.qdi", &Unpack);
   EXPECT_TRUE(dictionary.IsReady());
   EXPECT_TRUE(Unpack.Visible());
@@ -50,7 +50,7 @@ TEST_F(SpellUnpackTest, ShowsTheStepsAndTheFreeSpace) {
 
 TEST_F(SpellUnpackTest, SizeMismatchAndFullDiskAreReportedAndNothingIsLeft) {
   // The header claims 13 bytes: the check after writing fails.
-  WritePackedDictionary(Folder, 13);
+  WriteGoldenPacked(Folder, 13);
   Dialogs.Answer(TDialogKind::MessageDlg, mrOk);
   {
     TQDictionary dictionary(Folder + "golden.qdi", &Unpack);
@@ -64,7 +64,7 @@ TEST_F(SpellUnpackTest, SizeMismatchAndFullDiskAreReportedAndNothingIsLeft) {
 
   // A full disk: files of this process may not grow beyond 5 bytes while it unpacks.
   std::filesystem::remove(Folder + "golden.qdp");
-  WritePackedDictionary(Folder, 12);
+  WriteGoldenPacked(Folder, 12);
   Dialogs.Answer(TDialogKind::MessageDlg, mrOk).Answer(TDialogKind::MessageDlg, mrOk);
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
