@@ -74,6 +74,15 @@ bool OutsideParent(const QWidget* w) {
   return parent && !w->isWindow() && w->isVisible() && w->geometry().right() >= parent->width() + 1;
 }
 
+// The width a drop-down gives the text of its chosen item.
+int ComboTextRoom(QComboBox* combo) {
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = false;
+  option.frame = combo->hasFrame();
+  return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+}
+
 // Where the text of `w` is drawn: a rectangle of `need` pixels by a line (or, wrapped, by
 // `need` pixels down) placed in `area` as the control places it, in its parent's coordinates.
 QRect DrawnExtent(const QWidget* w, QRect area, Qt::Alignment alignment, int need, bool wrapped) {
@@ -83,12 +92,15 @@ QRect DrawnExtent(const QWidget* w, QRect area, Qt::Alignment alignment, int nee
   return QStyle::alignedRect(w->layoutDirection(), alignment, size, area).translated(w->pos());
 }
 
-// The neighbour shown over `extent` (a rectangle in the parent of `w`): a visible sibling
-// control whose rectangle meets it; a sibling below `w` that holds all of it (a bevel or panel
-// behind a row of labels) is its background.
+// The neighbour shown over `extent` (a rectangle in the parent of `w`): the title and frame of
+// a group box around it, or a visible sibling control whose rectangle meets it (a sibling below
+// `w` that holds all of it, a bevel or panel behind a row of labels, is its background).
 std::string CoveringSibling(QWidget* w, const QRect& extent, QWidget* window, const std::string& formName) {
   QWidget* parent = w->parentWidget();
   if (!parent || extent.isEmpty()) return {};
+  // A group box draws its title and the top line of its frame above the room for its contents.
+  if (qobject_cast<QGroupBox*>(parent) && extent.top() < parent->contentsRect().top())
+    return PathOf(parent, formName, "") + " (its frame)";
   const QObjectList& stack = parent->children();
   const int own = stack.indexOf(w);
   for (int i = 0; i < stack.size(); ++i) {
@@ -106,11 +118,7 @@ std::string CoveringSibling(QWidget* w, const QRect& extent, QWidget* window, co
 // The items of a drop-down, a list or a header, each measured against the room it is shown in.
 void AddItems(std::vector<TShownText>& texts, QWidget* w, const std::string& path) {
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.editable = false;
-    option.frame = combo->hasFrame();
-    const int room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+    const int room = ComboTextRoom(combo);
     for (int i = 0; i < combo->count(); ++i) {
       const QString text = combo->itemText(i);
       if (text.trimmed().isEmpty()) continue;
@@ -207,11 +215,7 @@ std::vector<TShownText> ShownTexts(TCustomForm& form) {
       if (combo->isEditable()) continue;  // the user's own text
       text = combo->currentText();
       t.Kind = "combo";
-      QStyleOptionComboBox option;
-      option.initFrom(combo);
-      option.editable = false;
-      option.frame = combo->hasFrame();
-      room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+      room = ComboTextRoom(combo);
       need = TextWidth(combo, text) + (combo->iconSize().width() > 0 && !combo->itemIcon(combo->currentIndex()).isNull()
                                            ? combo->iconSize().width() + 4 : 0);
     } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
