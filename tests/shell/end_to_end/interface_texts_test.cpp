@@ -116,14 +116,14 @@ std::set<std::string> LayoutForms() {
   return names;
 }
 
-
 // Runs the program with `languageFile` chosen ("" for none) and answers the texts it showed.
-// It unpacks a dictionary as it starts, starts without a document ("Untitled" in the title), runs a spelling check in each mode
-// on typed text (the correction popup, the finding window, the results window), opens the
-// languages window from the spelling options, runs the decoder's search on damaged text (its
-// status window), embeds a file as an object (its properties, then Paste Special of its copy),
-// then opens the letter (whose "save changes?" question names the untitled document), prints it
-// to a PDF file (the printing window) and walks every menu command.
+// It unpacks a dictionary as it starts, starts without a document ("Untitled" in the title),
+// runs a spelling check in each mode on typed text (the correction popup, the finding window,
+// the results window), opens the languages window from the spelling options, runs the
+// decoder's search on damaged text (its status window), embeds a file as an object (its
+// properties, then Paste Special of its copy), then opens the letter (whose "save changes?"
+// question names the untitled document), prints it to a PDF file (the printing window) and
+// walks every menu command.
 std::map<std::string, TText> ShownTexts(const std::string& languageFile) {
   ProgramFolders f;
   // The dictionaries are the program's, with one more packed beside them: it is unpacked as
@@ -184,7 +184,7 @@ std::map<std::string, TText> ShownTexts(const std::string& languageFile) {
           "click PasteSpecial1\n"
           "answer messagedlg 7\n"
           "open " + f.Path("letter.rtf") + "\n"
-          // Something to paste (Paste Special) and a printer to print to (the printing window).
+          // Printed to a PDF file: the printing window.
           "wait-text \xD0\x9F\n"
           "answer print 1 21000 29700 " + f.Path("letter.pdf") + "\nclick FilePrintItem\n"
           "key Ctrl+End\nkey Left\nkey Left\nidle 100\nscreenshot " + picture +
