@@ -190,13 +190,13 @@ std::vector<TShownText> ShownTexts(TCustomForm& form) {
       t.Kind = "check";
       room = box->width();
       need = box->sizeHint().width();
-      extent = DrawnExtent(box, box->rect(), Qt::AlignLeft | Qt::AlignVCenter, need, false);
+      extent = QRect(box->pos(), QSize(std::min(need, room), box->height()));  // its box and text
     } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
       text = Painted(radio->text());
       t.Kind = "check";
       room = radio->width();
       need = radio->sizeHint().width();
-      extent = DrawnExtent(radio, radio->rect(), Qt::AlignLeft | Qt::AlignVCenter, need, false);
+      extent = QRect(radio->pos(), QSize(std::min(need, room), radio->height()));  // its box and text
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       if (qobject_cast<QTabBar*>(w->parentWidget())) continue;  // the tab bar's scroll arrows
       text = Painted(button->text());
