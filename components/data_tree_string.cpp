@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "components/data_tree_geometry.h"
+#include "platform/code_pages.h"
 #include "platform/gui/canvas_clip.h"
 #include "platform/gui/controls/wide_edit.h"
 #include "platform/gui/controls/wide_text.h"
@@ -92,6 +93,26 @@ int TCustomDataStringTree::MeasureText(PDataNode Node, int Column, const std::u1
   canvas.Font()->Assign(*Font());
   if (OnPaintText) OnPaintText(this, canvas, Node, Column, ttNormal);
   return Text.empty() ? 8 : WideTextWidth(canvas, Text) + 8;
+}
+
+std::vector<TShownText> TCustomDataStringTree::ShownItems() {
+  std::vector<TShownText> items;
+  TDTHeader& header = *Header();
+  if (header.UseColumns()) {
+    TCanvas& canvas = *Canvas();
+    canvas.Font()->Assign(*Font());
+    for (int i = 0; i < header.Count(); ++i) {
+      const TDataTreeColumn& column = *header.Column(i);
+      if (!column.Visible() || column.Text().empty()) continue;
+      // The caption starts past the frame and the margin and ends before the frame.
+      const int need = WideTextWidth(canvas, column.Text()) + 2 + (column.Margin < 0 ? 4 : column.Margin) + 2;
+      items.push_back({".Columns[" + std::to_string(i) + "]", "column", WideToAnsi(column.Text()), false, need, column.Width()});
+    }
+  }
+  int row = 0;
+  for (PDataNode node = GetFirstChild(RootNode()); node; node = GetNextSibling(node), ++row)
+    items.push_back({".Items[" + std::to_string(row) + "]", "item", WideToAnsi(DoGetText(node, std::max(0, header.MainColumn())))});
+  return items;
 }
 
 int TCustomDataStringTree::GetNodeWidth(PDataNode Node, int Column) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "components/data_tree.h"
+#include "platform/gui/forms/shown_texts.h"
 
 class TDTEdit;
 
@@ -18,7 +19,7 @@ using TDSTPaintTextEvent = std::function<void(TCustomDataStringTree* Sender, TCa
                                               TDSTTextType TextType)>;
 using TDSTNewTextEvent = std::function<void(TCustomDataStringTree* Sender, PDataNode Node, int Column, const std::u16string& Text)>;
 
-class TCustomDataStringTree : public TBaseDataTree {
+class TCustomDataStringTree : public TBaseDataTree, public IShownItems {
   QM_CLASS(TCustomDataStringTree, TBaseDataTree)
 public:
   explicit TCustomDataStringTree(TComponent* owner);
@@ -40,6 +41,9 @@ public:
   // The rectangle of a node's text in a cell (for the editor).
   TRect TextRect(PDataNode Node, int Column);
   void InvalidateNode(PDataNode Node) override;
+  // The header's column captions (each against its column's width) and the texts of the
+  // top-level rows (their children are the data the tree holds).
+  std::vector<TShownText> ShownItems() override;
 
   TDSTGetTextEvent OnGetText, OnGetHint;
   TDSTPaintTextEvent OnPaintText;

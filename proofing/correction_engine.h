@@ -121,7 +121,7 @@ public:
   std::function<void()> OnEndProcess, OnEndPreprocess;
   // With emDebug, after the rules built the variants of a word: the segments (each its text
   // followed by its variants), the variants built, and the window caption
-  // ("Debugging grammar " + the grammar file). The debug window shows them.
+  // (message "GrammarDebugging": "Debugging grammar " + the grammar file). The debug window shows them.
   std::function<void(const std::vector<std::vector<std::string>>& Segments, const std::vector<std::string>& Variants,
                      const std::string& Caption)>
       OnRuleDebug;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -10,17 +9,17 @@
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/locale.h"
+#include "platform/locale_names.h"
 #include "platform/streams.h"
+#include "textcore/interface_hooks.h"
 
 namespace {
 
 constexpr const char* kUnpackedSuffix = ".part";
 
 std::string FormatLowSpace(const std::string& Drive, int64_t NeededMb, int64_t FreeMb) {
-  char text[512];
-  std::snprintf(text, sizeof text, "Drive %s is low on space. You need at least %lld MB and you only have %lld",
-                Drive.c_str(), static_cast<long long>(NeededMb), static_cast<long long>(FreeMb));
-  return text;
+  return InterfaceMessage("SpellLowSpace", "Drive %s is low on space. You need at least %s MB and you only have %s",
+                          {Drive, std::to_string(NeededMb), std::to_string(FreeMb)});
 }
 
 // Free bytes on the file system of `Folder`; -1 when unknown.
@@ -196,7 +195,7 @@ bool TQDictionary::Unpack() {
   if (!FileExists(FPackedFileName)) return false;
   const LCID lcid = FHeader.Lcid();
   if (FView) {
-    FView->BeginUnpack(LocaleLanguageDisplayName(lcid) + " (" + FHeader.Title() + ")");
+    FView->BeginUnpack(LocaleName(lcid, lnLocalized) + " (" + FHeader.Title() + ")");  // in the interface language
     FView->CheckStep(1);
   }
   std::string packed;
@@ -207,13 +206,13 @@ bool TQDictionary::Unpack() {
     return false;
   }
   if (packed.size() < size_t(kDictHeaderSize)) {
-    if (FView) FView->ShowError("Dictionary size doesn't match. Unpacking failed.");
+    if (FView) FView->ShowError(InterfaceMessage("SpellUnpackSize", "Dictionary size doesn't match. Unpacking failed."));
     return false;
   }
   TQDictHeader packedHeader;
   std::copy_n(packed.begin(), kDictHeaderSize, packedHeader.Bytes.begin());
   if (!IsPlainDataName(packedHeader.DataName())) {
-    if (FView) FView->ShowError("The packed dictionary names no data file beside it. Unpacking failed.");
+    if (FView) FView->ShowError(InterfaceMessage("SpellUnpackNoData", "The packed dictionary names no data file beside it. Unpacking failed."));
     return false;
   }
 
@@ -222,7 +221,7 @@ bool TQDictionary::Unpack() {
   for (;;) {
     const int64_t available = FreeSpace(folder.empty() ? GetCurrentDir() : folder);
     if (available < 0) break;
-    if (FView) FView->ShowFreeSpace(std::to_string(available / 1048576) + " MB left");
+    if (FView) FView->ShowFreeSpace(InterfaceMessage("SpellFreeSpace", "%s MB left", {std::to_string(available / 1048576)}));
     if (available >= needed) break;
     const TLowSpaceAnswer answer =
         FView ? FView->AskLowSpace(FormatLowSpace(folder, needed / 1048576, available / 1048576))
@@ -259,11 +258,11 @@ bool TQDictionary::Unpack() {
     full = true;
   }
   if (full && FView)
-    FView->ShowError(
-        "Disk is full. Some dictionaries were not unpacked. Free up more disk space an restart the program.");
+    FView->ShowError(InterfaceMessage("SpellDiskFull", "Disk is full. Some dictionaries were not unpacked. Free up more "
+                                                       "disk space and restart the program."));
   if (FView) FView->CheckStep(5);
   if (written != int64_t(packedHeader.DataSize()) || full) {
-    if (FView) FView->ShowError("Dictionary size doesn't match. Unpacking failed.");
+    if (FView) FView->ShowError(InterfaceMessage("SpellUnpackSize", "Dictionary size doesn't match. Unpacking failed."));
     DeleteFile(partName);
     return false;
   }

@@ -433,7 +433,7 @@ void TQGrammar::ApplyRules(const std::string& Word, std::vector<std::string>& Va
       columns.push_back({segment.Text});
       columns.back().insert(columns.back().end(), segment.Variants.begin(), segment.Variants.end());
     }
-    OnRuleDebug(columns, Variants, "Debugging grammar " + ExtractFileName(GrammarFile));
+    OnRuleDebug(columns, Variants, Message("GrammarDebugging", "Debugging grammar %s", {ExtractFileName(GrammarFile)}));
   }
 }
 

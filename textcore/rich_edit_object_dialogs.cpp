@@ -169,6 +169,9 @@ void TObjectPropsForm::PlaceValues() {
 }
 
 std::string TObjectPropsForm::TypeName(const TRichObject& object) {
+  // A file packed into the document is of the class "Package", which the user reads in the
+  // interface language; other classes are the names their programs gave them.
+  const std::string className = object.ClassName == "Package" ? InterfaceMessage("ObjTypePackage", "Package") : object.ClassName;
   switch (object.Kind) {
     case TRichObjectKind::Picture: {
       static const char* const formats[] = {"PNG", "JPEG", "EMF", "WMF", "DIB", "Bitmap"};
@@ -176,10 +179,9 @@ std::string TObjectPropsForm::TypeName(const TRichObject& object) {
     }
     case TRichObjectKind::Link: break;
     case TRichObjectKind::Embedded:
-      return object.ClassName.empty() ? InterfaceMessage("ObjTypeObject", "Object") : object.ClassName;
+      return className.empty() ? InterfaceMessage("ObjTypeObject", "Object") : className;
   }
-  return InterfaceMessage("ObjTypeLinked", "Linked %s",
-                          {object.ClassName.empty() ? InterfaceMessage("ObjTypeObject", "Object") : object.ClassName});
+  return InterfaceMessage("ObjTypeLinked", "Linked %s", {className.empty() ? InterfaceMessage("ObjTypeObject", "Object") : className});
 }
 
 void TObjectPropsForm::ChangeSourceButtonClick(TObject*) {

@@ -4,6 +4,7 @@
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
+#include "textcore/interface_hooks.h"
 #include "textcore/print_settings.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_print_progress.h"
@@ -144,7 +145,7 @@ void TRichPrinter::Status(const std::string& text) {
 }
 
 void TRichPrinter::StartPage() {
-  Status("Printing in progress");
+  Status(InterfaceMessage("PrintStatusPrinting", "Printing in progress"));
   if (OnNewPage) OnNewPage(this);
   const TPrinterMetrics m = Device().Metrics();
   const int offsetX = LengthToPixels(borderOffset_, unit_, m.DpiX);
@@ -173,7 +174,8 @@ void TRichPrinter::PrintRichEdit(TRichEditW& richEdit, int firstPageNumber) {
     }
   }
   try {
-    Status(preview_ ? "Preparing for print preview" : "Preparing to print");
+    Status(preview_ ? InterfaceMessage("PrintStatusPreparingPreview", "Preparing for print preview")
+                    : InterfaceMessage("PrintStatusPreparing", "Preparing to print"));
     page_ = firstPageNumber;
     StartPage();
     const int length = control.TextLength();
@@ -219,7 +221,8 @@ void TRichPrinter::PreviewClosed(TRichPreviewSink* sink) {
 
 void TRichPrinter::FinishJob() {
   Device().ClearFormatCache();
-  Status(preview_ ? "Finished preparing for preview" : "Finished printing");
+  Status(preview_ ? InterfaceMessage("PrintStatusPreviewDone", "Finished preparing for preview")
+                  : InterfaceMessage("PrintStatusDone", "Finished printing"));
   if (preview_) {
     TRichPreviewSink* sink = sink_;
     preview_ = false;

@@ -5,6 +5,7 @@
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/std_controls.h"
 #include "textcore/locale_text.h"
+#include "tools/tool_messages.h"
 
 TMailForm* MailForm = nullptr;
 
@@ -46,6 +47,13 @@ void TMailForm::FormCreate(TObject*) {
   PresetList->OnKeyUp = [this](TObject* sender, uint16_t&, TShiftState) { PresetListClick(sender); };
   presetDone_ = true;
   UpdateSample();
+}
+
+void TMailForm::DoShow() {
+  // The presets' names are texts of the interface language, as it is when the window shows.
+  TStrings& names = *PresetList->Items();
+  for (int i = 0; i < names.Count(); ++i) names.SetStrings(i, ToolMessage("MailPreset" + std::to_string(i), names.Strings(i)));
+  TForm::DoShow();
 }
 
 TMailCodes TMailForm::Codes() const {

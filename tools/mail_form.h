@@ -33,6 +33,9 @@ public:
   // Decodes `text` with the window's choices; false (out untouched) when stopped.
   bool Execute(std::u16string_view text, std::u16string& out, const TMailStep& step = nullptr) const;
 
+protected:
+  void DoShow() override;
+
 private:
   void FormCreate(TObject* Sender);
   void PresetListClick(TObject* Sender);

@@ -201,6 +201,8 @@ public:
   TMenuItem* ToolsMenu = nullptr;
   std::unique_ptr<TQGrammar> QGrammar;   // de-transliteration ("translit.qg")
   std::unique_ptr<TQGrammar> CLGrammar;  // clean-up of scanned text ("ocrclean.qg")
+  // The engines' debug window, made when first needed (the first debug output of a pass).
+  TDebugForm& DebugWindow();
   // De-transliteration and OCR clean-up of the selection or the whole text; status-bar panel 8
   // gets the run time.
   void ConvDeTransliterateExecute(TObject* Sender);
@@ -730,7 +732,6 @@ private:
   void LoadEngineGrammar(TQGrammar& engine);
   void RunEngine(TQGrammar& engine, const std::string& caption, const std::string& historyName, bool breakOnEvents);
   std::unique_ptr<TRichEditCorrectionEditor> engineEditor_;
-  // The engines' debug window, made at the first debug output of a pass.
   TDebugForm* debugForm_ = nullptr;
   bool undoOff_ = false;  // the running operation switched step-by-step undo off
   bool findWasBusy_ = false;  // the busy state a list replacement found

@@ -83,8 +83,7 @@ void TMainForm::CreateEngines() {
     // A pass in debug mode waits on each word's rule matching until its window is closed.
     engine->OnRuleDebug = [this](const std::vector<std::vector<std::string>>& segments,
                                  const std::vector<std::string>& variants, const std::string& caption) {
-      if (!debugForm_) debugForm_ = new TDebugForm(this);
-      debugForm_->ShowRuleDebug(segments, variants, caption);
+      DebugWindow().ShowRuleDebug(segments, variants, caption);
     };
     // The dialog's "Options..." button: the processing-options window.
     engine->Dialog().OnChangeOptions = [] { ShowProcessingOptions(true); };
@@ -95,6 +94,11 @@ void TMainForm::CreateEngines() {
     if (!caption.empty()) ProgressStart(caption);
     return ProgressStopRequested();
   };
+}
+
+TDebugForm& TMainForm::DebugWindow() {
+  if (!debugForm_) debugForm_ = new TDebugForm(this);
+  return *debugForm_;
 }
 
 void TMainForm::LoadEngineGrammar(TQGrammar& engine) {

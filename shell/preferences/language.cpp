@@ -264,12 +264,12 @@ void TLanguage::LoadLanguage() {
     }
     // Windows made later (for each showing, or on first use) are translated as they are read.
     g_translating = this;
-    SetFormLayoutHook([this](TCustomForm& form) { TranslateNewForm(form); });
+    SetFormLayoutHook([this](TCustomForm& form) { Translate(form); });
   }
   if (OnChangeLanguage) OnChangeLanguage(this);
 }
 
-void TLanguage::TranslateNewForm(TCustomForm& form) {
+void TLanguage::Translate(TCustomForm& form) {
   const TIniFile* ini = File();
   if (!ini) return;
   for (int i = 0; i < forms_->Count(); ++i) {

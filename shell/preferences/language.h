@@ -60,13 +60,14 @@ public:
   void SaveLanguage(const std::string& fileName);
   // The text of `key` in section "Messages": "" when the file lacks it, "???" for an empty key.
   std::string GetMessage(const std::string& key);
+  // Sets the texts of `form` from the file when the forms list names it (a window made before
+  // the file is applied to the program, or after).
+  void Translate(TCustomForm& form);
 
   TNotifyEvent OnBeforeTranslation, OnAfterTranslation, OnChangeLanguage;
   TLanguageNotifyEvent OnTranslate;
 
 private:
-  // Translates a form just read when the forms list names it.
-  void TranslateNewForm(TCustomForm& form);
   // The program-folder file that LanguageFile names, or nullptr when it names none.
   TIniFile* File();
 

@@ -140,6 +140,23 @@ void THotKeyList::Paint() {
   }
 }
 
+std::vector<TShownText> THotKeyList::ShownItems() {
+  std::vector<TShownText> items;
+  TCanvas& c = *Canvas();
+  c.Font()->Assign(*Font());
+  const auto add = [&](const std::string& path, const char* kind, const std::string& text, int column) {
+    const bool last = column + 1 == columns_->Count();
+    int left = 0;
+    for (int i = 0; i < column; ++i) left += columns_->Items(i)->Width();
+    const int room = last ? Width() - left : columns_->Items(column)->Width();
+    items.push_back({path, kind, text, false, c.TextWidth(text) + 2 * kPadding, room});
+  };
+  for (int i = 0; i < columns_->Count(); ++i) add(".Columns[" + std::to_string(i) + "]", "column", columns_->Items(i)->Caption(), i);
+  if (columns_->Count() > 1)
+    for (int row = 0; row < RowCount(); ++row) add(".Items[" + std::to_string(row) + "]", "item", rows_[size_t(row)].Action, 1);
+  return items;
+}
+
 void THotKeyList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (CanFocus()) SetFocus();
   const int row = RowAt(y);

@@ -11,6 +11,7 @@
 
 #include "platform/gui/collection.h"
 #include "platform/gui/control.h"
+#include "platform/gui/forms/shown_texts.h"
 #include "shell/preferences/preferences_hotkeys.h"
 
 // A column header of the list.
@@ -27,7 +28,7 @@ private:
   int width_ = 120;
 };
 
-class THotKeyList : public TCustomControl {
+class THotKeyList : public TCustomControl, public IShownItems {
   QM_CLASS(THotKeyList, TCustomControl)
 public:
   explicit THotKeyList(TComponent* owner);
@@ -48,6 +49,9 @@ public:
   // The selected row, -1 for none.
   int Selected() const { return selected_; }
   void SetSelected(int index);
+
+  // The column captions and the rows' second column, each against its column's width.
+  std::vector<TShownText> ShownItems() override;
 
 protected:
   void Paint() override;

@@ -16,12 +16,15 @@
 #include "platform/files.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms/dialogs.h"
+#include "platform/locale_names.h"
 #include "platform/registry_store.h"
 #include "proofing/spell_global.h"
 #include "proofing/spell_list_form.h"
 #include "proofing/spell_unpack_form.h"
 #include "proofing/spell_windows.h"
 #include "shell/preferences/lang_messages.h"
+#include "shell/preferences/language.h"
+#include "shell/preferences/language_list.h"
 #include "shell/startup/form_list.h"
 #include "shell/startup/hand_off_window.h"
 #include "shell/main_window/main_form.h"
@@ -80,9 +83,26 @@ void CheckRichEdit() {
     OpenAddress(kRichEditDownloadPage);
 }
 
-// The unpacking window, made only when a packed dictionary has to be unpacked.
+// The unpacking window, made only when a packed dictionary has to be unpacked. It comes before
+// the program's windows, and so before the interface language is applied: meanwhile the chosen
+// language file answers the messages (of the unpacking and of errors), gives the window its
+// texts and names the locales.
 class TUnpackWhenNeeded : public IUnpackView {
 public:
+  TUnpackWhenNeeded() {
+    const std::vector<TLanguageItem> languages = ListLanguages();
+    if (const int chosen = StoredLanguageIndex(languages); chosen >= 0) {
+      language_.SetLanguageFile(languages[size_t(chosen)].FileName);
+      // The dictionary's language is named in it too.
+      if (const LCID lcid = LanguageOfFile(language_.LanguageFile())) SetInterfaceLcid(lcid);
+    }
+    language_.Forms()->Add("SCUnpack");
+    SetLangMessageSource(&language_);
+  }
+  ~TUnpackWhenNeeded() {
+    form_.reset();
+    if (LangMessageSource() == &language_) SetLangMessageSource(nullptr);
+  }
   void BeginUnpack(const std::string& label) override { View().BeginUnpack(label); }
   void CheckStep(int step) override { View().CheckStep(step); }
   void ShowFreeSpace(const std::string& text) override { View().ShowFreeSpace(text); }
@@ -91,9 +111,13 @@ public:
 
 private:
   TSCUnpack& View() {
-    if (!form_) form_ = std::make_unique<TSCUnpack>(nullptr);
+    if (!form_) {
+      form_ = std::make_unique<TSCUnpack>(nullptr);
+      language_.Translate(*form_);
+    }
     return *form_;
   }
+  TLanguage language_{nullptr};
   std::unique_ptr<TSCUnpack> form_;
 };
 
@@ -189,6 +213,12 @@ int RunProgram(int argc, char** argv) {
     ProcessMessagesHook = [] { Application->ProcessMessages(); };
     // The spelling component and its validators come first: the windows made next use them.
     // (Its error box needs the application, so it runs once the display is known to work.)
+    SetMessageDlgCaptions([](TMsgDlgType type) {
+      static const char* const keys[] = {"DlgWarning", "DlgError", "DlgInformation", "DlgConfirm"};
+      return type < mtCustom ? GetLangMessage(keys[type]) : std::string();
+    });
+    // A test script answers (and records) the questions and windows of the start-up too.
+    PrepareTestScript();
     auto* spellWindows = SpellWindows = new TSpellWindows(Application);
     {
       TUnpackWhenNeeded unpack;  // the unpacking window exists only while the dictionaries load
@@ -196,10 +226,6 @@ int RunProgram(int argc, char** argv) {
     }
     spellWindows->SetSpell(&SpellChecker());
     spellWindows->SetMessages(GetLangMessage);
-    SetMessageDlgCaptions([](TMsgDlgType type) {
-      static const char* const keys[] = {"DlgWarning", "DlgError", "DlgInformation", "DlgConfirm"};
-      return type < mtCustom ? GetLangMessage(keys[type]) : std::string();
-    });
     std::unique_ptr<TSplashForm> splash;
     {
       // The windows read many settings as they are made: in a batch each store's file is looked
@@ -213,8 +239,6 @@ int RunProgram(int argc, char** argv) {
     }
     // From here a second start hands its command line to this copy.
     new THandOffWindow(Application);
-    // A test script answers (and records) the questions of the start-up too.
-    PrepareTestScript();
     MainForm->InitAfterForms();
     MainForm->ResetDocument();
     if (splash) {

@@ -22,6 +22,7 @@
 #include "platform/gui/controls/actions.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls/common_controls.h"
+#include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/desktop/key_send.h"
 #include "platform/gui/controls/menus.h"
@@ -198,8 +199,8 @@ void TypeIn(const std::string& argument) {
 }
 
 // What a user does in a window: a key pressed in its focused control, "type:TEXT" typed there,
-// or "click:NAME", a click on its control NAME (a window control takes the Space key, as after
-// Tab to it); or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
+// "click:NAME", a click on its control NAME (a window control takes the Space key, as after
+// Tab to it), or "pick:NAME:N", item N of its radio group NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
 // window (screen), "screenshot:FILE" the main window's picture as it shows beside the window,
 // "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8).
 void UseWindow(TCustomForm& form, const std::string& step) {
@@ -223,6 +224,14 @@ void UseWindow(TCustomForm& form, const std::string& step) {
     WriteFileAtomic(ProgramFileName(step.substr(6)), place.str());
     return;
   }
+  if (step.rfind("pick:", 0) == 0) {
+    // "pick:NAME:N": item N of the radio group NAME chosen.
+    const size_t colon = step.rfind(':');
+    auto* group = dynamic_cast<TRadioGroup*>(form.FindComponent(step.substr(5, colon - 5)));
+    if (!group || !group->Visible() || !group->Enabled() || colon == 4) throw Exception("a user cannot pick " + step + " on " + form.Name());
+    group->SetItemIndex(std::stoi(step.substr(colon + 1)));
+    return;
+  }
   if (step.rfind("click:", 0) != 0) {
     SendShortCut(form.ActiveControl() ? form.ActiveControl() : &form, KeyOf(step));
     return;
@@ -237,11 +246,80 @@ void UseWindow(TCustomForm& form, const std::string& step) {
     control->Click();
 }
 
+// What the text check of the windows met: each shown text by its path. A path that shows
+// another text later (the main window's title once a document is open) keeps each one, the
+// later under "PATH~N".
+class TTextRecord {
+public:
+  void Form(TCustomForm& form) {
+    for (TShownText& t : ShownTexts(form)) Add(std::move(t));
+    if (!pictures_.empty() && pictured_.insert(form.Name()).second)
+      SaveFormPicture(form, pictures_ + "/" + form.Name() + ".png");
+  }
+  // Keeps a picture of each window the first time it is recorded, as FOLDER/NAME.png.
+  void KeepPictures(const std::string& folder) { pictures_ = folder; }
+  // A question's title and text, under the command that asked it (the system's own dialogs,
+  // which show their texts in the system's language, and our windows are left out).
+  void Question(const TDialogRequest& request, const std::string& command) {
+    if (request.Kind != TDialogKind::MessageDlg && request.Kind != TDialogKind::MessageBox &&
+        request.Kind != TDialogKind::InputQuery)
+      return;
+    const std::string path = "Question@" + command;
+    if (!request.Caption.empty()) Add({path + ".Caption", "title", request.Caption, false});
+    if (!request.Text.empty()) Add({path + ".Text", "message", request.Text, false});
+  }
+  // Every form that is up now.
+  void Visible() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (Screen->Forms(i)->Visible()) Form(*Screen->Forms(i));
+  }
+  bool Seen(const TCustomForm& form) const { return forms_.count(form.Name()) > 0; }
+  // "PATH<TAB>KIND<TAB>clipped|fits NEED/ROOM|covered by PATH<TAB>TEXT" a line (UTF-8), by path.
+  std::string Report() const {
+    std::string lines;
+    for (const auto& [path, t] : texts_)
+      lines += path + "\t" + t.Kind + "\t" +
+               (t.Clipped || t.CoveredBy.empty() ? (t.Clipped ? "clipped " : "fits ") + std::to_string(t.Need) + "/" + std::to_string(t.Room)
+                                                 : "covered by " + t.CoveredBy) +
+               "\t" + AnsiToUtf8(t.Text) + "\n";
+    return lines;
+  }
+
+private:
+  static bool Faulty(const TShownText& t) { return t.Clipped || !t.CoveredBy.empty(); }
+  void Add(TShownText t) {
+    forms_.insert(t.Path.substr(0, t.Path.find('.')));
+    std::vector<std::string>& shown = variants_[t.Path];
+    const size_t n = size_t(std::find(shown.begin(), shown.end(), t.Text) - shown.begin());
+    if (n == shown.size()) shown.push_back(t.Text);
+    const std::string path = n == 0 ? t.Path : t.Path + "~" + std::to_string(n);
+    auto [at, added] = texts_.emplace(path, t);
+    if (!added && Faulty(t) && !Faulty(at->second)) at->second = t;  // the first text, or the first fault
+  }
+  std::map<std::string, TShownText> texts_;
+  std::map<std::string, std::vector<std::string>> variants_;  // the texts each path showed, in order
+  std::set<std::string> forms_, pictured_;
+  std::string pictures_;
+};
+
+// The record of the texts shown, once `record-texts` or `check-texts` started it: the windows
+// the script then uses through its plans are recorded as they come up, and every window as it
+// goes.
+TTextRecord* g_texts = nullptr;
+
+TTextRecord& StartTextRecord() {
+  static TTextRecord record;
+  if (!g_texts) SetFormGoingHook([](TCustomForm& form) { record.Form(form); });  // windows that stand a moment
+  g_texts = &record;
+  return record;
+}
+
 // Takes the `steps` in `form` (up modally) and closes it with `result` unless a step closed it;
 // a step that fails fails the script and cancels the window.
 void UseModalWindow(TCustomForm& form, const std::vector<std::string>& steps, int result) {
   // A window a step closed has its modal result (its modal loop ends after the step).
   const auto closed = [&form] { return !form.Modal() || form.ModalResult() != mrNone; };
+  if (g_texts) g_texts->Form(form);
   try {
     for (const std::string& step : steps) {
       if (closed()) break;
@@ -553,46 +631,6 @@ TWalkedCommands& Walked() {
   return walked;
 }
 
-// What the text check of the windows met: each shown text by its path.
-class TTextRecord {
-public:
-  void Form(TCustomForm& form) {
-    for (TShownText& t : ShownTexts(form)) Add(std::move(t));
-  }
-  // A question's title and text, under the command that asked it (the system's own dialogs,
-  // which show their texts in the system's language, and our windows are left out).
-  void Question(const TDialogRequest& request, const std::string& command) {
-    if (request.Kind != TDialogKind::MessageDlg && request.Kind != TDialogKind::MessageBox &&
-        request.Kind != TDialogKind::InputQuery)
-      return;
-    const std::string path = "Question@" + command;
-    if (!request.Caption.empty()) Add({path + ".Caption", "title", request.Caption, false});
-    if (!request.Text.empty()) Add({path + ".Text", "message", request.Text, false});
-  }
-  // Every form that is up now.
-  void Visible() {
-    for (int i = 0; i < Screen->FormCount(); ++i)
-      if (Screen->Forms(i)->Visible()) Form(*Screen->Forms(i));
-  }
-  bool Seen(const TCustomForm& form) const { return forms_.count(form.Name()) > 0; }
-  // "PATH<TAB>KIND<TAB>clipped|fits NEED/ROOM<TAB>TEXT" a line (UTF-8), by path.
-  std::string Report() const {
-    std::string lines;
-    for (const auto& [path, t] : texts_)
-      lines += path + "\t" + t.Kind + "\t" + (t.Clipped ? "clipped " : "fits ") + std::to_string(t.Need) + "/" + std::to_string(t.Room) + "\t" + AnsiToUtf8(t.Text) + "\n";
-    return lines;
-  }
-
-private:
-  void Add(TShownText t) {
-    forms_.insert(t.Path.substr(0, t.Path.find('.')));
-    auto [at, added] = texts_.emplace(t.Path, t);
-    if (!added && t.Clipped && !at->second.Clipped) at->second = t;  // the first text, or the first clipped
-  }
-  std::map<std::string, TShownText> texts_;
-  std::set<std::string> forms_;
-};
-
 class TMenuWalk {
 public:
   TMenuWalk(std::set<std::string> skip, TTextRecord* texts = nullptr) : skip_(std::move(skip)), texts_(texts) {
@@ -742,6 +780,12 @@ void RunLine(const std::string& line) {
       std::ofstream(file, std::ios::app) << AnsiToUtf8(target) << '\n';
       return true;
     });
+  } else if (verb == "record-texts") {
+    // The texts of the windows up now, and of each window the script's plans use from now on,
+    // go into the report of `check-texts`; "record-texts FOLDER" keeps their pictures there.
+    TTextRecord& texts = StartTextRecord();
+    if (!argument.empty()) texts.KeepPictures(ProgramFileName(argument));
+    texts.Visible();
   } else if (verb == "save-shown") {
     TTextRecord texts;
     texts.Visible();
@@ -762,13 +806,16 @@ void RunLine(const std::string& line) {
     names >> report;
     std::set<std::string> skip;
     while (names >> name) skip.insert(name);
-    TTextRecord texts;
+    TTextRecord& texts = StartTextRecord();
     texts.Visible();  // the windows as the script left them, before the walk changes them
+    // The questions the script met on its way here.
+    for (size_t q = 0; q < Dialogs().Asked().size(); ++q) texts.Question(Dialogs().Asked()[q], "script" + std::to_string(q + 1));
     TMenuWalk(std::move(skip), &texts).Run();
     texts.Visible();
     // The windows made on first use that the walk did not reach are made now, so that every
     // window of the program is checked.
     for (const TStartupForm& form : FormsOnFirstUse()) form.Create(*Application);
+    MainForm->DebugWindow();
     for (int i = 0; i < Screen->FormCount(); ++i) {
       TCustomForm* form = Screen->Forms(i);
       if (texts.Seen(*form) || form->Name().empty()) continue;
@@ -795,8 +842,9 @@ void RunLine(const std::string& line) {
     throw Exception("unknown action: " + line);
 }
 
-// The script's lines; `answers` true runs only the answers it starts with (they answer the
-// questions of the start-up), false runs the rest.
+// The script's lines; `answers` true runs only the answers (and the start of the text record)
+// it starts with: they answer the questions of the start-up and record its windows; false
+// runs the rest.
 void RunScript(const std::string& fileName, bool answers) {
   try {
     std::istringstream lines(ReadFileBytes(ProgramFileName(fileName)));
@@ -804,7 +852,7 @@ void RunScript(const std::string& fileName, bool answers) {
     bool leading = true;
     while (g_exitCode == 0 && std::getline(lines, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      leading = leading && line.rfind("answer", 0) == 0;
+      leading = leading && (line.rfind("answer", 0) == 0 || line.rfind("record-texts", 0) == 0);
       if (leading == answers)
         RunLine(line);
       else if (answers)

@@ -1,6 +1,7 @@
 // Tests drive the real program through a script of actions: $QUILLOMARK_TEST_SCRIPT names a
-// file that runs once the message loop has started; the answers it starts with are queued
-// before the start-up, for its questions. One action a line ('#' starts a comment):
+// file that runs once the message loop has started; the answers (and record-texts) it starts
+// with run before the start-up, for its questions and windows. One action a line ('#' starts
+// a comment):
 //   click NAME       clicks the main window's component NAME (menu item, control or action) as
 //                    a user does; fails when no user could (hidden, disabled, closed-off menu);
 //                    "FORM.NAME" clicks a control of another window up now, as in-window does
@@ -13,7 +14,8 @@
 //                    (messagedlg, messagebox, form: a dialog window of the program's own, left
 //                    unshown; "answer form N STEP..." shows it, takes the STEPs in it and
 //                    closes it with N: a STEP is a key pressed in its focused control,
-//                    "type:TEXT" typed there, "click:NAME", its control NAME clicked, or
+//                    "type:TEXT" typed there, "click:NAME", its control NAME clicked,
+//                    "pick:NAME:N", item N of its radio group NAME chosen, or
 //                    "place:FILE", its place on the
 //                    screen written to FILE as "LEFT TOP WIDTH HEIGHT"); questions go to a scripted
 //                    dialog service, and
@@ -33,9 +35,15 @@
 //   walk-menus REPORT [NAME...]  opens every main-menu entry and clicks every enabled item once
 //                    (but the NAMEd ones, menus of the bar too), answering questions with Cancel/No/OK and closing
 //                    windows left up; writes what it did to REPORT, fails on an error box
-//   check-texts REPORT [NAME...]  walks as walk-menus does, then shows every other window a
-//                    moment; writes each text the windows showed (title, captions, items,
-//                    questions) to REPORT: "PATH<TAB>KIND<TAB>clipped|fits NEED/ROOM<TAB>TEXT"
+//   record-texts [FOLDER]  records the texts of the windows up now, of each window the plans
+//                    use from now on and of every window as it goes, for check-texts; with a
+//                    FOLDER, a picture of each window as first recorded goes there (NAME.png)
+//   check-texts REPORT [NAME...]  records as record-texts, walks as walk-menus does, then shows
+//                    every other window a moment; writes each text the windows showed (title,
+//                    captions, items of lists and drop-downs, column captions, questions, those
+//                    the script asked before too) to REPORT: "PATH<TAB>KIND<TAB>clipped|fits
+//                    NEED/ROOM|covered by PATH<TAB>TEXT"; a path that showed another text later
+//                    gives it as "PATH~N"
 //   walked-enabled [NAME...]  fails for a command the walks so far found disabled in every
 //                    state they visited, but the NAMEd ones
 //   open FILE        opens FILE as File > Open does (what goes wrong is asked, as there)

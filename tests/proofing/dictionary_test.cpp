@@ -9,28 +9,11 @@
 #include "platform/streams.h"
 #include "proofing/spell.h"
 #include "spell_fixtures.h"
+#include "tests/proofing/golden_dictionary.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A packed dictionary written byte by byte: header, then the front-coded stream
-// 1 "cat" 4 "s" 1 "dog" 1 "ox": cat, cats, dog, ox (three characters of "cat" shared by "cats").
-std::string GoldenPacked(uint32_t DataSize) {
-  TQDictHeader header;
-  header.SetLcid(LANG_ENGLISH_US);
-  header.SetTitle("Golden");
-  header.SetDataName("golden");
-  header.SetGroupNumber(1);
-  header.SetOnByDefault(1);
-  header.SetDataSize(DataSize);
-  header.SetWordCount(4);
-  header.SetGroup(2, 0, 1);
-  header.SetGroup(3, 2, 2);
-  header.SetGroup(4, 8, 1);
-  return std::string(header.Bytes.data(), kDictHeaderSize) +
-         std::string("\x01" "cat" "\x04" "s" "\x01" "dog" "\x01" "ox");
-}
 
 void SetAge(const std::string& File, std::chrono::seconds Age) {
   std::filesystem::last_write_time(File, std::filesystem::file_time_type::clock::now() - Age);

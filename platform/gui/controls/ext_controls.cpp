@@ -404,8 +404,9 @@ void TRadioGroup::ArrangeButtons() {
   if (buttons.isEmpty()) return;
   int cols = std::max(1, columns_);
   int rows = (int(buttons.size()) + cols - 1) / cols;
-  int title = QFontMetrics(ToQFont(*Font())).height();
-  int top = title + 2, left = 8;
+  // Below the title and the frame's top line, where the style puts the box's contents.
+  const int title = QFontMetrics(ToQFont(*Font())).height();
+  const int top = std::max(title + 2, ExistingWidget()->contentsRect().top()), left = 8;
   int colWidth = (Width() - left - 4) / cols;
   int rowHeight = std::max((Height() - top - 4) / rows, 1);
   for (QAbstractButton* b : buttons) {

@@ -108,10 +108,15 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), canvas_(std::m
   Screen->AddForm(this);
 }
 
+namespace {
+std::function<void(TCustomForm&)>& FormGoingHook();
+}  // namespace
+
 void TCustomForm::BeforeDestruction() {
   TWinControl::BeforeDestruction();
   if (destroyFired_) return;
   destroyFired_ = true;
+  if (Visible() && FormGoingHook()) FormGoingHook()(*this);
   if (OnDestroy) GuardedCall([this] { OnDestroy(this); });
 }
 
@@ -132,9 +137,16 @@ std::function<void(TCustomForm&)>& FormLayoutHook() {
   static std::function<void(TCustomForm&)> hook;
   return hook;
 }
+
+std::function<void(TCustomForm&)>& FormGoingHook() {
+  static std::function<void(TCustomForm&)> hook;
+  return hook;
+}
 }  // namespace
 
 void SetFormLayoutHook(std::function<void(TCustomForm&)> hook) { FormLayoutHook() = std::move(hook); }
+
+void SetFormGoingHook(std::function<void(TCustomForm&)> hook) { FormGoingHook() = std::move(hook); }
 
 void TCustomForm::ReadForm() {
   ReadComponentRes(*this);
@@ -244,6 +256,7 @@ void TCustomForm::SetVisible(bool visible) {
     else w->show();
     if (activeControl_ && activeControl_->CanFocus()) activeControl_->SetFocus();
   } else {
+    if (FormGoingHook()) FormGoingHook()(*this);
     TControl::SetVisible(false);
     if (WidgetCreated()) {
       ExistingWidget()->hide();

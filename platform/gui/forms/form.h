@@ -143,3 +143,6 @@ public:
 // Called for every form once its layout is read, before its OnCreate (the interface language
 // sets the texts of forms made after it was applied); an empty hook removes it.
 void SetFormLayoutHook(std::function<void(TCustomForm&)> hook);
+// Called for a form on the screen as it goes (hidden, or freed while shown), while it still
+// shows what it showed: the test scripts record the texts of windows that stand only a moment.
+void SetFormGoingHook(std::function<void(TCustomForm&)> hook);

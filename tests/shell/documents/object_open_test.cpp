@@ -190,7 +190,7 @@ TEST_F(ObjectCommandsTest, TheObjectDialogsSpeakTheInterfaceLanguage) {
     typeLabel = GetStrProp(*r.Form->FindComponent("TypeLabel"), "Caption");
   });
   main->ObjectProperties1->Click();
-  EXPECT_EQ(caption, "\xd1\xe2\xee\xe9\xf1\xf2\xe2\xe0: Package");  // "Свойства: Package"
+  EXPECT_EQ(caption, "\xd1\xe2\xee\xe9\xf1\xf2\xe2\xe0: \xcf\xe0\xea\xe5\xf2");  // "Свойства: Пакет"
   EXPECT_EQ(typeLabel, "\xd2\xe8\xef:");                            // "Тип:"
   // Every value stands clear of its label, the longest Russian one ("Расположение:") too.
   dialogs.Answer(TDialogKind::Form, mrCancel, [&](TDialogRequest& r) {

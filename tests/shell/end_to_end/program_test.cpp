@@ -12,7 +12,6 @@
 #include "platform/gui/application.h"
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/std_controls.h"
-#include "proofing/dictionary_format.h"
 #include "shell/dialogs/about_box.h"
 #include "shell/startup/form_list.h"
 #include "shell/preferences/preferences.h"
@@ -20,6 +19,7 @@
 #include "shell/startup/splash_form.h"
 #include "tests/shell/preferences/preferences_test_env.h"
 #include "tests/shell/end_to_end/program_test_util.h"
+#include "tests/proofing/golden_dictionary.h"
 #include "textcore/rich_edit.h"
 #include "textcore/win_registry.h"
 
@@ -194,19 +194,7 @@ TEST(ProgramTest, APackedDictionaryIsUnpackedAtTheStart) {
   ProgramFolders f;
   const std::string folder = f.Path("dict") + "/";
   std::filesystem::create_directories(folder);
-  TQDictHeader header;
-  header.SetLcid(LANG_ENGLISH_US);
-  header.SetTitle("Golden");
-  header.SetDataName("golden");
-  header.SetGroupNumber(1);
-  header.SetDataSize(12);
-  header.SetWordCount(4);
-  header.SetGroup(2, 0, 1);
-  header.SetGroup(3, 2, 2);
-  header.SetGroup(4, 8, 1);
-  const std::string bytes(header.Bytes.data(), kDictHeaderSize);
-  f.Write("dict/golden.qdp", bytes + "\x01" "cat" "\x04" "s" "\x01" "dog" "\x01" "ox");
-  f.Write("dict/golden.qdi", bytes);
+  WriteGoldenPacked(folder, 12);
   {
     ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
     TWinRegistry(HKEY_LOCAL_MACHINE, "Software\\Vortanel\\Shared").WriteString("Proof", "DicPath", folder);

@@ -13,29 +13,11 @@
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/controls/std_controls.h"
 #include "proofing/dictionary.h"
-#include "proofing/dictionary_format.h"
 #include "proofing/spell_unpack_form.h"
 #include "tests/shell/preferences/preferences_test_env.h"
+#include "tests/proofing/golden_dictionary.h"
 
 namespace {
-
-// A packed dictionary of four words ("oxcatdogcats", 12 bytes) whose header claims `DataSize`.
-void WritePacked(const std::string& Folder, uint32_t DataSize) {
-  TQDictHeader header;
-  header.SetLcid(LANG_ENGLISH_US);
-  header.SetTitle("Golden");
-  header.SetDataName("golden");
-  header.SetGroupNumber(1);
-  header.SetOnByDefault(1);
-  header.SetDataSize(DataSize);
-  header.SetWordCount(4);
-  header.SetGroup(2, 0, 1);
-  header.SetGroup(3, 2, 2);
-  header.SetGroup(4, 8, 1);
-  const std::string bytes(header.Bytes.data(), kDictHeaderSize);
-  WriteFileAtomic(Folder + "golden.qdp", bytes + "\x01" "cat" "\x04" "s" "\x01" "dog" "\x01" "ox");
-  WriteFileAtomic(Folder + "golden.qdi", bytes);
-}
 
 class SpellUnpackTest : public ::testing::Test {
 protected:
@@ -53,7 +35,7 @@ TEST_F(SpellUnpackTest, ShowsTheStepsAndTheFreeSpace) {
   EXPECT_EQ(Unpack.Label1->Caption(),
             "Spell-checker dictionaries are distributed in the compressed form. Please wait, while the "
             "dictionaries are being unpacked.");
-  WritePacked(Folder, 12);
+  WriteGoldenPacked(Folder, 12);
   TQDictionary dictionary(Folder + "golden.qdi", &Unpack);
   EXPECT_TRUE(dictionary.IsReady());
   EXPECT_TRUE(Unpack.Visible());
@@ -68,7 +50,7 @@ TEST_F(SpellUnpackTest, ShowsTheStepsAndTheFreeSpace) {
 
 TEST_F(SpellUnpackTest, SizeMismatchAndFullDiskAreReportedAndNothingIsLeft) {
   // The header claims 13 bytes: the check after writing fails.
-  WritePacked(Folder, 13);
+  WriteGoldenPacked(Folder, 13);
   Dialogs.Answer(TDialogKind::MessageDlg, mrOk);
   {
     TQDictionary dictionary(Folder + "golden.qdi", &Unpack);
@@ -82,7 +64,7 @@ TEST_F(SpellUnpackTest, SizeMismatchAndFullDiskAreReportedAndNothingIsLeft) {
 
   // A full disk: files of this process may not grow beyond 5 bytes while it unpacks.
   std::filesystem::remove(Folder + "golden.qdp");
-  WritePacked(Folder, 12);
+  WriteGoldenPacked(Folder, 12);
   Dialogs.Answer(TDialogKind::MessageDlg, mrOk).Answer(TDialogKind::MessageDlg, mrOk);
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
