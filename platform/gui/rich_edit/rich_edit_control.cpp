@@ -43,6 +43,41 @@ std::u16string FromQt(const QString& text) {
 
 namespace {
 
+// The table cell a paragraph belongs to: its row's and its cell's numbers (0, 0 outside tables).
+std::pair<int, int> CellOf(const QTextBlock& b) {
+  if (!b.isValid()) return {0, 0};
+  const QTextBlockFormat f = b.blockFormat();
+  return {f.intProperty(rich_edit::TableRowProperty), f.intProperty(rich_edit::TableCellProperty)};
+}
+
+// Whether paragraphs `a` and `b` are of different cells, or one of a cell and one not.
+bool CellsApart(const QTextBlock& a, const QTextBlock& b) {
+  return a.isValid() && b.isValid() && CellOf(a) != CellOf(b);
+}
+
+// The paragraph ends inside the selection of `c`, each with whether it ends a table cell (or
+// lies between a table and the text beside it).
+std::vector<std::pair<int, bool>> SelectedEnds(const QTextCursor& c) {
+  std::vector<std::pair<int, bool>> ends;
+  const int end = c.selectionEnd();
+  for (QTextBlock b = c.document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+    const int at = b.position() + b.length() - 1;
+    if (at >= end) break;
+    ends.emplace_back(at, CellsApart(b, b.next()));
+  }
+  return ends;
+}
+
+}  // namespace
+
+bool rich_edit::CrossesCells(const QTextCursor& c) {
+  if (!c.hasSelection()) return false;
+  const auto ends = SelectedEnds(c);
+  return std::any_of(ends.begin(), ends.end(), [](const auto& end) { return end.second; });
+}
+
+namespace {
+
 bool IsWordChar(char16_t c) { return QChar(c).isLetterOrNumber() || c == u'_'; }
 
 // Calls visit(a, z, format) for each piece [a, z) of alike formatted text in [start, end).
@@ -195,7 +230,7 @@ void RichEditControl::Impl::UpdateAttachment() {
   attaching = true;
   if (show) {
     attached = true;
-    layout = new rich_edit::DocumentLayout(&doc);
+    layout = new rich_edit::DocumentLayout(&doc, rich_edit::RowsIn(rows));
     doc.setDocumentLayout(layout);
     layout->SetCaretSource([this] { return window ? window->textCursor().position() : 0; });
     window->setDocument(&doc);
@@ -293,7 +328,42 @@ void RichEditControl::Impl::Insert(QTextCursor& cursor, std::u16string_view text
     }
     if (int(text.size()) > room) text = text.substr(0, size_t(room));
   }
+  if (rich_edit::CrossesCells(cursor)) return ReplaceAcrossCells(cursor, text, format);
   cursor.insertText(ToQt(text), format);
+}
+
+void RichEditControl::Impl::ReplaceAcrossCells(QTextCursor& cursor, std::u16string_view text,
+                                               const QTextCharFormat& format) {
+  const int start = cursor.selectionStart(), end = cursor.selectionEnd();
+  const auto ends = SelectedEnds(cursor);
+  std::vector<std::u16string_view> parts;
+  for (size_t from = 0;;) {
+    const size_t at = text.find(RichParagraphEnd, from);
+    parts.push_back(text.substr(from, at == text.npos ? text.npos : at - from));
+    if (at == text.npos) break;
+    from = at + 1;
+  }
+  const bool byParagraph = parts.size() == ends.size() + 1;
+  // The pieces of the selection between the ends kept, and the text each gets.
+  std::vector<std::pair<int, int>> pieces;
+  int from = start;
+  for (const auto& [at, cell] : ends) {
+    if (!byParagraph && !cell) continue;
+    pieces.emplace_back(from, at);
+    from = at + 1;
+  }
+  pieces.emplace_back(from, end);
+  if (!byParagraph) parts.assign(pieces.size(), {});
+  if (!byParagraph) parts[0] = text;
+  cursor.beginEditBlock();
+  for (size_t k = pieces.size(); k-- > 0;) {
+    QTextCursor piece(cursor.document());
+    piece.setPosition(pieces[k].first);
+    piece.setPosition(pieces[k].second, QTextCursor::KeepAnchor);
+    piece.insertText(ToQt(parts[k]), format);
+  }
+  cursor.endEditBlock();
+  cursor.setPosition(start + int(text.size()));
 }
 
 void RichEditControl::Impl::NotifySelection() {
@@ -322,11 +392,13 @@ void RichEditControl::Impl::OnContentsChange(int position, int removed, int adde
 void RichEditControl::Impl::RepaintMoves() {
   if (!Attached()) return;
   // The window repaints only where it finds the caret and the selection were, which it cannot
-  // find in a paragraph laid out in pieces: then all is repainted.
+  // find in a paragraph laid out in pieces, nor a selection's in table cells side by side: then
+  // all is repainted.
   const QTextCursor c = window->textCursor();
-  const bool inPieces = layout->InPieces(c.position()) || layout->InPieces(c.anchor());
-  if (inPieces || movedInPieces) window->viewport()->update();
-  movedInPieces = inPieces;
+  const bool astray = layout->InPieces(c.position()) || layout->InPieces(c.anchor()) ||
+                      (c.hasSelection() && (layout->InTable(c.position()) || layout->InTable(c.anchor())));
+  if (astray || movedAstray) window->viewport()->update();
+  movedAstray = astray;
 }
 
 QRect RichEditControl::Impl::CaretRect(int position) const {
@@ -488,7 +560,7 @@ void Window::SelectLines(int anchorY, int y, bool paragraphs) {
 void Window::keyPressEvent(QKeyEvent* event) {
   if (!d) return QTextEdit::keyPressEvent(event);
   // In a long paragraph the window's own moves would look at the whole paragraph at once.
-  if (d->Attached() && LongLineKey(event)) return;
+  if (d->Attached() && (LongLineKey(event) || TableKey(event))) return;
   goalX = -1;
   if (event->matches(QKeySequence::Paste)) {
     d->q.Paste();
@@ -514,6 +586,13 @@ void Window::keyPressEvent(QKeyEvent* event) {
         event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete && d->Length() >= d->maxLength)
       return;
     if (d->typingFormatSet && start == end) setCurrentCharFormat(d->typingFormat);
+    // A selection across table cells is emptied cell by cell first: the cells stay.
+    if (CrossesCells(c)) {
+      const bool cut = event->matches(QKeySequence::Cut);
+      if (cut) copy();
+      d->q.ReplaceSel(u"");
+      if (cut || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) return;
+    }
   }
   const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
   if (typed && !overwriteMode() && d->Attached() && d->layout->InPieces(start)) return TypeInPieces(event->text());
@@ -632,6 +711,40 @@ void Window::paintEvent(QPaintEvent* event) {
     if (shift != 0 || d->layout->documentSize().height() != height) viewport()->update();
   }
   QTextEdit::paintEvent(event);
+}
+
+bool Window::TableKey(QKeyEvent* event) {
+  const QTextCursor c = textCursor();
+  const int pos = c.position();
+  const QTextBlock b = c.block();
+  const int key = event->key();
+  // A cell's end is kept: keys that would join a cell's paragraph to one outside it do nothing.
+  if (!c.hasSelection() && !d->readOnly) {
+    if (key == Qt::Key_Backspace && pos == b.position() && CellsApart(b.previous(), b)) return true;
+    if (key == Qt::Key_Delete && pos == b.position() + b.length() - 1 && CellsApart(b, b.next())) return true;
+  }
+  // Up and down go to the line above or below on screen: the cells of a row stand side by side,
+  // not one after the other as in the text.
+  if ((key != Qt::Key_Up && key != Qt::Key_Down) || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+    return false;
+  if (!d->layout->InTable(pos) && !CellOf(b.previous()).first && !CellOf(b.next()).first) return false;
+  const QRectF caret = d->layout->CaretRect(pos);
+  if (goalX < 0 || pos != goalAt) goalX = caret.left();
+  const auto line = d->layout->LineSpan(pos);
+  // Past the end of a cell lower than its row the same line is hit: further on, line by line.
+  const double step = std::max<qreal>(1, caret.height()), bottom = d->layout->documentSize().height();
+  int to = pos;
+  for (double y = key == Qt::Key_Up ? caret.top() - 1 : caret.bottom() + 1; y >= 0 && y < bottom;
+       y += key == Qt::Key_Up ? -step : step) {
+    to = d->layout->hitTest(QPointF(goalX, y), Qt::FuzzyHit);
+    if (to >= 0 && d->layout->LineSpan(to) != line) break;
+    to = pos;
+  }
+  QTextCursor moved = c;
+  moved.setPosition(to, event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+  setTextCursor(moved);
+  goalAt = to;
+  return true;
 }
 
 bool Window::LongLineKey(QKeyEvent* event) {

@@ -64,6 +64,7 @@ struct TPrinterDevice::Impl {
   const RichEditControl* control = nullptr;
   double width = -1, height = -1;
   std::unique_ptr<QTextDocument> doc;
+  std::map<int, TRichTableRow> rows;  // the text's table rows
   rich_edit::DocumentLayout* layout = nullptr;  // owned by doc
 
   QPainter& Canvas() {
@@ -82,7 +83,8 @@ struct TPrinterDevice::Impl {
     doc.reset(source.d->doc.clone());
     doc->setDocumentMargin(0);
     doc->setTextWidth(textWidth);
-    layout = new rich_edit::DocumentLayout(doc.get());
+    rows = source.d->rows;
+    layout = new rich_edit::DocumentLayout(doc.get(), rich_edit::RowsIn(rows));
     // Spacing or a line taller than a page would leave pages without text.
     layout->SetTallest(pageHeight);
     doc->setDocumentLayout(layout);
