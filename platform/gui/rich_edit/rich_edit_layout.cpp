@@ -515,12 +515,63 @@ struct DocumentLayout::Impl {
     return found.isValid() ? found : parts.back().first;
   }
 
+  // A band of a row's lines: lines of its cells that lie beside each other, so that a page may
+  // end between two bands but not inside one. `start` is the first position of its topmost
+  // line; `holds` tells whether one of its lines holds the position asked about.
+  struct Band {
+    int start = 0;
+    double top = 0, bottom = 0;
+    bool holds = false;
+  };
+
+  // The bands of the laid out row that starts at `first` (number `index`), top down: the first
+  // from the row's top, the last to its bottom.
+  std::vector<Band> RowBands(const QTextBlock& first, int index, int position) {
+    struct Line {
+      double top, bottom;
+      int start;
+      bool holds;
+    };
+    std::vector<Line> lines;
+    const double rowTop = TopOf(index), rowBottom = rowTop + heights.At(index).height;
+    for (const auto& part : RowParts(first)) {
+      const QTextBlock& b = part.first;
+      const CellPlace* place = PlaceOf(b);
+      const Frame f = FrameOf(b);
+      const QTextLayout& layout = *b.layout();
+      const double top = rowTop + (place ? place->top : 0) + f.before;
+      for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int start = b.position() + line.textStart(), end = start + line.textLength();
+        const bool holds = position >= start && (position < end || (i + 1 == layout.lineCount() && position == end));
+        lines.push_back({top + line.y(), top + line.y() + f.Advance(line.height()), start, holds});
+      }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.top < b.top; });
+    std::vector<Band> bands;
+    for (const Line& line : lines) {
+      if (bands.empty() || line.top >= bands.back().bottom) bands.push_back({line.start, line.top, line.bottom, false});
+      bands.back().bottom = std::max(bands.back().bottom, line.bottom);
+      bands.back().holds = bands.back().holds || line.holds;
+    }
+    if (bands.empty()) bands.push_back({first.position(), rowTop, rowBottom, false});
+    bands.front().top = rowTop;
+    bands.back().bottom = std::max(bands.back().bottom, rowBottom);
+    return bands;
+  }
+
   // Draws the laid out row that starts at `first` (number `index`): its paragraphs and the
   // borders of its cells. Returns its last paragraph.
   QTextBlock DrawRow(QPainter* painter, const PaintContext& context, const QTextBlock& first, int index) {
     const auto parts = RowParts(first);
-    for (size_t k = 0; k < parts.size(); ++k) DrawParagraph(painter, context, parts[k].first, index + int(k));
     const double top = TopOf(index), bottom = top + heights.At(index).height;
+    // Only what the clip holds: a layout draws a line above its clip as well.
+    const QRectF& clip = context.clip;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      const CellPlace* place = PlaceOf(parts[k].first);
+      if (!clip.isValid() || !place || (top + place->top < clip.bottom() && top + place->top + place->height > clip.top()))
+        DrawParagraph(painter, context, parts[k].first, index + int(k));
+    }
     painter->save();
     painter->setPen(QPen(context.palette.color(QPalette::Text), 1));
     for (const Column& c : ColumnsOf(parts)) {
@@ -584,11 +635,14 @@ struct DocumentLayout::Impl {
     for (QTextBlock b = doc->findBlock(position); b.isValid(); b = b.next()) {
       const int index = b.blockNumber(), at = position - b.position();  // negative past it
       if (InTable(b)) {
-        // A row is one line: a page holds the whole row.
+        // A row's lines go by bands, from the one holding `position` (the first when the
+        // position lies before the row).
         const auto [first, row] = RowStart(b, index);
         Ensure(first, row);
-        const double top = TopOf(row);
-        if (!visit(first.position(), top, top + heights.At(row).height)) return;
+        const std::vector<Band> bands = RowBands(first, row, position);
+        auto band = std::find_if(bands.begin(), bands.end(), [](const Band& x) { return x.holds; });
+        for (band = band == bands.end() ? bands.begin() : band; band != bands.end(); ++band)
+          if (!visit(band->start, band->top, band->bottom)) return;
         for (QTextBlock next = b.next(); next.isValid() && FrameOf(next).row == FrameOf(b).row; next = next.next()) b = next;
         continue;
       }
