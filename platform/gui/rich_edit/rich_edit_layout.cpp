@@ -447,17 +447,29 @@ struct DocumentLayout::Impl {
     return Columns(FrameOf(parts.front().first).row, parts.back().second + 1);
   }
 
-  // Lays out the row that starts at `first` (paragraph number `index`): each paragraph in its
-  // cell's column under the cell's paragraphs before it. The row is as high as its highest
-  // cell; the height is recorded at its first paragraph, 0 at the others.
-  void LayOutRow(const QTextBlock& first, int index) {
+  // Stacks the paragraphs of the row that starts at `first` (paragraph number `index`) in their
+  // cells: `measure(b, k, column, top)` gives paragraph k's height at height `top` of its cell.
+  // The row is as high as its highest cell (`kept` instead when that is not negative); the
+  // height is recorded at its first paragraph and 0 at the others, with stamp `pass`. Returns how
+  // many paragraphs the row has.
+  template <class Measure> int StackRow(const QTextBlock& first, int index, uint32_t pass, Measure measure, double kept = -1) {
     const auto parts = RowParts(first);
     const std::vector<Column> columns = ColumnsOf(parts);
     std::vector<qreal> filled(columns.size(), 0);
     for (size_t k = 0; k < parts.size(); ++k) {
       const auto& [b, cell] = parts[k];
+      filled[size_t(cell)] += measure(b, int(k), columns[size_t(cell)], filled[size_t(cell)]);
+      if (k > 0) heights.Set(index + int(k), {0, pass});
+    }
+    heights.Set(index, {float(kept >= 0 ? kept : *std::max_element(filled.begin(), filled.end())), pass});
+    return int(parts.size());
+  }
+
+  // Lays out the row that starts at `first` (paragraph number `index`), each paragraph in its
+  // cell's column under the cell's paragraphs before it.
+  void LayOutRow(const QTextBlock& first, int index) {
+    StackRow(first, index, stamp, [&](const QTextBlock& b, int k, const Column& c, qreal top) {
       const Frame f = FrameOf(b);
-      const Column& c = columns[size_t(cell)];
       const QTextBlockFormat bf = b.blockFormat();
       QTextLayout* layout = b.layout();
       layout->setTextOption(OptionFor(b, bf));
@@ -465,36 +477,27 @@ struct DocumentLayout::Impl {
       auto* place = dynamic_cast<CellPlace*>(b.userData());
       if (!place) QTextBlock(b).setUserData(place = new CellPlace);
       place->stamp = stamp;
-      place->fromFirst = int(k);
+      place->fromFirst = k;
       place->x = c.textLeft;
       place->width = c.textWidth;
-      place->top = filled[size_t(cell)];
+      place->top = top;
       place->height = height;
-      filled[size_t(cell)] += height;
-      if (k > 0) heights.Set(index + int(k), {0, stamp});
-    }
-    heights.Set(index, {float(*std::max_element(filled.begin(), filled.end())), stamp});
-    widestRow = std::max(widestRow, columns.back().right);
-    widest = std::max(widest, widestRow);
+      widestRow = std::max(widestRow, c.right);
+      widest = std::max(widest, widestRow);
+      return height;
+    });
   }
 
-  // Gives the row that starts at `first` (paragraph number `index`) an estimated height at its
-  // first paragraph (`kept` instead when that is not negative) and forgets where its paragraphs
-  // lay; returns how many paragraphs it has.
+  // Gives the row that starts at `first` (paragraph number `index`) an estimated height
+  // (`kept` instead when that is not negative) and forgets where its paragraphs lay; returns
+  // how many paragraphs it has.
   int EstimateRow(const QTextBlock& first, int index, double kept = -1) {
-    const auto parts = RowParts(first);
-    const std::vector<Column> columns = ColumnsOf(parts);
-    std::vector<qreal> filled(columns.size(), 0);
-    for (size_t k = 0; k < parts.size(); ++k) {
-      const auto& [b, cell] = parts[k];
+    const auto estimate = [&](const QTextBlock& b, int, const Column& c, qreal) {
       const Frame f = FrameOf(b);
-      const qreal width = columns[size_t(cell)].textWidth - f.left - f.right;
-      filled[size_t(cell)] += f.before + f.after + EstimateLines(f, MetricsOf(b), width, b.length() - 1, true);
       QTextBlock(b).setUserData(nullptr);
-      if (k > 0) heights.Set(index + int(k), {});
-    }
-    heights.Set(index, {float(kept >= 0 ? kept : *std::max_element(filled.begin(), filled.end())), 0});
-    return int(parts.size());
+      return f.before + f.after + EstimateLines(f, MetricsOf(b), c.textWidth - f.left - f.right, b.length() - 1, true);
+    };
+    return StackRow(first, index, 0, estimate, kept);
   }
 
   // The paragraph of the laid out row that starts at `first` (number `index`) that `point`
