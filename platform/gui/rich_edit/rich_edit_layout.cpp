@@ -420,48 +420,56 @@ struct DocumentLayout::Impl {
     return parts;
   }
 
-  // The columns of the `cells` cells of row number `row`: from the row's left edge, each to its
-  // right edge, its text inside the row's gap on either side. A cell without an edge of its
-  // own, or with one left of the previous, is an inch wide.
-  std::vector<Column> Columns(int row, int cells) const {
+  // The shape of a row: its cells' columns, and the space above and below their text.
+  struct RowShape {
+    std::vector<Column> columns;
+    qreal top = 0, bottom = 0;
+  };
+
+  // The shape of a row of `cells` cells of row number `row`: the columns from the row's left
+  // edge, each to its cell's right edge, its text inside the row's padding (or gap) on either
+  // side. A cell without an edge of its own, or with one left of the previous, is an inch wide.
+  RowShape Shape(int row, int cells) const {
     static const TRichTableRow none;
     const TRichTableRow* defined = rows ? rows(row) : nullptr;
     const TRichTableRow& r = defined ? *defined : none;
-    const qreal gap = TwipsToPixels(std::max(0, r.Gap));
-    std::vector<Column> columns(size_t(std::max(1, cells)));
+    const auto pad = [&](int padding, int otherwise) { return TwipsToPixels(std::max(0, padding >= 0 ? padding : otherwise)); };
+    const qreal padLeft = pad(r.PadLeft, r.Gap), padRight = pad(r.PadRight, r.Gap);
+    RowShape shape{std::vector<Column>(size_t(std::max(1, cells))), pad(r.PadTop, 0), pad(r.PadBottom, 0)};
     qreal left = TwipsToPixels(r.Left);
-    for (size_t i = 0; i < columns.size(); ++i) {
-      Column& c = columns[i];
+    for (size_t i = 0; i < shape.columns.size(); ++i) {
+      Column& c = shape.columns[i];
       const qreal right = i < r.Cells.size() ? TwipsToPixels(r.Cells[i].Right) : left;
       c.left = left;
       c.right = right > left ? right : left + TwipsToPixels(1440);
       c.borders = i < r.Cells.size() ? r.Cells[i].Borders : 0;
-      c.textLeft = c.left + gap;
-      c.textWidth = std::max<qreal>(1, c.right - c.left - 2 * gap);
+      c.textLeft = c.left + padLeft;
+      c.textWidth = std::max<qreal>(1, c.right - c.left - padLeft - padRight);
       left = c.right;
     }
-    return columns;
+    return shape;
   }
 
-  std::vector<Column> ColumnsOf(const std::vector<std::pair<QTextBlock, int>>& parts) {
-    return Columns(FrameOf(parts.front().first).row, parts.back().second + 1);
+  RowShape ShapeOf(const std::vector<std::pair<QTextBlock, int>>& parts) {
+    return Shape(FrameOf(parts.front().first).row, parts.back().second + 1);
   }
 
   // Stacks the paragraphs of the row that starts at `first` (paragraph number `index`) in their
-  // cells: `measure(b, k, column, top)` gives paragraph k's height at height `top` of its cell.
-  // The row is as high as its highest cell (`kept` instead when that is not negative); the
-  // height is recorded at its first paragraph and 0 at the others, with stamp `pass`. Returns how
-  // many paragraphs the row has.
+  // cells: `measure(b, k, column, top)` gives paragraph k's height at height `top` of the row.
+  // The row is as high as its highest cell with the space above and below (`kept` instead when
+  // that is not negative); the height is recorded at its first paragraph and 0 at the others,
+  // with stamp `pass`. Returns how many paragraphs the row has.
   template <class Measure> int StackRow(const QTextBlock& first, int index, uint32_t pass, Measure measure, double kept = -1) {
     const auto parts = RowParts(first);
-    const std::vector<Column> columns = ColumnsOf(parts);
-    std::vector<qreal> filled(columns.size(), 0);
+    const RowShape shape = ShapeOf(parts);
+    std::vector<qreal> filled(shape.columns.size(), shape.top);
     for (size_t k = 0; k < parts.size(); ++k) {
       const auto& [b, cell] = parts[k];
-      filled[size_t(cell)] += measure(b, int(k), columns[size_t(cell)], filled[size_t(cell)]);
+      filled[size_t(cell)] += measure(b, int(k), shape.columns[size_t(cell)], filled[size_t(cell)]);
       if (k > 0) heights.Set(index + int(k), {0, pass});
     }
-    heights.Set(index, {float(kept >= 0 ? kept : *std::max_element(filled.begin(), filled.end())), pass});
+    const double height = *std::max_element(filled.begin(), filled.end()) + shape.bottom;
+    heights.Set(index, {float(kept >= 0 ? kept : height), pass});
     return int(parts.size());
   }
 
@@ -505,7 +513,7 @@ struct DocumentLayout::Impl {
   // paragraph that starts above its y.
   QTextBlock CellAt(const QTextBlock& first, int index, const QPointF& point) {
     const auto parts = RowParts(first);
-    const std::vector<Column> columns = ColumnsOf(parts);
+    const std::vector<Column> columns = ShapeOf(parts).columns;
     const qreal x = point.x() - config.margin;
     int cell = 0;
     while (cell + 1 < int(columns.size()) && x >= columns[size_t(cell)].right) ++cell;
@@ -577,7 +585,7 @@ struct DocumentLayout::Impl {
     }
     painter->save();
     painter->setPen(QPen(context.palette.color(QPalette::Text), 1));
-    for (const Column& c : ColumnsOf(parts)) {
+    for (const Column& c : ShapeOf(parts).columns) {
       const qreal left = config.margin + c.left, right = config.margin + c.right;
       if (c.borders & cbLeft) painter->drawLine(QLineF(left, top, left, bottom));
       if (c.borders & cbRight) painter->drawLine(QLineF(right, top, right, bottom));

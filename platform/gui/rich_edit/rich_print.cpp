@@ -232,7 +232,10 @@ int TPrinterDevice::FormatRange(const RichEditControl& control, int first, const
   context.clip = QRectF(-width, page.top + 0.5, 3 * width, std::max(0.0, bottom - page.top - 1));
   QPainter& p = d->Canvas();
   p.save();
-  p.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
+  // A table may reach into the side margins (a row's edge lies left of its text): only the
+  // page's height is cut.
+  const TPrinterMetrics m = Metrics();
+  p.setClipRect(QRect(-m.OffsetX, area.Top, std::max(m.PaperWidth, area.Left + area.Width() + m.OffsetX), area.Height()));
   p.translate(area.Left, area.Top);
   p.scale(scale, scale);
   p.translate(0, -page.top);

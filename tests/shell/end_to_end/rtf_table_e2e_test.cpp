@@ -77,17 +77,22 @@ Caret ReadCaret(const std::string& file) {
 TEST(RtfTablesEndToEnd, CellsAreShownAndPrintedSideBySideAndAClickTypesIntoACell) {
   ProgramFolders f;
   std::filesystem::copy_file(std::string(QM_FIXTURES_DIR) + "/rtf/lo-writer-table.rtf", f.Path("table.rtf"));
-  // The first cell's start, then the second's (a cell end is one position on), and a print.
-  f.Write("look.script", "wait-text Apple\nkey Ctrl+Home\nkey Down\nsave-caret " + f.Path("first.txt") +
+  // The text's start, the first cell's, then the second's (a cell end is one position on), and
+  // a print.
+  f.Write("look.script", "wait-text Apple\nkey Ctrl+Home\nsave-caret " + f.Path("top.txt") +
+                             "\nkey Down\nsave-caret " + f.Path("first.txt") +
                              "\nkey End\nkey Right\nsave-caret " + f.Path("second.txt") +
                              "\nanswer print 1 0 0 " + f.Path("table.pdf") + "\nclick FilePrintItem\nclose\n");
   ProgramRun look({f.Path("table.rtf")}, f.Env("look.script"));
   ASSERT_EQ(look.Wait(60s), 0) << look.Stderr();
+  const Caret top = ReadCaret(f.Path("top.txt"));
   const Caret first = ReadCaret(f.Path("first.txt")), second = ReadCaret(f.Path("second.txt"));
   ASSERT_EQ(second.pos, first.pos + 6);  // "Fruit" and its cell end
   EXPECT_EQ(second.y, first.y);
-  // The first cell's text starts at the row's left edge, the second's at the first's right edge
-  // (no gap between the cells' texts), in the window's pixels.
+  // Each cell's text starts its padding inside the cell's left edge: the first's where the text
+  // above starts (the row's edge lies the padding left of it), the second's the width of the
+  // first cell right of it (in the window's pixels).
+  EXPECT_NEAR(first.x, top.x, 1);
   EXPECT_NEAR(second.x - first.x, (3151 + 55) / 15.0, 2);
   // Printed, each row's cells stand on one height from left to right, the rows one under another.
   const std::vector<PdfWord> words = PdfWords(f.Path("table.pdf"));
