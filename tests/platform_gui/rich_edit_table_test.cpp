@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/rich_text.h"
@@ -179,12 +180,42 @@ TEST_F(RichEditTableTest, ReplacingASelectionAcrossCellsKeepsTheCells) {
     }
     const TRichDocument document = control.Document(false);
     ASSERT_EQ(document.Paragraphs.size(), 6u);
+    EXPECT_FALSE(document.Paragraphs[5].InTable);
     for (int i = 0; i < 4; ++i) {
       const TRichParagraph& p = document.Paragraphs[size_t(i) + 1];
       EXPECT_EQ(p.Text(), c.cells[i]) << i;
       EXPECT_TRUE(p.InTable && p.CellEnd) << i;
       EXPECT_EQ(bool(p.Row), i % 2 == 1) << i;
     }
+  }
+}
+
+// Rows a selection holds whole go with it, and the text after them keeps its own paragraph.
+TEST_F(RichEditTableTest, WholeRowsInASelectionGo) {
+  const struct {
+    const char* name;
+    int start, end;
+    std::u16string text;                  // put in place of the selection
+    std::vector<std::u16string> outside;  // the paragraphs left outside the table
+    size_t rows;
+  } cases[] = {
+      {"the second row and the text after it", cell[2], after + 2, u"", {u"Before", u"ter"}, 1},
+      {"the whole table with text on both sides", before + 3, after + 2, u"text", {u"Beftextter"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load();
+    control.SetSel(c.start, c.end);
+    control.ReplaceSel(c.text);
+    const TRichDocument document = control.Document(false);
+    std::vector<std::u16string> outside;
+    size_t rows = 0;
+    for (const TRichParagraph& p : document.Paragraphs) {
+      if (!p.InTable) outside.push_back(p.Text());
+      rows += bool(p.Row);
+    }
+    EXPECT_EQ(outside, c.outside);
+    EXPECT_EQ(rows, c.rows);
   }
 }
 

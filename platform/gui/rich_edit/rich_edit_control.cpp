@@ -55,25 +55,31 @@ bool CellsApart(const QTextBlock& a, const QTextBlock& b) {
   return a.isValid() && b.isValid() && CellOf(a) != CellOf(b);
 }
 
-// The paragraph ends inside the selection of `c`, each with whether it ends a table cell (or
-// lies between a table and the text beside it).
-std::vector<std::pair<int, bool>> SelectedEnds(const QTextCursor& c) {
-  std::vector<std::pair<int, bool>> ends;
+// Calls visit(b) for each paragraph `b` whose end lies inside the selection of `c`, until it
+// answers false.
+template <class Visit> void SelectedEnds(const QTextCursor& c, Visit visit) {
   const int end = c.selectionEnd();
-  for (QTextBlock b = c.document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
-    const int at = b.position() + b.length() - 1;
-    if (at >= end) break;
-    ends.emplace_back(at, CellsApart(b, b.next()));
-  }
-  return ends;
+  for (QTextBlock b = c.document()->findBlock(c.selectionStart()); b.isValid(); b = b.next())
+    if (b.position() + b.length() - 1 >= end || !visit(b)) return;
+}
+
+// Whether paragraph `b` may go with its end when the text from `start` to `end` is replaced:
+// one outside tables, or one of a row that lies whole in there.
+bool Removable(const QTextBlock& b, int start, int end) {
+  const int row = CellOf(b).first;
+  if (row == 0) return true;
+  QTextBlock first = b, last = b;
+  while (CellOf(first.previous()).first == row) first = first.previous();
+  while (CellOf(last.next()).first == row) last = last.next();
+  return first.position() >= start && last.position() + last.length() - 1 < end;
 }
 
 }  // namespace
 
 bool rich_edit::CrossesCells(const QTextCursor& c) {
-  if (!c.hasSelection()) return false;
-  const auto ends = SelectedEnds(c);
-  return std::any_of(ends.begin(), ends.end(), [](const auto& end) { return end.second; });
+  bool crosses = false;
+  if (c.hasSelection()) SelectedEnds(c, [&](const QTextBlock& b) { return !(crosses = CellsApart(b, b.next())); });
+  return crosses;
 }
 
 namespace {
@@ -335,7 +341,14 @@ void RichEditControl::Impl::Insert(QTextCursor& cursor, std::u16string_view text
 void RichEditControl::Impl::ReplaceAcrossCells(QTextCursor& cursor, std::u16string_view text,
                                                const QTextCharFormat& format) {
   const int start = cursor.selectionStart(), end = cursor.selectionEnd();
-  const auto ends = SelectedEnds(cursor);
+  // The paragraph ends in the selection, each with whether it stays: one between cells stays,
+  // unless the rows on both sides go whole.
+  std::vector<std::pair<int, bool>> ends;
+  SelectedEnds(cursor, [&](const QTextBlock& b) {
+    const bool stays = CellsApart(b, b.next()) && !(Removable(b, start, end) && Removable(b.next(), start, end));
+    ends.emplace_back(b.position() + b.length() - 1, stays);
+    return true;
+  });
   std::vector<std::u16string_view> parts;
   for (size_t from = 0;;) {
     const size_t at = text.find(RichParagraphEnd, from);
@@ -353,14 +366,26 @@ void RichEditControl::Impl::ReplaceAcrossCells(QTextCursor& cursor, std::u16stri
     from = at + 1;
   }
   pieces.emplace_back(from, end);
-  if (!byParagraph) parts.assign(pieces.size(), {});
-  if (!byParagraph) parts[0] = text;
+  if (!byParagraph) {
+    parts.assign(pieces.size(), {});
+    parts[0] = text;
+  }
   cursor.beginEditBlock();
   for (size_t k = pieces.size(); k-- > 0;) {
     QTextCursor piece(cursor.document());
     piece.setPosition(pieces[k].first);
+    // A piece from the start of rows that go whole leaves the paragraph where it ends, with
+    // that paragraph's format (the text would keep the format of its first paragraph).
+    const QTextBlock head = piece.block(), tail = doc.findBlock(pieces[k].second);
+    const bool rowsGo = head != tail && pieces[k].first == head.position() && CellOf(head).first != 0;
+    const QTextBlockFormat tailFormat = tail.blockFormat();
+    const QTextCharFormat tailMark = tail.charFormat();
     piece.setPosition(pieces[k].second, QTextCursor::KeepAnchor);
     piece.insertText(ToQt(parts[k]), format);
+    if (rowsGo) {
+      piece.setBlockFormat(tailFormat);
+      piece.setBlockCharFormat(tailMark);
+    }
   }
   cursor.endEditBlock();
   cursor.setPosition(start + int(text.size()));

@@ -93,7 +93,7 @@ struct CellPlace : QTextBlockUserData {
 // A cell's column in a row: its edges (where its borders are drawn) and its text between them.
 struct Column {
   qreal left = 0, right = 0;          // edges, from the margin
-  qreal textLeft = 0, textWidth = 1;  // the text, inside the gap on either side
+  qreal textLeft = 0, textWidth = 1;  // the text, inside the padding on either side
   uint8_t borders = 0;                // TRichCellBorder bits
 };
 

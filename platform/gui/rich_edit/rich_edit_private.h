@@ -160,9 +160,10 @@ struct RichEditControl::Impl {
   // of the character before the caret.
   QTextCharFormat InsertFormat(const QTextCursor& cursor) const;
   void Insert(QTextCursor& cursor, std::u16string_view text, const QTextCharFormat& format);
-  // Insert in place of a selection across table cells, which keeps the cells' ends: with as many
-  // paragraph ends in `text` as the selection holds, paragraph by paragraph; else `text` takes
-  // the place of the selection's part in its first cell and its other parts are emptied.
+  // Insert in place of a selection across table cells, which keeps the cells' ends (but those
+  // of rows it holds whole): with as many paragraph ends in `text` as the selection holds,
+  // paragraph by paragraph; else `text` takes the place of the selection's part in its first
+  // cell and its other parts are emptied.
   void ReplaceAcrossCells(QTextCursor& cursor, std::u16string_view text, const QTextCharFormat& format);
   // Runs an edit without undo records (the buffer is emptied, as the system control does).
   template <class F> void WithoutUndo(F edit) {
