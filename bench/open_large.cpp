@@ -68,36 +68,35 @@ const std::string& PlainFile() {
   return path;
 }
 
+// A file `name` of about kRtfBytes: `head`, then `unit` again and again, and the closing brace.
+std::string RtfOf(const char* name, const std::string& head, const std::string& unit) {
+  std::string data = head;
+  while (data.size() < kRtfBytes) data += unit;
+  data += "}";
+  const std::string p = (Files().dir / name).string();
+  std::ofstream(p, std::ios::binary) << data;
+  return p;
+}
+
 // RTF paragraphs with bold and coloured words and escaped Cyrillic.
 const std::string& RtfFile() {
-  static const std::string path = [] {
-    std::string data = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
-                       "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 ";
-    const std::string para = "\\'d1\\'fa\\'e5\\'f8\\'fc \\b \\'e6\\'e5\\b0  \\'e5\\'f9\\'b8 {\\cf1 the quick} "
-                             "brown fox jumps over the lazy dog\\par\n";
-    while (data.size() < kRtfBytes) data += para;
-    data += "}";
-    const std::string p = (Files().dir / "formatted.rtf").string();
-    std::ofstream(p, std::ios::binary) << data;
-    return p;
-  }();
+  static const std::string path =
+      RtfOf("formatted.rtf",
+            "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
+            "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 ",
+            "\\'d1\\'fa\\'e5\\'f8\\'fc \\b \\'e6\\'e5\\b0  \\'e5\\'f9\\'b8 {\\cf1 the quick} "
+            "brown fox jumps over the lazy dog\\par\n");
   return path;
 }
 
 // Rows of three cells (the middle one wrapping over a few lines) with a border under them.
 const std::string& RtfTableFile() {
-  static const std::string path = [] {
-    std::string data = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\f0\\fs20 ";
-    const std::string row = "\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\cellx2000\\clbrdrb\\brdrs\\cellx7000"
-                            "\\clbrdrb\\brdrs\\cellx9000\\intbl \\'d1\\'fa\\'e5\\'f8\\'fc \\b \\'e6\\'e5\\b0\\cell"
-                            "\\intbl the quick brown fox jumps over the lazy dog, the quick brown fox jumps over "
-                            "the lazy dog, the quick brown fox jumps over the lazy dog\\cell\\intbl 12\\cell\\row\n";
-    while (data.size() < kRtfBytes) data += row;
-    data += "}";
-    const std::string p = (Files().dir / "table.rtf").string();
-    std::ofstream(p, std::ios::binary) << data;
-    return p;
-  }();
+  static const std::string path =
+      RtfOf("table.rtf", "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\f0\\fs20 ",
+            "\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\cellx2000\\clbrdrb\\brdrs\\cellx7000"
+            "\\clbrdrb\\brdrs\\cellx9000\\intbl \\'d1\\'fa\\'e5\\'f8\\'fc \\b \\'e6\\'e5\\b0\\cell"
+            "\\intbl the quick brown fox jumps over the lazy dog, the quick brown fox jumps over "
+            "the lazy dog, the quick brown fox jumps over the lazy dog\\cell\\intbl 12\\cell\\row\n");
   return path;
 }
 
