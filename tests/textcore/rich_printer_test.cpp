@@ -3,6 +3,7 @@
 // once and in order, pages cut between lines, text at the margins).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -201,6 +202,21 @@ TEST_F(RichPrinterTest, LongTextKeepsEveryLineOnceAndInOrderAcrossPages) {
   EXPECT_EQ(PageCount(printed), pages);
   std::vector<int> expected;
   for (int i = 1; i <= 250; ++i) expected.push_back(i);
+  EXPECT_EQ(PrintedLineNumbers(printed), expected);
+}
+
+// A paragraph of many lines goes on over the pages: each page holds its own lines as text, none
+// from the page before.
+TEST_F(RichPrinterTest, AParagraphOverSeveralPagesKeepsEveryLineOnce) {
+  std::u16string lines = NumberedLines(150);
+  lines.pop_back();
+  std::replace(lines.begin(), lines.end(), u'\r', RichLineBreak);
+  edit->SetTextW(lines);
+  printer->PrintRichEdit(*edit, 1);
+  const std::string printed = PdfText(pdf);
+  EXPECT_GT(PageCount(printed), 2);
+  std::vector<int> expected;
+  for (int i = 1; i <= 150; ++i) expected.push_back(i);
   EXPECT_EQ(PrintedLineNumbers(printed), expected);
 }
 

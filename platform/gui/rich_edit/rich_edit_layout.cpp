@@ -768,7 +768,19 @@ struct DocumentLayout::Impl {
         selections.append({std::max(0, a), std::min(z, length + 1) - std::max(0, a), s.format});
     }
     painter->setPen(context.palette.color(QPalette::Text));
-    layout.draw(painter, origin, selections, context.clip.isValid() ? context.clip : QRectF());
+    const QRectF& clip = context.clip;
+    if (clip.isValid() && selections.isEmpty()) {
+      // Line by line: a layout drawn with a clip draws the line above the clip as well, which a
+      // printed page would hold as text.
+      const QPointF at = origin + layout.position();
+      for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (at.y() + line.y() > clip.bottom()) break;
+        if (at.y() + line.y() + line.height() >= clip.top()) line.draw(painter, at);
+      }
+    } else {
+      layout.draw(painter, origin, selections, clip.isValid() ? clip : QRectF());
+    }
     const int at = context.cursorPosition - start;
     if (at >= 0 && (at < length || (holdsEnd && at == length)))
       layout.drawCursor(painter, origin, at, std::max(1, q.property("cursorWidth").toInt()));
