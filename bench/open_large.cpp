@@ -1,7 +1,8 @@
-// Opening large documents into the editor: plain text (code page 1251) and RTF loaded from a
-// file, as File Open does, in a hidden editor and in a shown window. Besides the speed each run
-// reports its peak memory: the growth of the process's peak resident size per MB of file
-// ("peak_MB_per_MB") and per MB of the text's UTF-16 form ("peak_x_utf16").
+// Opening large documents into the editor: plain text (code page 1251), RTF paragraphs and an
+// RTF table loaded from a file, as File Open does, in a hidden editor and in a shown window.
+// Besides the speed each run reports its peak memory: the growth of the process's peak resident
+// size per MB of file ("peak_MB_per_MB") and per MB of the text's UTF-16 form ("peak_x_utf16").
+// Typing into a cell of the large table shown costs its row, not the text.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
@@ -67,19 +68,35 @@ const std::string& PlainFile() {
   return path;
 }
 
+// A file `name` of about kRtfBytes: `head`, then `unit` again and again, and the closing brace.
+std::string RtfOf(const char* name, const std::string& head, const std::string& unit) {
+  std::string data = head;
+  while (data.size() < kRtfBytes) data += unit;
+  data += "}";
+  const std::string p = (Files().dir / name).string();
+  std::ofstream(p, std::ios::binary) << data;
+  return p;
+}
+
 // RTF paragraphs with bold and coloured words and escaped Cyrillic.
 const std::string& RtfFile() {
-  static const std::string path = [] {
-    std::string data = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
-                       "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 ";
-    const std::string para = "\\'d1\\'fa\\'e5\\'f8\\'fc \\b \\'e6\\'e5\\b0  \\'e5\\'f9\\'b8 {\\cf1 the quick} "
-                             "brown fox jumps over the lazy dog\\par\n";
-    while (data.size() < kRtfBytes) data += para;
-    data += "}";
-    const std::string p = (Files().dir / "formatted.rtf").string();
-    std::ofstream(p, std::ios::binary) << data;
-    return p;
-  }();
+  static const std::string path =
+      RtfOf("formatted.rtf",
+            "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
+            "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 ",
+            "\\'d1\\'fa\\'e5\\'f8\\'fc \\b \\'e6\\'e5\\b0  \\'e5\\'f9\\'b8 {\\cf1 the quick} "
+            "brown fox jumps over the lazy dog\\par\n");
+  return path;
+}
+
+// Rows of three cells (the middle one wrapping over a few lines) with a border under them.
+const std::string& RtfTableFile() {
+  static const std::string path =
+      RtfOf("table.rtf", "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\f0\\fs20 ",
+            "\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\cellx2000\\clbrdrb\\brdrs\\cellx7000"
+            "\\clbrdrb\\brdrs\\cellx9000\\intbl \\'d1\\'fa\\'e5\\'f8\\'fc \\b \\'e6\\'e5\\b0\\cell"
+            "\\intbl the quick brown fox jumps over the lazy dog, the quick brown fox jumps over "
+            "the lazy dog, the quick brown fox jumps over the lazy dog\\cell\\intbl 12\\cell\\row\n");
   return path;
 }
 
@@ -125,5 +142,31 @@ BENCHMARK(BM_OpenRtf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_OpenRtfInWindow(benchmark::State& state) { Open(state, RtfFile(), ifRTF, true); }
 BENCHMARK(BM_OpenRtfInWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_OpenRtfTable(benchmark::State& state) { Open(state, RtfTableFile(), ifRTF, false); }
+BENCHMARK(BM_OpenRtfTable)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_OpenRtfTableInWindow(benchmark::State& state) { Open(state, RtfTableFile(), ifRTF, true); }
+BENCHMARK(BM_OpenRtfTableInWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A character typed into the middle cell of a row halfway down the large table, scrolled into
+// view: each iteration is one character.
+void BM_TypeInTableCell(benchmark::State& state) {
+  TForm form(nullptr);
+  auto* edit = new TRichEditW(&form);
+  form.SetBounds(0, 0, 800, 600);
+  edit->SetParent(&form);
+  edit->SetAlign(alClient);
+  form.Show();
+  edit->SetInputFormat(ifRTF);
+  edit->Lines()->LoadFromFile(RtfTableFile());
+  RichEditControl& control = edit->Control();
+  const std::u16string text = control.Text();
+  const int at = int(text.find(u"lazy dog\r", text.size() / 2)) + 8;
+  control.SetSel(at, at);
+  control.ScrollCaret();
+  for (auto _ : state) control.ReplaceSel(u"x");
+}
+BENCHMARK(BM_TypeInTableCell)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace

@@ -198,10 +198,13 @@ struct TRichTableCell {
 };
 
 // A table row's definition (\trowd): its left edge (\trleft), half the gap between the texts
-// of its cells (\trgaph), both twips, and its cells.
+// of its cells (\trgaph), the space between its cells' edges and their text where the row gives
+// one (\trpaddl, \trpaddt, \trpaddr, \trpaddb counted in twips; -1 where it gives none: the
+// gap then stands on the left and right, nothing above and below), all twips, and its cells.
 struct TRichTableRow {
   int Left = 0;
   int Gap = 0;
+  int PadLeft = -1, PadTop = -1, PadRight = -1, PadBottom = -1;
   std::vector<TRichTableCell> Cells;
   bool operator==(const TRichTableRow&) const = default;
 };

@@ -39,7 +39,8 @@
   X(pard) X(ql) X(qr) X(qc) X(qj) X(qd) X(li) X(lin) X(ri) X(rin) X(fi) X(sb) X(sa) X(sl) \
   X(slmult) X(tqr) X(tqc) X(tqdec) X(tldot) X(tlhyph) X(tlul) X(tlth) X(tleq) X(tx) X(tb) \
   X(pagebb) X(ls) X(ilvl) X(intbl) X(trowd) X(trgaph) X(trleft) X(cellx) X(clbrdrl) X(clbrdrt) \
-  X(clbrdrr) X(clbrdrb) X(brdrnone)
+  X(clbrdrr) X(clbrdrb) X(brdrnone) X(trpaddl) X(trpaddt) X(trpaddr) X(trpaddb) X(trpaddfl) \
+  X(trpaddft) X(trpaddfr) X(trpaddfb)
 
 // Old-style numbering; \pnqmchar is ours: the first character of a numbering that counts
 // characters.

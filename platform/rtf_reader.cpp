@@ -1,6 +1,7 @@
 #include "platform/rtf_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -206,6 +207,7 @@ private:
   // the first paragraph of the row whose end has not come (npos: none), and whether the
   // paragraph ending now ends a cell.
   TRichTableRow row_;
+  std::array<int, 4> padding_{}, paddingUnit_{};  // \trpadd and \trpaddf of each side, as read
   std::uint8_t borderSide_ = 0, cellBorders_ = 0;
   std::size_t rowStart_ = std::string::npos;
   bool cellEnding_ = false;
@@ -916,7 +918,27 @@ void RtfReader::ParagraphWord(const Word& w) {
   const int twips = Clamp(w.param, -kMaxTwips, kMaxTwips);
   switch (w.kw) {
     case RtfKeyword::intbl: st.inTable = true; break;
-    case RtfKeyword::trowd: row_ = TRichTableRow(); borderSide_ = cellBorders_ = 0; break;
+    case RtfKeyword::trowd:
+      row_ = TRichTableRow();
+      borderSide_ = cellBorders_ = 0;
+      padding_ = paddingUnit_ = {};
+      break;
+    case RtfKeyword::trpaddl: case RtfKeyword::trpaddt: case RtfKeyword::trpaddr: case RtfKeyword::trpaddb:
+    case RtfKeyword::trpaddfl: case RtfKeyword::trpaddft: case RtfKeyword::trpaddfr: case RtfKeyword::trpaddfb: {
+      // A side's padding counts when its unit is twips (3), in whichever order the two come.
+      static constexpr RtfKeyword kSides[4][2] = {{RtfKeyword::trpaddl, RtfKeyword::trpaddfl},
+                                                 {RtfKeyword::trpaddt, RtfKeyword::trpaddft},
+                                                 {RtfKeyword::trpaddr, RtfKeyword::trpaddfr},
+                                                 {RtfKeyword::trpaddb, RtfKeyword::trpaddfb}};
+      int* const pads[4] = {&row_.PadLeft, &row_.PadTop, &row_.PadRight, &row_.PadBottom};
+      for (size_t side = 0; side < 4; ++side) {
+        if (w.kw == kSides[side][0]) padding_[side] = Clamp(w.param, 0, kMaxTwips);
+        else if (w.kw == kSides[side][1]) paddingUnit_[side] = w.param;
+        else continue;
+        *pads[side] = paddingUnit_[side] == 3 ? padding_[side] : -1;
+      }
+      break;
+    }
     case RtfKeyword::trgaph: row_.Gap = Clamp(w.param, 0, kMaxTwips); break;
     case RtfKeyword::trleft: row_.Left = twips; break;
     case RtfKeyword::clbrdrl: case RtfKeyword::clbrdrt: case RtfKeyword::clbrdrr: case RtfKeyword::clbrdrb:

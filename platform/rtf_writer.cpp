@@ -455,6 +455,14 @@ void RtfWriter::RowDefinition(std::size_t first) {
   Word("\\trowd");
   Word("\\trgaph", row.Gap);
   if (row.Left != 0) Word("\\trleft", row.Left);
+  static const std::pair<const char*, const char*> kPads[] = {
+      {"\\trpaddl", "\\trpaddfl"}, {"\\trpaddt", "\\trpaddft"}, {"\\trpaddr", "\\trpaddfr"}, {"\\trpaddb", "\\trpaddfb"}};
+  const int pads[] = {row.PadLeft, row.PadTop, row.PadRight, row.PadBottom};
+  for (size_t side = 0; side < 4; ++side)
+    if (pads[side] >= 0) {
+      Word(kPads[side].first, pads[side]);
+      Word(kPads[side].second, 3);
+    }
   // One cell definition a cell of the text: cells the row's definition lacks take the width of
   // the one before (or 1440 twips).
   int right = row.Left, width = 1440;

@@ -31,6 +31,7 @@
 #include "platform/gui/forms/shown_texts.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/forms/window_walk.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "shell/startup/form_list.h"
 #include "shell/main_window/main_form.h"
 #include "shell/documents/open_save.h"
@@ -744,7 +745,11 @@ void RunLine(const std::string& line) {
     WaitFile(argument);
   else if (verb == "save-text")
     WriteFileAtomic(ProgramFileName(argument), WideToUtf8(MainForm->Editor->GetTextW()));
-  else if (verb == "save-status") {
+  else if (verb == "save-caret") {
+    const int pos = MainForm->Editor->SelStart();
+    const auto [x, y] = MainForm->Editor->Control().PosFromChar(pos);
+    WriteFileAtomic(ProgramFileName(argument), std::to_string(pos) + " " + std::to_string(x) + " " + std::to_string(y) + "\n");
+  } else if (verb == "save-status") {
     // The texts of the status bar's panels, one a line.
     std::string panels;
     for (int i = 0; i < MainForm->StatusBar->Panels()->Count(); ++i) panels += MainForm->StatusBar->Panels()->Items(i)->Text() + "\n";

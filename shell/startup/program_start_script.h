@@ -10,6 +10,8 @@
 //   wait-text TEXT   waits (handling messages, at most 30 s) until the editor text holds TEXT
 //   wait-file FILE   waits (handling messages, at most 3 min) until FILE exists
 //   save-text FILE   writes the editor text to FILE as UTF-8
+//   save-caret FILE  writes "POSITION X Y" of the editor's caret: its place in the text and the
+//                    top left of its drawing in the editor's text area
 //   answer KIND N    queues the answer N (modal result or ID) for the next question of KIND
 //                    (messagedlg, messagebox, form: a dialog window of the program's own, left
 //                    unshown; "answer form N STEP..." shows it, takes the STEPs in it and

@@ -56,6 +56,7 @@ TEST(RtfTables, TablesOfOtherProgramsReadAsRowsOfCells) {
     std::vector<std::vector<const char*>> cells;
     std::vector<int> rights;
     std::uint8_t headBorders, bodyBorders, lastBodyBorders;
+    int padding;  // on every side (\trpaddl... in twips), -1 for none
     const char* before;
     const char* after;
   } cases[] = {
@@ -66,13 +67,13 @@ TEST(RtfTables, TablesOfOtherProgramsReadAsRowsOfCells) {
         {"752А «Сапсан»", "06:50", "10:45", "кроме среды"},
         {"Train 119", "12:10", "21:35", "seasonal"}},
        {2160, 4320, 6480, 8640},
-       cbBottom, 0, 0,
+       cbBottom, 0, 0, -1,
        "Расписание поездов",
        "Текст после таблицы. Text after the table."},
       {"lo-writer-table.rtf",
        {{"Fruit", "Цена", "Note"}, {"Apple", "12", "красное"}, {"Pear", "15", ""}},
        {3151, 6357, 9693},
-       cbTop | cbLeft | cbBottom, cbLeft | cbBottom, cbLeft | cbBottom | cbRight,
+       cbTop | cbLeft | cbBottom, cbLeft | cbBottom, cbLeft | cbBottom | cbRight, 55,
        "Цены на fruit:",
        "Конец."},
   };
@@ -85,6 +86,8 @@ TEST(RtfTables, TablesOfOtherProgramsReadAsRowsOfCells) {
     for (size_t r = 0; r < c.cells.size(); ++r) {
       ASSERT_EQ(shape.Cells[r].size(), c.cells[r].size()) << "row " << r;
       for (size_t i = 0; i < c.cells[r].size(); ++i) EXPECT_EQ(U8(shape.Cells[r][i]), c.cells[r][i]);
+      const TRichTableRow& row = shape.Rows[r];
+      EXPECT_EQ(std::vector({row.PadLeft, row.PadTop, row.PadRight, row.PadBottom}), std::vector<int>(4, c.padding));
       ASSERT_EQ(shape.Rows[r].Cells.size(), c.rights.size());
       for (size_t i = 0; i < c.rights.size(); ++i) {
         EXPECT_EQ(shape.Rows[r].Cells[i].Right, c.rights[i]);
@@ -111,7 +114,7 @@ TEST(RtfTables, TablesOfOtherProgramsReadAsRowsOfCells) {
     EXPECT_EQ(shapeAgain.Cells, shape.Cells);
     EXPECT_EQ(shapeAgain.Outside, shape.Outside);
     ASSERT_EQ(shapeAgain.Rows.size(), shape.Rows.size());
-    for (size_t r = 0; r < shape.Rows.size(); ++r) EXPECT_EQ(shapeAgain.Rows[r].Cells, shape.Rows[r].Cells);
+    EXPECT_EQ(shapeAgain.Rows, shape.Rows);
   }
 }
 
@@ -142,6 +145,19 @@ TEST(RtfTables, BrokenTablesLoseNoText) {
     EXPECT_EQ(again.Cells, shape.Cells);
     for (size_t r = 0; r < again.Rows.size(); ++r) EXPECT_EQ(again.Rows[r].Cells.size(), again.Cells[r].size());
   }
+}
+
+// A side's padding is kept when it counts in twips, its unit before or after its value; a side
+// in other units has none, and what is kept is written back.
+TEST(RtfTables, PaddingInTwipsIsKeptWhicheverWordComesFirst) {
+  const TRichDocument document = ReadRtf(
+      "{\\rtf1 \\trowd\\trpaddl80\\trpaddfl3\\trpaddft3\\trpaddt40\\trpaddr90\\trpaddfr0\\trpaddb70"
+      "\\cellx1000\\intbl a\\cell\\row}");
+  const TableShape shape = ShapeOf(document.Paragraphs);
+  ASSERT_EQ(shape.Rows.size(), 1u);
+  const TRichTableRow& row = shape.Rows[0];
+  EXPECT_EQ(std::vector({row.PadLeft, row.PadTop, row.PadRight, row.PadBottom}), std::vector({80, 40, -1, -1}));
+  EXPECT_EQ(ShapeOf(ReadRtf(WriteRtf(document)).Paragraphs).Rows, shape.Rows);
 }
 
 }  // namespace

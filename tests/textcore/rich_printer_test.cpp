@@ -3,6 +3,7 @@
 // once and in order, pages cut between lines, text at the margins).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include "platform/gui/controls/std_controls.h"
 #include "tests/platform/temp_folder.h"
 #include "textcore/print_layout.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/rich_text.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_print_progress.h"
 #include "textcore/rich_printer.h"
@@ -202,6 +205,21 @@ TEST_F(RichPrinterTest, LongTextKeepsEveryLineOnceAndInOrderAcrossPages) {
   EXPECT_EQ(PrintedLineNumbers(printed), expected);
 }
 
+// A paragraph of many lines goes on over the pages: each page holds its own lines as text, none
+// from the page before.
+TEST_F(RichPrinterTest, AParagraphOverSeveralPagesKeepsEveryLineOnce) {
+  std::u16string lines = NumberedLines(150);
+  lines.pop_back();
+  std::replace(lines.begin(), lines.end(), u'\r', RichLineBreak);
+  edit->SetTextW(lines);
+  printer->PrintRichEdit(*edit, 1);
+  const std::string printed = PdfText(pdf);
+  EXPECT_GT(PageCount(printed), 2);
+  std::vector<int> expected;
+  for (int i = 1; i <= 150; ++i) expected.push_back(i);
+  EXPECT_EQ(PrintedLineNumbers(printed), expected);
+}
+
 TEST_F(RichPrinterTest, LinesTallerThanThePageStillPrintEachOnItsOwnPage) {
   edit->SetTextW(NumberedLines(3));
   printer->SetMarginTop(148);
@@ -210,6 +228,37 @@ TEST_F(RichPrinterTest, LinesTallerThanThePageStillPrintEachOnItsOwnPage) {
   const std::string printed = PdfText(pdf);
   EXPECT_EQ(PageCount(printed), 3);
   EXPECT_EQ(PrintedLineNumbers(printed), (std::vector<int>{1, 2, 3}));
+}
+
+// A table row taller than a page goes on over the next pages, cut between lines of its cells.
+TEST_F(RichPrinterTest, ATableRowTallerThanAPageKeepsEveryLineAcrossPages) {
+  TRichTableRow row;
+  row.Cells = {{4000, cbRight}, {8000, 0}};
+  TRichDocument document;
+  document.Paragraphs.clear();
+  auto add = [&](const std::u16string& text, bool cellEnd, bool rowEnd) {
+    TRichParagraph p;
+    p.Runs.push_back({text, {}, {}});
+    p.InTable = true;
+    p.CellEnd = cellEnd;
+    if (rowEnd) p.Row = row;
+    document.Paragraphs.push_back(std::move(p));
+  };
+  const std::u16string lines = NumberedLines(150);
+  for (size_t from = 0, at; (at = lines.find(u'\r', from)) != std::u16string::npos; from = at + 1)
+    add(lines.substr(from, at - from), at + 1 == lines.size(), false);
+  add(u"Beside", true, true);
+  edit->Control().SetDocument(document, false);
+  int pages = 0;
+  printer->OnNewPage = [&](TObject*) { ++pages; };
+  printer->PrintRichEdit(*edit, 1);
+  EXPECT_GT(pages, 2);
+  const std::string printed = PdfText(pdf);
+  std::vector<int> expected;
+  for (int i = 1; i <= 150; ++i) expected.push_back(i);
+  EXPECT_EQ(PrintedLineNumbers(printed), expected);
+  // The second cell stands beside the first cell's first line.
+  EXPECT_NE(printed.substr(0, printed.find('\n')).find("Beside"), std::string::npos) << printed.substr(0, 200);
 }
 
 TEST_F(RichPrinterTest, EmptyTextPrintsOnePageAndCrossingMarginsAreRefused) {

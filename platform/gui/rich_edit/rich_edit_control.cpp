@@ -43,6 +43,47 @@ std::u16string FromQt(const QString& text) {
 
 namespace {
 
+// The table cell a paragraph belongs to: its row's and its cell's numbers (0, 0 outside tables).
+std::pair<int, int> CellOf(const QTextBlock& b) {
+  if (!b.isValid()) return {0, 0};
+  const QTextBlockFormat f = b.blockFormat();
+  return {f.intProperty(rich_edit::TableRowProperty), f.intProperty(rich_edit::TableCellProperty)};
+}
+
+// Whether paragraphs `a` and `b` are of different cells, or one of a cell and one not.
+bool CellsApart(const QTextBlock& a, const QTextBlock& b) {
+  return a.isValid() && b.isValid() && CellOf(a) != CellOf(b);
+}
+
+// Calls visit(b) for each paragraph `b` whose end lies inside the selection of `c`, until it
+// answers false.
+template <class Visit> void SelectedEnds(const QTextCursor& c, Visit visit) {
+  const int end = c.selectionEnd();
+  for (QTextBlock b = c.document()->findBlock(c.selectionStart()); b.isValid(); b = b.next())
+    if (b.position() + b.length() - 1 >= end || !visit(b)) return;
+}
+
+// Whether paragraph `b` may go with its end when the text from `start` to `end` is replaced:
+// one outside tables, or one of a row that lies whole in there.
+bool Removable(const QTextBlock& b, int start, int end) {
+  const int row = CellOf(b).first;
+  if (row == 0) return true;
+  QTextBlock first = b, last = b;
+  while (CellOf(first.previous()).first == row) first = first.previous();
+  while (CellOf(last.next()).first == row) last = last.next();
+  return first.position() >= start && last.position() + last.length() - 1 < end;
+}
+
+}  // namespace
+
+bool rich_edit::CrossesCells(const QTextCursor& c) {
+  bool crosses = false;
+  if (c.hasSelection()) SelectedEnds(c, [&](const QTextBlock& b) { return !(crosses = CellsApart(b, b.next())); });
+  return crosses;
+}
+
+namespace {
+
 bool IsWordChar(char16_t c) { return QChar(c).isLetterOrNumber() || c == u'_'; }
 
 // Calls visit(a, z, format) for each piece [a, z) of alike formatted text in [start, end).
@@ -195,7 +236,7 @@ void RichEditControl::Impl::UpdateAttachment() {
   attaching = true;
   if (show) {
     attached = true;
-    layout = new rich_edit::DocumentLayout(&doc);
+    layout = new rich_edit::DocumentLayout(&doc, rich_edit::RowsIn(rows));
     doc.setDocumentLayout(layout);
     layout->SetCaretSource([this] { return window ? window->textCursor().position() : 0; });
     window->setDocument(&doc);
@@ -293,7 +334,61 @@ void RichEditControl::Impl::Insert(QTextCursor& cursor, std::u16string_view text
     }
     if (int(text.size()) > room) text = text.substr(0, size_t(room));
   }
+  if (rich_edit::CrossesCells(cursor)) return ReplaceAcrossCells(cursor, text, format);
   cursor.insertText(ToQt(text), format);
+}
+
+void RichEditControl::Impl::ReplaceAcrossCells(QTextCursor& cursor, std::u16string_view text,
+                                               const QTextCharFormat& format) {
+  const int start = cursor.selectionStart(), end = cursor.selectionEnd();
+  // The paragraph ends in the selection, each with whether it stays: one between cells stays,
+  // unless the rows on both sides go whole.
+  std::vector<std::pair<int, bool>> ends;
+  SelectedEnds(cursor, [&](const QTextBlock& b) {
+    const bool stays = CellsApart(b, b.next()) && !(Removable(b, start, end) && Removable(b.next(), start, end));
+    ends.emplace_back(b.position() + b.length() - 1, stays);
+    return true;
+  });
+  std::vector<std::u16string_view> parts;
+  for (size_t from = 0;;) {
+    const size_t at = text.find(RichParagraphEnd, from);
+    parts.push_back(text.substr(from, at == text.npos ? text.npos : at - from));
+    if (at == text.npos) break;
+    from = at + 1;
+  }
+  const bool byParagraph = parts.size() == ends.size() + 1;
+  // The pieces of the selection between the ends kept, and the text each gets.
+  std::vector<std::pair<int, int>> pieces;
+  int from = start;
+  for (const auto& [at, cell] : ends) {
+    if (!byParagraph && !cell) continue;
+    pieces.emplace_back(from, at);
+    from = at + 1;
+  }
+  pieces.emplace_back(from, end);
+  if (!byParagraph) {
+    parts.assign(pieces.size(), {});
+    parts[0] = text;
+  }
+  cursor.beginEditBlock();
+  for (size_t k = pieces.size(); k-- > 0;) {
+    QTextCursor piece(cursor.document());
+    piece.setPosition(pieces[k].first);
+    // A piece from the start of rows that go whole leaves the paragraph where it ends, with
+    // that paragraph's format (the text would keep the format of its first paragraph).
+    const QTextBlock head = piece.block(), tail = doc.findBlock(pieces[k].second);
+    const bool rowsGo = head != tail && pieces[k].first == head.position() && CellOf(head).first != 0;
+    const QTextBlockFormat tailFormat = tail.blockFormat();
+    const QTextCharFormat tailMark = tail.charFormat();
+    piece.setPosition(pieces[k].second, QTextCursor::KeepAnchor);
+    piece.insertText(ToQt(parts[k]), format);
+    if (rowsGo) {
+      piece.setBlockFormat(tailFormat);
+      piece.setBlockCharFormat(tailMark);
+    }
+  }
+  cursor.endEditBlock();
+  cursor.setPosition(start + int(text.size()));
 }
 
 void RichEditControl::Impl::NotifySelection() {
@@ -322,11 +417,13 @@ void RichEditControl::Impl::OnContentsChange(int position, int removed, int adde
 void RichEditControl::Impl::RepaintMoves() {
   if (!Attached()) return;
   // The window repaints only where it finds the caret and the selection were, which it cannot
-  // find in a paragraph laid out in pieces: then all is repainted.
+  // find in a paragraph laid out in pieces, nor a selection's in table cells side by side: then
+  // all is repainted.
   const QTextCursor c = window->textCursor();
-  const bool inPieces = layout->InPieces(c.position()) || layout->InPieces(c.anchor());
-  if (inPieces || movedInPieces) window->viewport()->update();
-  movedInPieces = inPieces;
+  const bool astray = layout->InPieces(c.position()) || layout->InPieces(c.anchor()) ||
+                      (c.hasSelection() && (layout->InTable(c.position()) || layout->InTable(c.anchor())));
+  if (astray || movedAstray) window->viewport()->update();
+  movedAstray = astray;
 }
 
 QRect RichEditControl::Impl::CaretRect(int position) const {
@@ -488,7 +585,7 @@ void Window::SelectLines(int anchorY, int y, bool paragraphs) {
 void Window::keyPressEvent(QKeyEvent* event) {
   if (!d) return QTextEdit::keyPressEvent(event);
   // In a long paragraph the window's own moves would look at the whole paragraph at once.
-  if (d->Attached() && LongLineKey(event)) return;
+  if (d->Attached() && (LongLineKey(event) || TableKey(event))) return;
   goalX = -1;
   if (event->matches(QKeySequence::Paste)) {
     d->q.Paste();
@@ -514,6 +611,13 @@ void Window::keyPressEvent(QKeyEvent* event) {
         event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete && d->Length() >= d->maxLength)
       return;
     if (d->typingFormatSet && start == end) setCurrentCharFormat(d->typingFormat);
+    // A selection across table cells is emptied cell by cell first: the cells stay.
+    if (CrossesCells(c)) {
+      const bool cut = event->matches(QKeySequence::Cut);
+      if (cut) copy();
+      d->q.ReplaceSel(u"");
+      if (cut || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) return;
+    }
   }
   const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
   if (typed && !overwriteMode() && d->Attached() && d->layout->InPieces(start)) return TypeInPieces(event->text());
@@ -632,6 +736,40 @@ void Window::paintEvent(QPaintEvent* event) {
     if (shift != 0 || d->layout->documentSize().height() != height) viewport()->update();
   }
   QTextEdit::paintEvent(event);
+}
+
+bool Window::TableKey(QKeyEvent* event) {
+  const QTextCursor c = textCursor();
+  const int pos = c.position();
+  const QTextBlock b = c.block();
+  const int key = event->key();
+  // A cell's end is kept: keys that would join a cell's paragraph to one outside it do nothing.
+  if (!c.hasSelection() && !d->readOnly) {
+    if (key == Qt::Key_Backspace && pos == b.position() && CellsApart(b.previous(), b)) return true;
+    if (key == Qt::Key_Delete && pos == b.position() + b.length() - 1 && CellsApart(b, b.next())) return true;
+  }
+  // Up and down go to the line above or below on screen: the cells of a row stand side by side,
+  // not one after the other as in the text.
+  if ((key != Qt::Key_Up && key != Qt::Key_Down) || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+    return false;
+  if (!d->layout->InTable(pos) && !CellOf(b.previous()).first && !CellOf(b.next()).first) return false;
+  const QRectF caret = d->layout->CaretRect(pos);
+  if (goalX < 0 || pos != goalAt) goalX = caret.left();
+  const auto line = d->layout->LineSpan(pos);
+  // Past the end of a cell lower than its row the same line is hit: further on, line by line.
+  const double step = std::max<qreal>(1, caret.height()), bottom = d->layout->documentSize().height();
+  int to = pos;
+  for (double y = key == Qt::Key_Up ? caret.top() - 1 : caret.bottom() + 1; y >= 0 && y < bottom;
+       y += key == Qt::Key_Up ? -step : step) {
+    to = d->layout->hitTest(QPointF(goalX, y), Qt::FuzzyHit);
+    if (to >= 0 && d->layout->LineSpan(to) != line) break;
+    to = pos;
+  }
+  QTextCursor moved = c;
+  moved.setPosition(to, event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+  setTextCursor(moved);
+  goalAt = to;
+  return true;
 }
 
 bool Window::LongLineKey(QKeyEvent* event) {

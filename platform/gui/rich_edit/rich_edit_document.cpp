@@ -415,6 +415,8 @@ QMimeData* RichEditControl::Impl::SelectionMime() const {
 }
 
 void RichEditControl::Impl::InsertMime(const QMimeData* data) {
+  // What replaces a selection across table cells goes into its first cell: the cells stay.
+  if (rich_edit::CrossesCells(Cursor())) q.ReplaceSel(u"");
   if (!plainText && data->hasFormat(rich_edit::RtfMimeType)) {
     const QByteArray rtf = data->data(rich_edit::RtfMimeType);
     try {

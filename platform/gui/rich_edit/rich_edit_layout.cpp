@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gui/rich_edit/rich_edit_formats.h"
 #include "platform/gui/rich_edit/rich_edit_heights.h"
 
 namespace rich_edit {
@@ -61,6 +62,7 @@ struct Frame {
   int spacingType = QTextBlockFormat::SingleHeight;
   qreal spacing = 0;
   qreal tallest = kUnbounded;  // no advance is taller (a page's height when printing)
+  int row = 0, cell = 0;       // the numbers of its table row and cell; 0 outside tables
   // The advance from one line to the next for a line of natural height `height`.
   qreal Advance(qreal height) const {
     qreal advance = height;
@@ -78,6 +80,21 @@ struct Frame {
 // The height of a line of a font and its characters' average width.
 struct Metrics {
   qreal line = 0, average = 1;
+};
+
+// Where a paragraph of a table row lies, as its row was laid out last.
+struct CellPlace : QTextBlockUserData {
+  uint32_t stamp = 0;  // the layout pass that placed it
+  int fromFirst = 0;   // paragraphs after the row's first
+  qreal x = 0, width = 0;    // its cell's text column, from the margin
+  qreal top = 0, height = 0;  // from the row's top; its height with its spacing
+};
+
+// A cell's column in a row: its edges (where its borders are drawn) and its text between them.
+struct Column {
+  qreal left = 0, right = 0;          // edges, from the margin
+  qreal textLeft = 0, textWidth = 1;  // the text, inside the padding on either side
+  uint8_t borders = 0;                // TRichCellBorder bits
 };
 
 // What the window's settings give every paragraph.
@@ -104,6 +121,8 @@ struct DocumentLayout::Impl {
   qreal estimatedWidth = -1;  // the page width the estimates were made for
   std::array<int, 3> followed{-1, -1, -1};  // an edit taken in before the document reported it
   std::function<int()> caret;
+  RowSource rows;
+  qreal widestRow = 0;  // the right edge of the widest table row laid out
   const PaintContext* painting = nullptr;
   qreal tallest = kUnbounded;                // the bound of spacing and line advances
   std::unordered_map<int, Frame> frames;     // by block format index
@@ -146,6 +165,8 @@ struct DocumentLayout::Impl {
     f.spacingType = bf.lineHeightType();
     f.spacing = bf.lineHeight();
     f.tallest = tallest;
+    f.row = bf.intProperty(TableRowProperty);
+    f.cell = bf.intProperty(TableCellProperty);
     return frames.emplace(key, f).first->second;
   }
 
@@ -173,8 +194,11 @@ struct DocumentLayout::Impl {
     option.setTabs(bf.tabPositions());
     const Qt::Alignment align = bf.hasProperty(QTextFormat::BlockAlignment) ? bf.alignment() : option.alignment();
     option.setAlignment(QStyle::visualAlignment(dir, align));
-    if (!config.wrap) option.setWrapMode(QTextOption::NoWrap);
+    // The text of a table cell wraps within its cell whether the window wraps or not.
+    const bool cell = bf.intProperty(TableRowProperty) != 0;
+    if (!config.wrap && !cell) option.setWrapMode(QTextOption::NoWrap);
     else if (bf.nonBreakableLines()) option.setWrapMode(QTextOption::ManualWrap);
+    else if (cell && option.wrapMode() == QTextOption::NoWrap) option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     return option;
   }
 
@@ -185,17 +209,22 @@ struct DocumentLayout::Impl {
     return lines * f.Advance(m.line);
   }
 
-  static bool IsLong(const QTextBlock& b) { return b.length() > kLongParagraph; }
+  // Whether the paragraph is laid out in pieces (never one of a table: its row is one unit).
+  bool IsLong(const QTextBlock& b) { return b.length() > kLongParagraph && !InTable(b); }
 
+  bool InTable(const QTextBlock& b) { return FrameOf(b).row != 0; }
+
+  // An estimate of a paragraph outside tables.
   qreal Estimate(const QTextBlock& b) {
     const Frame f = FrameOf(b);
     if (IsLong(b)) return f.before + Height(PiecesOf(b)) + f.after;
     return f.before + f.after + EstimateLines(f, MetricsOf(b), Avail() - f.left - f.right, b.length() - 1, config.wrap);
   }
 
-  // Lays `layout` out in the paragraph's lines; the height of its lines.
-  qreal LayOutLines(QTextLayout& layout, const Frame& f, Qt::LayoutDirection dir, bool firstLines) {
-    const qreal avail = Avail();
+  // Lays `layout` out in the paragraph's lines, `avail` wide (the page's by default); the
+  // height of its lines.
+  qreal LayOutLines(QTextLayout& layout, const Frame& f, Qt::LayoutDirection dir, bool firstLines, qreal avail = -1) {
+    if (avail < 0) avail = Avail();
     qreal y = 0;
     layout.beginLayout();
     for (bool first = firstLines;; first = false) {
@@ -350,11 +379,235 @@ struct DocumentLayout::Impl {
     return {k, top};
   }
 
+  // --- Table rows ---
+
+  // The place of a table paragraph laid out in this pass; null when it has none.
+  const CellPlace* PlaceOf(const QTextBlock& b) const {
+    const auto* place = dynamic_cast<const CellPlace*>(b.userData());
+    return place && place->stamp == stamp ? place : nullptr;
+  }
+
+  // The first paragraph of the row holding table paragraph `b`, found by walking back.
+  QTextBlock RowHead(const QTextBlock& b) {
+    const int row = FrameOf(b).row;
+    QTextBlock first = b;
+    for (QTextBlock p = b.previous(); p.isValid() && FrameOf(p).row == row; p = p.previous()) first = p;
+    return first;
+  }
+
+  // The first paragraph of the row holding table paragraph `b` (number `index`), and its number.
+  std::pair<QTextBlock, int> RowStart(const QTextBlock& b, int index) {
+    if (const CellPlace* place = PlaceOf(b))
+      return {place->fromFirst ? doc->findBlockByNumber(index - place->fromFirst) : b, index - place->fromFirst};
+    const QTextBlock first = RowHead(b);
+    return {first, first.blockNumber()};
+  }
+
+  // The paragraphs of the row that starts at `first`, each with its cell's number in the row.
+  std::vector<std::pair<QTextBlock, int>> RowParts(const QTextBlock& first) {
+    std::vector<std::pair<QTextBlock, int>> parts;
+    const Frame head = FrameOf(first);
+    int cell = 0, id = head.cell;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+      const Frame f = FrameOf(b);
+      if (f.row != head.row) break;
+      if (f.cell != id) {
+        ++cell;
+        id = f.cell;
+      }
+      parts.emplace_back(b, cell);
+    }
+    return parts;
+  }
+
+  // The shape of a row: its cells' columns, and the space above and below their text.
+  struct RowShape {
+    std::vector<Column> columns;
+    qreal top = 0, bottom = 0;
+  };
+
+  // The shape of a row of `cells` cells of row number `row`: the columns from the row's left
+  // edge, each to its cell's right edge, its text inside the row's padding (or gap) on either
+  // side. A cell without an edge of its own, or with one left of the previous, is an inch wide.
+  RowShape Shape(int row, int cells) const {
+    static const TRichTableRow none;
+    const TRichTableRow* defined = rows ? rows(row) : nullptr;
+    const TRichTableRow& r = defined ? *defined : none;
+    const auto pad = [&](int padding, int otherwise) { return TwipsToPixels(std::max(0, padding >= 0 ? padding : otherwise)); };
+    const qreal padLeft = pad(r.PadLeft, r.Gap), padRight = pad(r.PadRight, r.Gap);
+    RowShape shape{std::vector<Column>(size_t(std::max(1, cells))), pad(r.PadTop, 0), pad(r.PadBottom, 0)};
+    qreal left = TwipsToPixels(r.Left);
+    for (size_t i = 0; i < shape.columns.size(); ++i) {
+      Column& c = shape.columns[i];
+      const qreal right = i < r.Cells.size() ? TwipsToPixels(r.Cells[i].Right) : left;
+      c.left = left;
+      c.right = right > left ? right : left + TwipsToPixels(1440);
+      c.borders = i < r.Cells.size() ? r.Cells[i].Borders : 0;
+      c.textLeft = c.left + padLeft;
+      c.textWidth = std::max<qreal>(1, c.right - c.left - padLeft - padRight);
+      left = c.right;
+    }
+    return shape;
+  }
+
+  RowShape ShapeOf(const std::vector<std::pair<QTextBlock, int>>& parts) {
+    return Shape(FrameOf(parts.front().first).row, parts.back().second + 1);
+  }
+
+  // Stacks the paragraphs of the row that starts at `first` (paragraph number `index`) in their
+  // cells: `measure(b, k, column, top)` gives paragraph k's height at height `top` of the row.
+  // The row is as high as its highest cell with the space above and below (`kept` instead when
+  // that is not negative); the height is recorded at its first paragraph and 0 at the others,
+  // with stamp `pass`. Returns how many paragraphs the row has.
+  template <class Measure> int StackRow(const QTextBlock& first, int index, uint32_t pass, Measure measure, double kept = -1) {
+    const auto parts = RowParts(first);
+    const RowShape shape = ShapeOf(parts);
+    std::vector<qreal> filled(shape.columns.size(), shape.top);
+    for (size_t k = 0; k < parts.size(); ++k) {
+      const auto& [b, cell] = parts[k];
+      filled[size_t(cell)] += measure(b, int(k), shape.columns[size_t(cell)], filled[size_t(cell)]);
+      if (k > 0) heights.Set(index + int(k), {0, pass});
+    }
+    const double height = *std::max_element(filled.begin(), filled.end()) + shape.bottom;
+    heights.Set(index, {float(kept >= 0 ? kept : height), pass});
+    return int(parts.size());
+  }
+
+  // Lays out the row that starts at `first` (paragraph number `index`), each paragraph in its
+  // cell's column under the cell's paragraphs before it.
+  void LayOutRow(const QTextBlock& first, int index) {
+    StackRow(first, index, stamp, [&](const QTextBlock& b, int k, const Column& c, qreal top) {
+      const Frame f = FrameOf(b);
+      const QTextBlockFormat bf = b.blockFormat();
+      QTextLayout* layout = b.layout();
+      layout->setTextOption(OptionFor(b, bf));
+      const qreal height = f.before + LayOutLines(*layout, f, Direction(b, bf), true, c.textWidth) + f.after;
+      auto* place = dynamic_cast<CellPlace*>(b.userData());
+      if (!place) QTextBlock(b).setUserData(place = new CellPlace);
+      place->stamp = stamp;
+      place->fromFirst = k;
+      place->x = c.textLeft;
+      place->width = c.textWidth;
+      place->top = top;
+      place->height = height;
+      widestRow = std::max(widestRow, c.right);
+      widest = std::max(widest, widestRow);
+      return height;
+    });
+  }
+
+  // Gives the row that starts at `first` (paragraph number `index`) an estimated height
+  // (`kept` instead when that is not negative) and forgets where its paragraphs lay; returns
+  // how many paragraphs it has.
+  int EstimateRow(const QTextBlock& first, int index, double kept = -1) {
+    const auto estimate = [&](const QTextBlock& b, int, const Column& c, qreal) {
+      const Frame f = FrameOf(b);
+      QTextBlock(b).setUserData(nullptr);
+      return f.before + f.after + EstimateLines(f, MetricsOf(b), c.textWidth - f.left - f.right, b.length() - 1, true);
+    };
+    return StackRow(first, index, 0, estimate, kept);
+  }
+
+  // The paragraph of the laid out row that starts at `first` (number `index`) that `point`
+  // falls in: in the column under its x (the first or last beside the row), the cell's last
+  // paragraph that starts above its y.
+  QTextBlock CellAt(const QTextBlock& first, int index, const QPointF& point) {
+    const auto parts = RowParts(first);
+    const std::vector<Column> columns = ShapeOf(parts).columns;
+    const qreal x = point.x() - config.margin;
+    int cell = 0;
+    while (cell + 1 < int(columns.size()) && x >= columns[size_t(cell)].right) ++cell;
+    const double y = point.y() - TopOf(index);
+    QTextBlock found;
+    for (const auto& [b, c] : parts) {
+      const CellPlace* place = PlaceOf(b);
+      if (c == cell && (!found.isValid() || (place && place->top <= y))) found = b;
+    }
+    return found.isValid() ? found : parts.back().first;
+  }
+
+  // A band of a row's lines: lines of its cells that lie beside each other, so that a page may
+  // end between two bands but not inside one. `start` is the first position of its topmost
+  // line; `holds` tells whether one of its lines holds the position asked about.
+  struct Band {
+    int start = 0;
+    double top = 0, bottom = 0;
+    bool holds = false;
+  };
+
+  // The bands of the laid out row that starts at `first` (number `index`), top down: the first
+  // from the row's top, the last to its bottom.
+  std::vector<Band> RowBands(const QTextBlock& first, int index, int position) {
+    struct Line {
+      double top, bottom;
+      int start;
+      bool holds;
+    };
+    std::vector<Line> lines;
+    const double rowTop = TopOf(index), rowBottom = rowTop + heights.At(index).height;
+    for (const auto& part : RowParts(first)) {
+      const QTextBlock& b = part.first;
+      const CellPlace* place = PlaceOf(b);
+      const Frame f = FrameOf(b);
+      const QTextLayout& layout = *b.layout();
+      const double top = rowTop + (place ? place->top : 0) + f.before;
+      for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int start = b.position() + line.textStart(), end = start + line.textLength();
+        const bool holds = position >= start && (position < end || (i + 1 == layout.lineCount() && position == end));
+        lines.push_back({top + line.y(), top + line.y() + f.Advance(line.height()), start, holds});
+      }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.top < b.top; });
+    std::vector<Band> bands;
+    for (const Line& line : lines) {
+      if (bands.empty() || line.top >= bands.back().bottom) bands.push_back({line.start, line.top, line.bottom, false});
+      bands.back().bottom = std::max(bands.back().bottom, line.bottom);
+      bands.back().holds = bands.back().holds || line.holds;
+    }
+    if (bands.empty()) bands.push_back({first.position(), rowTop, rowBottom, false});
+    bands.front().top = rowTop;
+    bands.back().bottom = std::max(bands.back().bottom, rowBottom);
+    return bands;
+  }
+
+  // Draws the laid out row that starts at `first` (number `index`): its paragraphs and the
+  // borders of its cells. Returns its last paragraph.
+  QTextBlock DrawRow(QPainter* painter, const PaintContext& context, const QTextBlock& first, int index) {
+    const auto parts = RowParts(first);
+    const double top = TopOf(index), bottom = top + heights.At(index).height;
+    // Only what the clip holds: a layout draws a line above its clip as well.
+    const QRectF& clip = context.clip;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      const CellPlace* place = PlaceOf(parts[k].first);
+      if (!clip.isValid() || !place || (top + place->top < clip.bottom() && top + place->top + place->height > clip.top()))
+        DrawParagraph(painter, context, parts[k].first, index + int(k));
+    }
+    painter->save();
+    painter->setPen(QPen(context.palette.color(QPalette::Text), 1));
+    for (const Column& c : ShapeOf(parts).columns) {
+      const qreal left = config.margin + c.left, right = config.margin + c.right;
+      if (c.borders & cbLeft) painter->drawLine(QLineF(left, top, left, bottom));
+      if (c.borders & cbRight) painter->drawLine(QLineF(right, top, right, bottom));
+      if (c.borders & cbTop) painter->drawLine(QLineF(left, top, right, top));
+      if (c.borders & cbBottom) painter->drawLine(QLineF(left, bottom, right, bottom));
+    }
+    painter->restore();
+    return parts.back().first;
+  }
+
   // --- Paragraphs ---
 
   // Lays the paragraph out (a long one: the pieces between heights `from` and `to` of its
   // lines) and records its height; returns how much the height above `anchor` changed.
   double Ensure(const QTextBlock& b, int index, double from = 0, double to = 0, double anchor = -1) {
+    if (InTable(b)) {
+      const auto [first, at] = RowStart(b, index);
+      const ParagraphHeights::Entry row = heights.At(at);
+      if (row.stamp == stamp && PlaceOf(b)) return 0;
+      LayOutRow(first, at);
+      return anchor > 0 ? heights.At(at).height - row.height : 0;
+    }
     const ParagraphHeights::Entry entry = heights.At(index);
     const Frame f = FrameOf(b);
     double shift = 0;
@@ -392,6 +645,18 @@ struct DocumentLayout::Impl {
   void WalkLines(int position, const std::function<bool(int, double, double)>& visit) {
     for (QTextBlock b = doc->findBlock(position); b.isValid(); b = b.next()) {
       const int index = b.blockNumber(), at = position - b.position();  // negative past it
+      if (InTable(b)) {
+        // A row's lines go by bands, from the one holding `position` (the first when the
+        // position lies before the row).
+        const auto [first, row] = RowStart(b, index);
+        Ensure(first, row);
+        const std::vector<Band> bands = RowBands(first, row, position);
+        auto band = std::find_if(bands.begin(), bands.end(), [](const Band& x) { return x.holds; });
+        for (band = band == bands.end() ? bands.begin() : band; band != bands.end(); ++band)
+          if (!visit(band->start, band->top, band->bottom)) return;
+        for (QTextBlock next = b.next(); next.isValid() && FrameOf(next).row == FrameOf(b).row; next = next.next()) b = next;
+        continue;
+      }
       const Frame f = FrameOf(b);
       const auto visitLines = [&](const QTextLayout& layout, int base, double top) {
         for (int i = 0; i < layout.lineCount(); ++i) {
@@ -423,10 +688,16 @@ struct DocumentLayout::Impl {
     }
   }
 
-  // Places the short paragraph's lines at its place in the text.
-  QTextLayout* Placed(const QTextBlock& b, double top) {
+  // Places the short paragraph's lines at its place in the text (a table's in its cell, laid
+  // out).
+  QTextLayout* Placed(const QTextBlock& b) {
     QTextLayout* layout = b.layout();
-    layout->setPosition(QPointF(config.margin, top + FrameOf(b).before));
+    const int index = b.blockNumber();
+    const double before = FrameOf(b).before;
+    if (const CellPlace* place = InTable(b) ? PlaceOf(b) : nullptr)
+      layout->setPosition(QPointF(config.margin + place->x, TopOf(index - place->fromFirst) + place->top + before));
+    else
+      layout->setPosition(QPointF(config.margin, TopOf(index) + before));
     return layout;
   }
 
@@ -435,15 +706,19 @@ struct DocumentLayout::Impl {
     config = Current();
     estimatedWidth = config.width;
     stamp = NewStamp();
-    widest = 0;
+    widest = widestRow = 0;
     frames.clear();
     metrics.clear();
     const int count = doc->blockCount();
     length = doc->characterCount();
     heights.Splice(0, heights.Count(), count, {});
     int i = 0;
-    for (QTextBlock b = doc->begin(); b.isValid() && i < count; b = b.next(), ++i)
-      heights.Set(i, {float(Estimate(b)), 0});
+    for (QTextBlock b = doc->begin(); b.isValid() && i < count;) {
+      int n = 1;
+      if (InTable(b)) n = EstimateRow(b, i);
+      else heights.Set(i, {float(Estimate(b)), 0});
+      for (int k = 0; k < n; ++k, ++i) b = b.next();
+    }
   }
 
   QTextLine LineAt(const QTextLayout& layout, qreal y) const {
@@ -476,7 +751,7 @@ struct DocumentLayout::Impl {
       if (!line.isValid() && piece.layout->lineCount() > 0) line = piece.layout->lineAt(piece.layout->lineCount() - 1);
     } else {
       Ensure(b, index);
-      const QTextLayout* layout = Placed(b, top);
+      const QTextLayout* layout = Placed(b);
       origin = layout->position();
       line = layout->lineForTextPosition(at);
     }
@@ -493,7 +768,19 @@ struct DocumentLayout::Impl {
         selections.append({std::max(0, a), std::min(z, length + 1) - std::max(0, a), s.format});
     }
     painter->setPen(context.palette.color(QPalette::Text));
-    layout.draw(painter, origin, selections, context.clip.isValid() ? context.clip : QRectF());
+    const QRectF& clip = context.clip;
+    if (clip.isValid() && selections.isEmpty()) {
+      // Line by line: a layout drawn with a clip draws the line above the clip as well, which a
+      // printed page would hold as text.
+      const QPointF at = origin + layout.position();
+      for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (at.y() + line.y() > clip.bottom()) break;
+        if (at.y() + line.y() + line.height() >= clip.top()) line.draw(painter, at);
+      }
+    } else {
+      layout.draw(painter, origin, selections, clip.isValid() ? clip : QRectF());
+    }
     const int at = context.cursorPosition - start;
     if (at >= 0 && (at < length || (holdsEnd && at == length)))
       layout.drawCursor(painter, origin, at, std::max(1, q.property("cursorWidth").toInt()));
@@ -533,16 +820,21 @@ struct DocumentLayout::Impl {
     painter->restore();
   }
 
-  void DrawParagraph(QPainter* painter, const PaintContext& context, const QTextBlock& b, int index, double top) {
+  // Draws the laid out paragraph `b`, number `index`, which starts at height `top` (a table's
+  // in its cell, where `top` is not used).
+  void DrawParagraph(QPainter* painter, const PaintContext& context, const QTextBlock& b, int index, double top = 0) {
     const Frame f = FrameOf(b);
-    const double height = heights.At(index).height;
     const QTextBlockFormat bf = b.blockFormat();
     const QBrush background = bf.background();
-    if (background.style() != Qt::NoBrush)
-      painter->fillRect(QRectF(config.margin, top + f.before, Avail(), height - f.before - f.after), background);
+    if (background.style() != Qt::NoBrush) {
+      const CellPlace* place = InTable(b) ? PlaceOf(b) : nullptr;
+      const QPointF at = place ? Placed(b)->position() : QPointF(config.margin, top + f.before);
+      const double height = place ? place->height : heights.At(index).height;
+      painter->fillRect(QRectF(at, QSizeF(place ? place->width : Avail(), height - f.before - f.after)), background);
+    }
     const int length = b.length() - 1;
     if (!IsLong(b)) {
-      const QTextLayout* layout = Placed(b, top);
+      const QTextLayout* layout = Placed(b);
       DrawSelectionsAndCaret(painter, context, *layout, QPointF(), b.position(), length, true);
       DrawMarker(painter, context, b, *layout);
       return;
@@ -571,8 +863,16 @@ struct DocumentLayout::Impl {
   }
 };
 
-DocumentLayout::DocumentLayout(QTextDocument* document)
+RowSource RowsIn(const std::map<int, TRichTableRow>& rows) {
+  return [&rows](int row) {
+    const auto found = rows.find(row);
+    return found != rows.end() ? &found->second : nullptr;
+  };
+}
+
+DocumentLayout::DocumentLayout(QTextDocument* document, RowSource rows)
     : QAbstractTextDocumentLayout(document), d(std::make_unique<Impl>(*this, document)) {
+  d->rows = std::move(rows);
   setProperty("cursorWidth", 1);
   d->Reset();
 }
@@ -609,7 +909,7 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     // a resize costs what it shows.
     d->config = config;
     d->stamp = NewStamp();
-    d->widest = 0;
+    d->widest = d->widestRow = 0;
   } else if (!(config == d->config) || d->heights.Count() == 0) {
     d->Reset();
   } else if (from == 0 && charsRemoved == 0 && charsAdded == length && length == d->length &&
@@ -634,17 +934,18 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
       bool kept = removed == added && added <= 4;
       int i = first;
       for (QTextBlock b = firstBlock; b.isValid() && i <= last; b = b.next(), ++i) {
+        if (d->InTable(b)) continue;  // measured with its row
         if (auto* p = dynamic_cast<Pieces*>(b.userData())) {
           // An edit inside a long paragraph re-cuts only the pieces it touched.
           const int at = from - b.position(), delta = charsAdded - charsRemoved;
-          if (Impl::IsLong(b) && p->stamp == d->stamp && at >= 0 && p->length + delta == b.length() &&
+          if (d->IsLong(b) && p->stamp == d->stamp && at >= 0 && p->length + delta == b.length() &&
               at + charsRemoved < p->length)
             d->EditPieces(b, *p, at, charsRemoved, charsAdded);
           else
             b.setUserData(nullptr);
         }
         const ParagraphHeights::Entry old = d->heights.At(i);
-        kept = kept && old.stamp == d->stamp && !Impl::IsLong(b);
+        kept = kept && old.stamp == d->stamp && !d->IsLong(b);
         // A paragraph measured before keeps its height until it is laid out again.
         d->heights.Set(i, {removed == added && old.stamp ? old.height : float(d->Estimate(b)), 0});
         if (kept) {
@@ -652,7 +953,30 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
           kept = d->heights.At(i).height == old.height;
         }
       }
-      const double top = d->TopOf(first);
+      // The rows among the paragraphs changed and beside them are measured again as wholes (the
+      // paragraphs may have joined or left them); a row that was shown is laid out at once.
+      int dirtyFrom = first;
+      QTextBlock b = first > 0 ? firstBlock.previous() : firstBlock;
+      for (int k = b.blockNumber(); b.isValid() && k <= last + 1;) {
+        if (!d->InTable(b)) {
+          b = b.next();
+          ++k;
+          continue;
+        }
+        const QTextBlock head = d->RowHead(b);
+        const int at = head.blockNumber();
+        const ParagraphHeights::Entry old = d->heights.At(at);
+        const int n = d->EstimateRow(head, at, removed == added && old.stamp ? old.height : -1);
+        if (kept && old.stamp == d->stamp) {
+          d->LayOutRow(head, at);
+          kept = d->heights.At(at).height == old.height;
+        } else {
+          kept = false;
+        }
+        dirtyFrom = std::min(dirtyFrom, at);
+        for (; k < at + n; ++k) b = b.next();
+      }
+      const double top = d->TopOf(dirtyFrom);
       dirty = kept ? QRectF(0, top, 1e9, d->TopOf(last + 1) - top) : QRectF(0, top, 1e9, 1e9);
     }
   }
@@ -663,7 +987,8 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 QSizeF DocumentLayout::documentSize() const {
   const qreal margin = d->config.margin;
   qreal width = std::max<qreal>(0, d->config.width);
-  if (!d->config.wrap) width = std::max(width, d->widest + 2 * margin);
+  // A table row wider than the page widens the text.
+  width = std::max(width, (d->config.wrap ? d->widestRow : d->widest) + 2 * margin);
   return {width, d->heights.Total() + 2 * margin};
 }
 
@@ -675,7 +1000,7 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const {
   if (index >= d->heights.Count()) return {};
   const double top = d->TopOf(index);
   const Frame f = d->FrameOf(block);
-  if (Impl::IsLong(block)) {
+  if (d->IsLong(block)) {
     if (d->caret) {
       const int caret = d->caret();
       if (caret >= block.position() && caret < block.position() + block.length()) {
@@ -688,8 +1013,9 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const {
   const double oldHeight = d->heights.Total();
   const qreal oldWidest = d->widest;
   d->Ensure(block, index);
-  const double height = d->heights.At(index).height;
-  const QRectF rect(d->Placed(block, top)->position(), QSizeF(d->Avail(), height - f.before - f.after));
+  const CellPlace* place = d->InTable(block) ? d->PlaceOf(block) : nullptr;
+  const double height = place ? place->height : d->heights.At(index).height;
+  const QRectF rect(d->Placed(block)->position(), QSizeF(place ? place->width : d->Avail(), height - f.before - f.after));
   // Told last: whoever hears of the new size may change the document, and this layout with it.
   d->Changed(oldHeight, oldWidest);
   return rect;
@@ -701,7 +1027,13 @@ int DocumentLayout::ParagraphAt(double y) const { return d->heights.Find(y - d->
 
 double DocumentLayout::ParagraphTop(int index) const { return d->TopOf(index); }
 
-bool DocumentLayout::InPieces(int position) const { return Impl::IsLong(d->doc->findBlock(position)); }
+bool DocumentLayout::InPieces(int position) const { return d->IsLong(d->doc->findBlock(position)); }
+
+bool DocumentLayout::InTable(int position) const {
+  const QTextBlock b = d->doc->findBlock(position);
+  return b.isValid() && d->InTable(b);
+}
+
 
 void DocumentLayout::SetTallest(double height) {
   if (height == d->tallest) return;
@@ -736,7 +1068,7 @@ std::pair<int, int> DocumentLayout::LineSpan(int position) const {
   int at = position - b.position(), base = b.position();
   const QTextLayout* layout = nullptr;
   bool lastPiece = true;
-  if (Impl::IsLong(b)) {
+  if (d->IsLong(b)) {
     d->Caret(position);  // lays its piece out
     Pieces& p = d->PiecesOf(b);
     const size_t k = d->PieceAt(p, at).first;
@@ -783,6 +1115,14 @@ void DocumentLayout::draw(QPainter* painter, const PaintContext& context) {
   d->painting = &context;
   QTextBlock b = d->doc->findBlockByNumber(index);
   for (double y = d->TopOf(index); b.isValid() && y < clip.bottom(); b = b.next(), ++index) {
+    if (d->InTable(b)) {
+      const auto [first, at] = d->RowStart(b, index);
+      d->Ensure(first, at);
+      b = d->DrawRow(painter, context, first, at);
+      index = b.blockNumber();
+      y = d->TopOf(index + 1);
+      continue;
+    }
     const double lines = y + d->FrameOf(b).before;
     d->Ensure(b, index, clip.top() - lines, clip.bottom() - lines);
     d->DrawParagraph(painter, context, b, index, y);
@@ -793,16 +1133,22 @@ void DocumentLayout::draw(QPainter* painter, const PaintContext& context) {
 }
 
 int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
-  const int index = d->heights.Find(point.y() - d->config.margin);
+  int index = d->heights.Find(point.y() - d->config.margin);
   if (index < 0) return -1;
-  const QTextBlock b = d->doc->findBlockByNumber(index);
+  QTextBlock b = d->doc->findBlockByNumber(index);
+  if (d->InTable(b)) {
+    const auto [first, at] = d->RowStart(b, index);
+    d->Ensure(first, at);
+    b = d->CellAt(first, at, point);
+    index = b.blockNumber();
+  }
   const double top = d->TopOf(index);
   const double lines = top + d->FrameOf(b).before;
   d->Ensure(b, index, point.y() - lines, point.y() - lines + 1);
   const QTextLayout* layout = nullptr;
   QPointF origin;
   int base = b.position();
-  if (Impl::IsLong(b)) {
+  if (d->IsLong(b)) {
     Pieces& p = d->PiecesOf(b);
     double y = lines;
     size_t k = 0;
@@ -813,7 +1159,7 @@ int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) 
     origin = QPointF(d->config.margin, y);
     base += p.list[k].start;
   } else {
-    layout = d->Placed(b, top);
+    layout = d->Placed(b);
     origin = layout->position();
   }
   const QPointF local = point - origin;

@@ -2,20 +2,33 @@
 // or asked for; the others keep an estimated height in a running sum, so that an edit costs the
 // paragraphs it changed, not the text after them. Very long paragraphs are laid out in pieces
 // of about 16 thousand characters, each when it is seen; a piece's end also ends a line.
+// The paragraphs of a table row (those whose format has one TableRowProperty, in a row) stand
+// side by side, each cell's in its column; the row is one unit: laid out, measured and put on
+// a page as a whole.
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
 #include <functional>
+#include <map>
 #include <memory>
 
+#include "platform/rich_text.h"
+
 namespace rich_edit {
+
+// The definition of the table row of a number (TableRowProperty); null when it has none (its
+// cells are then an inch wide each).
+using RowSource = std::function<const TRichTableRow*(int row)>;
+// The rows of a table of rows by number (which must outlive what it is given to).
+RowSource RowsIn(const std::map<int, TRichTableRow>& rows);
 
 class DocumentLayout : public QAbstractTextDocumentLayout {
 public:
   // Paragraphs longer than this (characters) are laid out in pieces.
   static constexpr int kLongParagraph = 1 << 16;
 
-  explicit DocumentLayout(QTextDocument* document);
+  // `rows` gives the table rows' definitions.
+  explicit DocumentLayout(QTextDocument* document, RowSource rows = {});
   ~DocumentLayout() override;
 
   void draw(QPainter* painter, const PaintContext& context) override;
@@ -46,6 +59,8 @@ public:
   void SetCaretSource(std::function<int()> caret);
   // Whether the paragraph holding `position` is laid out in pieces.
   bool InPieces(int position) const;
+  // Whether the paragraph holding `position` is in a table.
+  bool InTable(int position) const;
 
   // Bounds paragraph spacing and line advances to `height` (a printed page's), so that every
   // line fits on a page; 0 takes the bound away.

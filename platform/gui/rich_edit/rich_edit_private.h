@@ -50,6 +50,9 @@ protected:
 private:
   // Moves and deletions by key in a paragraph laid out in pieces; false for other keys.
   bool LongLineKey(QKeyEvent* event);
+  // Moves up and down in and beside tables, and deletions that would join a cell to another;
+  // false for other keys.
+  bool TableKey(QKeyEvent* event);
   // Typed text in a paragraph laid out in pieces, put in without Qt's typing: Qt's would analyse
   // the whole paragraph at every key (for the cursor's column and its rectangle).
   void TypeInPieces(const QString& text);
@@ -69,6 +72,7 @@ private:
   bool dropping = false;
   bool overLink = false;
   double goalX = -1;                   // where moves up and down in a long paragraph aim
+  int goalAt = -1;                     // where the latest move up or down by a table ended
   // Where the latest text typed in a long paragraph ended, the document's length and undo steps
   // then: the next key typed there joins its undo step.
   struct {
@@ -78,6 +82,10 @@ private:
 
 // The clipboard format of RTF.
 inline constexpr char RtfMimeType[] = "text/rtf";
+
+// Whether the selection of `c` holds the end of a table cell (or the end between a table and
+// the text beside it).
+bool CrossesCells(const QTextCursor& c);
 
 // Positions in the text: the QTextDocument's own, whose block separator is our '\r'.
 QString ToQt(std::u16string_view text);     // '\v' becomes Qt's line separator
@@ -152,6 +160,11 @@ struct RichEditControl::Impl {
   // of the character before the caret.
   QTextCharFormat InsertFormat(const QTextCursor& cursor) const;
   void Insert(QTextCursor& cursor, std::u16string_view text, const QTextCharFormat& format);
+  // Insert in place of a selection across table cells, which keeps the cells' ends (but those
+  // of rows it holds whole): with as many paragraph ends in `text` as the selection holds,
+  // paragraph by paragraph; else `text` takes the place of the selection's part in its first
+  // cell and its other parts are emptied.
+  void ReplaceAcrossCells(QTextCursor& cursor, std::u16string_view text, const QTextCharFormat& format);
   // Runs an edit without undo records (the buffer is emptied, as the system control does).
   template <class F> void WithoutUndo(F edit) {
     doc.setUndoRedoEnabled(false);
@@ -161,9 +174,10 @@ struct RichEditControl::Impl {
   }
   void NotifySelection();
   void OnContentsChange(int position, int removed, int added);
-  // Repaints the window after the caret or selection moved in or out of a long paragraph.
+  // Repaints the window after the caret or selection moved in or out of a long paragraph (or
+  // a selection in or out of a table).
   void RepaintMoves();
-  bool movedInPieces = false;
+  bool movedAstray = false;
   // The caret's rectangle at `position` in the window (attached only).
   QRect CaretRect(int position) const;
   // User edits: protection check and paste.

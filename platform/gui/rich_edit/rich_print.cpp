@@ -64,6 +64,7 @@ struct TPrinterDevice::Impl {
   const RichEditControl* control = nullptr;
   double width = -1, height = -1;
   std::unique_ptr<QTextDocument> doc;
+  std::map<int, TRichTableRow> rows;  // the text's table rows
   rich_edit::DocumentLayout* layout = nullptr;  // owned by doc
 
   QPainter& Canvas() {
@@ -82,7 +83,8 @@ struct TPrinterDevice::Impl {
     doc.reset(source.d->doc.clone());
     doc->setDocumentMargin(0);
     doc->setTextWidth(textWidth);
-    layout = new rich_edit::DocumentLayout(doc.get());
+    rows = source.d->rows;
+    layout = new rich_edit::DocumentLayout(doc.get(), rich_edit::RowsIn(rows));
     // Spacing or a line taller than a page would leave pages without text.
     layout->SetTallest(pageHeight);
     doc->setDocumentLayout(layout);
@@ -230,7 +232,10 @@ int TPrinterDevice::FormatRange(const RichEditControl& control, int first, const
   context.clip = QRectF(-width, page.top + 0.5, 3 * width, std::max(0.0, bottom - page.top - 1));
   QPainter& p = d->Canvas();
   p.save();
-  p.setClipRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
+  // A table may reach into the side margins (a row's edge lies left of its text): only the
+  // page's height is cut.
+  const TPrinterMetrics m = Metrics();
+  p.setClipRect(QRect(-m.OffsetX, area.Top, std::max(m.PaperWidth, area.Left + area.Width() + m.OffsetX), area.Height()));
   p.translate(area.Left, area.Top);
   p.scale(scale, scale);
   p.translate(0, -page.top);

@@ -47,34 +47,6 @@ TEST(PrintEndToEnd, TheChosenPaperIsUsedForThePdfAndKept) {
   EXPECT_EQ(PdfPageSize(f.Path("next.pdf")), "420 595");
 }
 
-// A word of a printed PDF: its text, page (from 1) and left and top edges in millimetres.
-struct PdfWord {
-  std::string text;
-  int page;
-  double left, top;
-};
-
-std::vector<PdfWord> PdfWords(const std::string& pdf) {
-  const std::string html = PdfText(pdf, "-bbox");
-  std::vector<PdfWord> words;
-  int page = 0;
-  const std::regex item(R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
-  for (std::sregex_iterator it(html.begin(), html.end(), item), end; it != end; ++it) {
-    if (!(*it)[1].matched) {
-      ++page;
-      continue;
-    }
-    words.push_back({(*it)[3], page, std::stod((*it)[1]) * 25.4 / 72, std::stod((*it)[2]) * 25.4 / 72});
-  }
-  return words;
-}
-
-const PdfWord* Find(const std::vector<PdfWord>& words, const std::string& text) {
-  for (const PdfWord& w : words)
-    if (w.text == text) return &w;
-  return nullptr;
-}
-
 // A word processor's document printed on A4 with the 25 mm margins: list markers are there,
 // and indents keep their millimetres.
 TEST(PrintEndToEnd, ThePrintedPageShowsListsAndIndentsAtThePapersScale) {
@@ -97,14 +69,14 @@ TEST(PrintEndToEnd, ThePrintedPageShowsListsAndIndentsAtThePapersScale) {
       {"Один", 25 + 7.51 + 10.58},
   };
   for (const Case& c : cases) {
-    const PdfWord* w = Find(words, c.word);
+    const PdfWord* w = FindPdfWord(words, c.word);
     ASSERT_NE(w, nullptr) << c.word;
     EXPECT_NEAR(w->left, c.left, 0.5) << c.word;
   }
   // Each item's marker stands on its line, before its text and inside the indent.
   for (const auto& [marker, text] : std::vector<std::pair<std::string, std::string>>{
            {"•", "Первый"}, {"1.", "Один"}, {"2.", "Два"}, {"3.", "Три"}}) {
-    const PdfWord *m = Find(words, marker), *t = Find(words, text);
+    const PdfWord *m = FindPdfWord(words, marker), *t = FindPdfWord(words, text);
     ASSERT_NE(m, nullptr) << marker;
     ASSERT_NE(t, nullptr) << text;
     EXPECT_NEAR(m->top, t->top, 1.5) << marker;
