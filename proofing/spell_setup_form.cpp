@@ -8,8 +8,11 @@
 
 namespace {
 
+// The lists have columns but show no header strip: the columns count while the header is
+// visible, so it is visible and takes no height.
 void AddColumns(TDataStringTree& Tree, std::initializer_list<int> Widths) {
   for (int width : Widths) Tree.Header()->AddColumn()->SetWidth(width);
+  Tree.Header()->SetHeight(0);
   Tree.Header()->SetOptions(Tree.Header()->Options() | hoVisible);
   Tree.SetOptions((Tree.Options() | voCheckSupport) & ~voShowButtons);
 }

@@ -87,11 +87,15 @@ TEST_F(SpellSetupTest, LanguagesWindowAppliesOkAndDefaultAndCancelChangesNothing
 }
 
 // The language list walked with the keys: the focused language shows selected (its column is
-// the focused one) and switches the dictionary list; two rows need no vertical scroll bar.
+// the focused one) and switches the dictionary list; two rows need no vertical scroll bar, and
+// the lists' columns show no header strip.
 TEST_F(SpellSetupTest, TheKeysMoveAVisibleSelectionWithoutAScrollBar) {
   Script.Then([&] {
     TSCSetup& w = *Windows->Setup;
-    for (TDataStringTree* tree : {w.LngList, w.DicList}) EXPECT_EQ(tree->ScrollPosition(true), 0);
+    for (TDataStringTree* tree : {w.LngList, w.DicList}) {
+      EXPECT_EQ(tree->ScrollPosition(true), 0);
+      EXPECT_GE(tree->ClientHeight(), tree->Height() - 4) << "a header strip takes the list's top";
+    }
     // The client area is as wide as the tree less its frame: no bar takes a part of it.
     EXPECT_GE(w.LngList->ClientWidth(), w.LngList->Width() - 4);
     w.LngList->SetFocus();
