@@ -323,6 +323,9 @@ private:
       const TRussianReading& y = b.Reading;
       if (x.Score() != y.Score()) return x.Score() > y.Score();
       if (x.CaseDoubts != y.CaseDoubts) return x.CaseDoubts < y.CaseDoubts;
+      // Prose is mostly small letters: of readings that differ in case, the one with fewer
+      // words in capitals.
+      if (x.Capitals != y.Capitals) return x.Capitals < y.Capitals;
       // Common words against long chains: a step costs two points of frequency.
       const int rankA = x.Frequency - kStepCost * int(a.Chain.size()), rankB = y.Frequency - kStepCost * int(b.Chain.size());
       if (rankA != rankB) return rankA > rankB;
