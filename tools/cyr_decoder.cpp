@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -94,10 +95,11 @@ int HighBytes(std::string_view sample) {
 }
 
 // Whether the text before `sample` ends a sentence (or there is none): only blanks, digits,
-// quotes and brackets after a full stop, "!" or "?".
+// quotes and brackets after a full stop, "!" or "?", but not after an ellipsis ("...").
 bool StartsSentence(std::string_view text, std::string_view sample) {
   for (size_t i = size_t(sample.data() - text.data()); i > 0; --i) {
     const char ch = text[i - 1];
+    if (ch == '.' && i >= 2 && text[i - 2] == '.') return false;
     if (ch == '.' || ch == '!' || ch == '?') return true;
     if (std::string_view(" \t\r\n\"'([0123456789").find(ch) == std::string_view::npos) return false;
   }
@@ -292,9 +294,9 @@ private:
       readings_.erase(key);
       return;
     }
-    if (!LooksLikeRussianLetters(reading) || !IsCyrillicText(reading)) return;
+    if (!LooksLikeRussianLetters(reading)) return;
     const TRussianReading judged = reader_.Read(reading, sentenceStart_);
-    if (!judged.ClearlyBetterThan(floor_)) return;
+    if (!judged.Russian() || !judged.BetterThan(floor_)) return;
     slot = int(found_.size());
     found_.push_back({chain_, std::move(reading), judged});
   }
@@ -316,8 +318,14 @@ private:
   }
 
   // The candidates found, best first: the first is taken when there are no questions; otherwise
-  // each is offered until one is accepted.
+  // each is offered until one is accepted. Only a reading of mostly known words shows that the
+  // text is Russian misread; once one does, a reading that scores higher but has more words the
+  // dictionary lacks (names: "Дездемона", "Отелло") goes before it.
   void Offer() {
+    int proven = INT_MIN;
+    for (const Candidate& candidate : found_)
+      if (candidate.Reading.MostlyKnown()) proven = std::max(proven, candidate.Reading.Score());
+    std::erase_if(found_, [proven](const Candidate& c) { return !c.Reading.MostlyKnown() && c.Reading.Score() <= proven; });
     std::stable_sort(found_.begin(), found_.end(), [](const Candidate& a, const Candidate& b) {
       const TRussianReading& x = a.Reading;
       const TRussianReading& y = b.Reading;

@@ -95,12 +95,14 @@ bool CaseIsRegular(std::string_view word) {
 
 }  // namespace
 
-bool TRussianReading::ClearlyBetterThan(const TRussianReading& input) const {
+bool TRussianReading::BetterThan(const TRussianReading& input) const {
   const int known = Known - Lone, inputKnown = input.Known - input.Lone;
-  if (KnownLong < 2 || 2 * KnownLong <= Latin || known < 2 * Unknown || Flaws > input.Flaws) return false;
-  // More known words, or as many with fewer flaws where signs became letters.
+  if (Flaws > input.Flaws) return false;
+  // More known words, or as many (and no more unknown) with fewer flaws or fewer sentences
+  // starting in small letters where signs became letters ("“о есть" for "То есть").
   return (known > inputKnown && Score() > input.Score()) ||
-         (known >= inputKnown && Unknown <= input.Unknown && Flaws < input.Flaws && Signs < input.Signs);
+         (known >= inputKnown && Unknown <= input.Unknown && Signs < input.Signs &&
+          (Flaws < input.Flaws || CaseDoubts < input.CaseDoubts));
 }
 
 TRussianReader::TRussianReader(std::function<bool(const std::string&)> isKnown,

@@ -26,16 +26,22 @@ struct TRussianReading {
   int Frequency = 0;   // the known words, the more as they are common
   int Capitals = 0;    // Cyrillic words of two letters or more in capitals
 
-  // Reads as Russian without a doubt: no unknown word and no flaw.
-  bool Clean() const { return Unknown == 0 && Flaws == 0; }
+  // Reads as Russian without a doubt: no unknown word, no flaw and no case doubt.
+  bool Clean() const { return Unknown == 0 && Flaws == 0 && CaseDoubts == 0; }
   // Ranks readings of one text against each other: known words count, unknown ones and flaws
   // count against.
   int Score() const { return 2 * Known - Unknown - 4 * Flaws; }
-  // Clearly better Russian than `input` (the text as it stands): at least two known words of two
-  // letters or more and over half as many as Latin words, twice as many known words as unknown,
-  // no more flaws than `input`, and either more known words or as many known (and no more
-  // unknown) words with fewer flaws and fewer signs; lone capitals are no known words here.
-  bool ClearlyBetterThan(const TRussianReading& input) const;
+  // Russian at all: at least two known words of two letters or more, and over half as many
+  // as Latin words.
+  bool Russian() const { return KnownLong >= 2 && 2 * KnownLong > Latin; }
+  // Twice as many known words as unknown (lone capitals are no known words here).
+  bool MostlyKnown() const { return Known - Lone >= 2 * Unknown; }
+  // Better than `input` (the text as it stands): no more flaws, and either more known words
+  // (lone capitals aside) and a higher score, or as many known (and no more unknown) words with
+  // fewer signs and fewer flaws or case doubts.
+  bool BetterThan(const TRussianReading& input) const;
+  // Clearly better Russian than `input`: all three.
+  bool ClearlyBetterThan(const TRussianReading& input) const { return Russian() && MostlyKnown() && BetterThan(input); }
 };
 
 // Reads texts against the dictionary and the word frequencies, asking each once a word.

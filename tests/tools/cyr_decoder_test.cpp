@@ -104,6 +104,13 @@ TEST_F(CyrDecoderTest, RealDamageComesBackExactlySignsIncluded) {
       // A word known whole counts as its parts; of readings alike but for case, small letters.
       {u"Во-первых, они привычны к боли, а во-вторых, у них уже есть опыт.", {{WIN, KOI}}},
       {u"SHT_RELA В этом разделе содержатся элементы перемещения с явными добавками.", {{KOI, WIN}}},
+      // A sentence start in small letters is a doubt; an ellipsis ends no sentence; a reading
+      // of mostly known words shows the text is Russian, and then one that scores higher wins
+      // though the dictionary lacks its names.
+      {u"То есть читающее приложение не может обнаружить ошибку.", {{WIN, MAC}}},
+      {u"Выступал хор зайчиков-мастдайчиков...", {{WIN, MAC}}},
+      {u"Windows... windows... windows... привычно отозвалась эха...", {{ISO, KOI}}},
+      {u"Дездемона задушила его духами \"Отелло\".", {{MAC, DOS}}},
       // Two and three: the middle text holds box-drawing characters code page 1251 lacks.
       {u"Съешь же ещё этих мягких французских булок, да выпей чаю.", {{WIN, KOI}, {DOS, MAC}}},
       {u"Съешь же ещё этих мягких французских булок, да выпей чаю.", {{ISO, DOS}, {KOI, WIN}}},
