@@ -55,25 +55,35 @@ bool IsOneLetterWord(unsigned char ch) {
   return kWords.find(static_cast<char>(lower)) != std::string_view::npos;
 }
 
-// Parts between hyphens each of Cyrillic letters only or of Latin letters and digits only, of
-// both scripts together ("IP-адрес", "Windows-приложение").
-bool JoinsScriptsByHyphen(std::string_view word) {
-  bool cyrillicPart = false, latinPart = false;
+// Calls `visit` with each part of `word` between hyphens that is not empty.
+template <typename Visit>
+void ForEachPart(std::string_view word, Visit visit) {
   size_t start = 0;
   while (start <= word.size()) {
     size_t stop = word.find('-', start);
     if (stop == std::string_view::npos) stop = word.size();
-    const std::string_view part = word.substr(start, stop - start);
+    if (stop > start) visit(word.substr(start, stop - start));
     start = stop + 1;
-    if (part.empty()) continue;
-    if (std::all_of(part.begin(), part.end(), [](char ch) { return IsCyrillicLetter(static_cast<unsigned char>(ch)); }))
+  }
+}
+
+bool AllCyrillic(std::string_view part) {
+  return std::all_of(part.begin(), part.end(), [](char ch) { return IsCyrillicLetter(static_cast<unsigned char>(ch)); });
+}
+
+// Parts between hyphens each of Cyrillic letters only or of Latin letters and digits only, of
+// both scripts together ("IP-адрес", "Windows-приложение").
+bool JoinsScriptsByHyphen(std::string_view word) {
+  bool cyrillicPart = false, latinPart = false, other = false;
+  ForEachPart(word, [&](std::string_view part) {
+    if (AllCyrillic(part))
       cyrillicPart = true;
     else if (std::all_of(part.begin(), part.end(), [](char ch) { return IsLatin(static_cast<unsigned char>(ch)) || IsDigit(static_cast<unsigned char>(ch)); }))
       latinPart = true;
     else
-      return false;
-  }
-  return cyrillicPart && latinPart;
+      other = true;
+  });
+  return cyrillicPart && latinPart && !other;
 }
 
 // Small letters only, capitals only, or a capital followed by small letters.
@@ -217,14 +227,9 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
     const std::string whole(word);
     const bool knownWhole = whole.find('-') != std::string::npos && Known(whole);
     if (knownWhole) reading.Frequency += std::min(WordClass(whole), kCommonClass) / 8;
-    size_t start = 0;
-    while (start <= whole.size()) {
-      size_t stop = whole.find('-', start);
-      if (stop == std::string::npos) stop = whole.size();
-      const std::string part = whole.substr(start, stop - start);
-      start = stop + 1;
-      if (part.empty() || !std::all_of(part.begin(), part.end(), [](char ch) { return IsCyrillicLetter(static_cast<unsigned char>(ch)); }))
-        continue;
+    ForEachPart(whole, [&](std::string_view view) {
+      if (!AllCyrillic(view)) return;
+      const std::string part(view);
       if (knownWhole || Known(part)) {
         ++reading.Known;
         reading.KnownLong += part.size() > 1;
@@ -233,7 +238,7 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
       } else {
         ++reading.Unknown;
       }
-    }
+    });
   }
   return reading;
 }
