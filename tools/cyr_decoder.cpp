@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <climits>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -296,7 +295,7 @@ private:
     }
     if (!LooksLikeRussianLetters(reading)) return;
     const TRussianReading judged = reader_.Read(reading, sentenceStart_);
-    if (!judged.Russian() || !judged.BetterThan(floor_)) return;
+    if (!judged.ClearlyBetterThan(floor_)) return;
     slot = int(found_.size());
     found_.push_back({chain_, std::move(reading), judged});
   }
@@ -318,14 +317,8 @@ private:
   }
 
   // The candidates found, best first: the first is taken when there are no questions; otherwise
-  // each is offered until one is accepted. Only a reading of mostly known words shows that the
-  // text is Russian misread; once one does, a reading that scores higher but has more words the
-  // dictionary lacks (names: "Дездемона", "Отелло") goes before it.
+  // each is offered until one is accepted.
   void Offer() {
-    int proven = INT_MIN;
-    for (const Candidate& candidate : found_)
-      if (candidate.Reading.MostlyKnown()) proven = std::max(proven, candidate.Reading.Score());
-    std::erase_if(found_, [proven](const Candidate& c) { return !c.Reading.MostlyKnown() && c.Reading.Score() <= proven; });
     std::stable_sort(found_.begin(), found_.end(), [](const Candidate& a, const Candidate& b) {
       const TRussianReading& x = a.Reading;
       const TRussianReading& y = b.Reading;

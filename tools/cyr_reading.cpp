@@ -105,9 +105,9 @@ bool CaseIsRegular(std::string_view word) {
 
 }  // namespace
 
-bool TRussianReading::BetterThan(const TRussianReading& input) const {
+bool TRussianReading::ClearlyBetterThan(const TRussianReading& input) const {
   const int known = Known - Lone, inputKnown = input.Known - input.Lone;
-  if (Flaws > input.Flaws) return false;
+  if (KnownLong < 2 || 2 * KnownLong <= Latin || Flaws > input.Flaws) return false;
   // More known words, or as many (and no more unknown) with fewer flaws or fewer sentences
   // starting in small letters where signs became letters ("“о есть" for "То есть").
   return (known > inputKnown && Score() > input.Score()) ||

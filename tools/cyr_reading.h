@@ -31,17 +31,12 @@ struct TRussianReading {
   // Ranks readings of one text against each other: known words count, unknown ones and flaws
   // count against.
   int Score() const { return 2 * Known - Unknown - 4 * Flaws; }
-  // Russian at all: at least two known words of two letters or more, and over half as many
-  // as Latin words.
-  bool Russian() const { return KnownLong >= 2 && 2 * KnownLong > Latin; }
-  // Twice as many known words as unknown (lone capitals are no known words here).
-  bool MostlyKnown() const { return Known - Lone >= 2 * Unknown; }
-  // Better than `input` (the text as it stands): no more flaws, and either more known words
-  // (lone capitals aside) and a higher score, or as many known (and no more unknown) words with
-  // fewer signs and fewer flaws or case doubts.
-  bool BetterThan(const TRussianReading& input) const;
-  // Clearly better Russian than `input`: all three.
-  bool ClearlyBetterThan(const TRussianReading& input) const { return Russian() && MostlyKnown() && BetterThan(input); }
+  // Clearly better Russian than `input` (the text as it stands): at least two known words of
+  // two letters or more and over half as many as Latin words; no more flaws than `input`; and
+  // either more known words (lone capitals aside) and a higher score, or as many known (and no
+  // more unknown) words with fewer signs and fewer flaws or case doubts. Unknown words alone
+  // are no reason against a reading: names are ("Дездемона задушила его духами «Отелло»").
+  bool ClearlyBetterThan(const TRussianReading& input) const;
 };
 
 // Reads texts against the dictionary and the word frequencies, asking each once a word.

@@ -104,9 +104,8 @@ TEST_F(CyrDecoderTest, RealDamageComesBackExactlySignsIncluded) {
       // A word known whole counts as its parts; of readings alike but for case, small letters.
       {u"Во-первых, они привычны к боли, а во-вторых, у них уже есть опыт.", {{WIN, KOI}}},
       {u"SHT_RELA В этом разделе содержатся элементы перемещения с явными добавками.", {{KOI, WIN}}},
-      // A sentence start in small letters is a doubt; an ellipsis ends no sentence; a reading
-      // of mostly known words shows the text is Russian, and then one that scores higher wins
-      // though the dictionary lacks its names.
+      // A sentence start in small letters is a doubt; an ellipsis ends no sentence; names the
+      // dictionary lacks are no reason against a reading.
       {u"То есть читающее приложение не может обнаружить ошибку.", {{WIN, MAC}}},
       {u"Выступал хор зайчиков-мастдайчиков...", {{WIN, MAC}}},
       {u"Windows... windows... windows... привычно отозвалась эха...", {{ISO, KOI}}},
