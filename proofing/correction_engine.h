@@ -180,7 +180,50 @@ private:
   // The word judged with the sign that ends it and, when only that sign lies between, the next
   // word glued after it; true when applied. `Wanted` tells the kinds that are taken.
   bool JudgeGlued(TWordAtHand& Word, char Sign, bool (*Wanted)(int Kind));
+  // The reading of a word by the rules, the spelling checker and the answers remembered, changed
+  // in place; its kind (wkUnknown when nothing decides it; with emSimpleMatch also when only a
+  // guess would).
   int GetVariants(std::string& Word, TExecModes Mode);
+  // A word whose readings are sought: the word (given the reading chosen) and the word as it
+  // came; whether it is a word of the English list, and whether it stays English only when no
+  // variant is Russian; whether the choice is sure (a simple match takes no guess); the kind
+  // chosen.
+  struct TVariantsAtHand {
+    std::string& Word;
+    const std::string W;
+    TExecModes Mode;
+    bool English = false, EnglishLater = false, Decided = true;
+    int Kind = wkUnknown;
+  };
+  // The steps of GetVariants, in order; each answers true when it chose the word's kind.
+  // The same word again: the spelling checker's first variant collected before.
+  bool ReuseCollected(TVariantsAtHand& Variants);
+  // The spelling checker's only suggestion for a word in small letters.
+  bool TakeOnlySuggestion(TVariantsAtHand& Variants);
+  // Each step of the scheme in turn: a valid word, an English one, a reading the rules stop at;
+  // else the step's valid variants are collected, and the first step that has some ends the search.
+  bool SearchSchemeSteps(TVariantsAtHand& Variants);
+  bool JudgeEnglish(TVariantsAtHand& Variants);
+  bool TakeDirectReading(TVariantsAtHand& Variants);
+  void CollectValidVariants();
+  // No valid variant: English after all, a reading of look-alike letters, or nothing to offer.
+  bool TakeWithoutVariants(TVariantsAtHand& Variants);
+  // One valid variant, or none and an answer remembered.
+  bool TakeOnlyVariant(TVariantsAtHand& Variants);
+  // The guess for a word no variant of which is known, made once a word.
+  void MakeBestGuess(const TVariantsAtHand& Variants);
+  bool MayTakeGuess(const TVariantsAtHand& Variants) const;
+  // The guess, unless there are several valid variants.
+  bool GuessAlone(TVariantsAtHand& Variants);
+  // The valid variants, then the first variants, as the dialog's suggestions.
+  void OfferSuggestions();
+  bool TakeRemembered(TVariantsAtHand& Variants);
+  bool TakeFirstOfSeveral(TVariantsAtHand& Variants);
+  // The guess, else the spelling checker's first variant, else unknown.
+  int ChooseLast(TVariantsAtHand& Variants);
+  // `Kind` as chosen for the word (unknown for a guess in a simple match; English for an unknown
+  // word of the English list, given back as it came), noted as the English context; answers it.
+  int Choose(TVariantsAtHand& Variants, int Kind);
   void ApplyRules(const std::string& Word, std::vector<std::string>& Variants, std::string& Result);
   void ApplyWordResult(const std::string& Found, std::string Replacement, int Kind);
   int AskUser(int Kind, const std::string& Word, std::string& Replacement);

@@ -438,178 +438,244 @@ void TQGrammar::ApplyRules(const std::string& Word, std::vector<std::string>& Va
 }
 
 int TQGrammar::GetVariants(std::string& Word, TExecModes Mode) {
-  int kind = wkUnknown;
-  bool decided = true, english = false, englishLater = false;
   FSeveralVariants = false;
-  const std::string w = Word;
-  auto finish = [&](int result) {
-    if ((Mode & emSimpleMatch) && !decided) result = wkUnknown;
-    if (result == wkUnknown && english) {
-      Word = w;
-      result = wkEnglish;
-    }
-    FEnglishContext = result == wkEnglish && english;
-    return result;
-  };
-  if (w.empty()) return wkUnknown;
-
-  bool cached = w == FCacheWord;
-  if (cached) {
-    if (Option(goAutoUseSpellChecker) && !FCollected.empty() && (Mode & emNoDialog) == 0) {
-      Word = FCollected.front();
-      return finish(wkUnsure);
-    }
+  if (Word.empty()) return wkUnknown;
+  TVariantsAtHand variants{Word, Word, Mode};
+  if (variants.W == FCacheWord) {
+    if (ReuseCollected(variants)) return variants.Kind;
   } else {
-    FCacheWord = w;
+    FCacheWord = variants.W;
     FBestGuess.clear();
-    if (Option(goAutoUseSingleSugg) && static_cast<int>(w.size()) > FSchema->LimitSpeller &&
-        !IsCapital(static_cast<unsigned char>(w[0]))) {
-      if (TQSpell* spell = Speller()) {
-        TSuggestionList list;
-        spell->Suggest(w, list, 0xBF, FSchema->Validator ? FSchema->Validator->Language : 1049);
-        if (list.Count() == 1 && list[0].Word.find(' ') == std::string::npos) {
-          Word = list[0].Word;
-          return finish(wkRussian);
-        }
-      }
-    }
-    FFirstVariants.clear();
-    FFirstVariantsLater = false;
-    FSchema->ResetSteps();
-    while (!FSchema->Done) {
-      FStepVariants.clear();
-      FCollected.clear();
-      if (IsValidForScheme(*FSchema, w)) return finish(wkRussian);
-      if (!Option(goAssumeNoEnglish) && !FNoEnglish) {
-        const bool nextEnglish = !FNextWord.empty() && IsEnglishWord(FNextWord);
-        english = IsEnglishWord(w);
-        // In English prose a quotation mark or an apostrophe at the edge is no soft sign.
-        const size_t first = w.find_first_not_of("'\x92"), last = w.find_last_not_of("'\x92");
-        if (!english && FLatinContext < 0 && first != std::string::npos && (first > 0 || last + 1 < w.size()))
-          english = IsEnglishWord(w.substr(first, last + 1 - first));
-        // Among transliterated Russian words an English word of the list ("v", "na", "privet")
-        // is judged by the rules first: it stays English only when no variant is Russian.
-        if (english && FLatinContext <= 0 &&
-            (FLatinContext < 0 || (FEnglishContext && w.size() > 2) || (nextEnglish && FNextWord.size() > 2) ||
-             (FEnglishContext && nextEnglish) || (FPreviousReplacement.empty() && nextEnglish) ||
-             (FEnglishContext && FNextWord.empty()))) {
-          FEnglishContext = true;
-          return wkEnglish;
-        }
-        englishLater = english && FLatinContext > 0;
-      }
-      FSchema->NamePass = w.size() >= 2 && IsCapital(static_cast<unsigned char>(w[0])) &&
-                          IsSmall(static_cast<unsigned char>(w[1]));
-      if (!Option(goPreserveSpecialSyntax) && (w.back() == '\xFA' || w.back() == '\xDA')) FSchema->NamePass = false;
-      std::string direct;
-      ApplyRules(w, FStepVariants, direct);
-      FSchema->NamePass = false;
-      if (!direct.empty()) {
-        // A Latin word that only a soft sign the text did not write makes a word ("zhizn") shows
-        // that the text leaves them out.
-        if (FSchema->CurrentStep > 0 && w.size() >= kEvidenceLength && !HasCyrillic(w) &&
-            direct.find_first_of("\xFC\xDC") != std::string::npos)
-          ++FSoftSignsLeftOut;
-        // The search stops at the first variant that is a word ("возпе": "возне" before "возле").
-        Word = HasCyrillic(w) ? FarMoreFrequentReading(MostFrequentOfStep(w, direct, kClearlyMore))
-                              : MostFrequentReading(w, direct);
-        return finish(wkRussian);
-      }
-      if (FFirstVariants.empty()) {
-        FFirstVariants = FStepVariants;
-        FFirstVariantsLater = FSchema->CurrentStep > 0 && !FStepVariants.empty();
-      }
-      for (const std::string& v : FStepVariants) {
-        std::string c;
-        if (IsValidForScheme(*FSchema, v)) c = v;
-        else if (Option(goAllowUpCase) && IsValidForScheme(*FSchema, MatchCase("Aa", v))) c = MatchCase("Aa", v);
-        else if (Option(goAllowDownCase) && IsValidForScheme(*FSchema, v.substr(0, 1) + CyrLowerCase(v.substr(1))))
-          c = v.substr(0, 1) + CyrLowerCase(v.substr(1));
-        if (c.empty() || std::find(FCollected.begin(), FCollected.end(), c) != FCollected.end()) continue;
-        if (!FCollected.empty()) {
-          if (!Option(goConsiderMultipleVariants)) break;
-          FSeveralVariants = true;
-        }
-        if (c.find(' ') == std::string::npos) FCollected.push_back(c);
-      }
-      FSchema->NextStep();
-      if (!FCollected.empty()) break;
-    }
-    if (englishLater && FCollected.empty()) {
-      FEnglishContext = true;
-      return wkEnglish;
-    }
-    // Look-alikes that no rule reaches within the change limits (a short word of many): a word
-    // of Latin look-alikes only reads as Cyrillic between Cyrillic words ("Мой KOT спит").
-    const std::string mixed = MixedWordGuess(w);
-    std::string reading = mixed;
-    if (reading.empty() && !english && ClassifyMixedWord(w) == 4 && (HasCyrillic(FNextWord) || HasCyrillic(FPreviousReplacement))) {
-      reading = w;
-      FixMixedWord(reading, 1);
-    }
-    if (FCollected.empty() && !reading.empty() && IsValidForScheme(*FSchema, reading)) {
-      Word = reading;
-      return finish(wkRussian);
-    }
-    if (FStepVariants.empty() && FCollected.empty() && mixed.empty()) return finish(wkUnknown);
-    decided = false;
-    std::string remembered = w;
-    if (FCollected.size() == 1) {
-      if (FDialog.LookupRemembered(remembered)) FAnswered = true;
-      Word = FCollected.front();
-      decided = true;
-      return finish(wkRussian);
-    }
-    if (FCollected.empty()) {
-      if (FDialog.LookupRemembered(remembered)) {
-        FAnswered = true;
-        decided = true;
-        if (remembered.empty()) return finish(wkEnglish);
-        Word = remembered;
-        return finish(wkRussian);
-      }
-    }
+    if (TakeOnlySuggestion(variants) || SearchSchemeSteps(variants) || TakeWithoutVariants(variants)) return variants.Kind;
+    // From here on the choice is a guess: a simple match asks about it.
+    variants.Decided = false;
+    if (TakeOnlyVariant(variants)) return variants.Kind;
   }
-  decided = decided && cached;
-  // The guess for a word no variant of which is known: a Latin word (a name, mostly) reads
-  // as its likeliest reading, whatever the validator says of its letters.
-  if (FBestGuess.empty()) {
-    FBestGuess = MixedWordGuess(w);
-    if (FBestGuess.empty() && !FFirstVariants.empty())
-      FBestGuess = HasCyrillic(w) ? FFirstVariants.front() : LikeliestReading(w);
-    if (FBestGuess.empty() && !FFirstVariants.empty()) FBestGuess = FFirstVariants.front();
+  MakeBestGuess(variants);
+  if (GuessAlone(variants)) return variants.Kind;
+  OfferSuggestions();
+  if (TakeRemembered(variants) || TakeFirstOfSeveral(variants)) return variants.Kind;
+  return ChooseLast(variants);
+}
+
+int TQGrammar::Choose(TVariantsAtHand& Variants, int Kind) {
+  if ((Variants.Mode & emSimpleMatch) && !Variants.Decided) Kind = wkUnknown;
+  // A word of the English list that no reading makes Russian stays as it is, English.
+  if (Kind == wkUnknown && Variants.English) {
+    Variants.Word = Variants.W;
+    Kind = wkEnglish;
   }
-  if (FCollected.size() < 2) {
-    if (!FBestGuess.empty() && Option(goAutoUseBestGuess) && GuessFits(w, FLatinContext, FPassEvidence) && MayGuess(w)) {
-      Word = FBestGuess;
-      return finish(wkUnsure);
+  FEnglishContext = Kind == wkEnglish && Variants.English;
+  return Variants.Kind = Kind;
+}
+
+bool TQGrammar::ReuseCollected(TVariantsAtHand& Variants) {
+  if (!Option(goAutoUseSpellChecker) || FCollected.empty() || (Variants.Mode & emNoDialog) != 0) return false;
+  Variants.Word = FCollected.front();
+  Choose(Variants, wkUnsure);
+  return true;
+}
+
+bool TQGrammar::TakeOnlySuggestion(TVariantsAtHand& Variants) {
+  const std::string& w = Variants.W;
+  if (!Option(goAutoUseSingleSugg) || static_cast<int>(w.size()) <= FSchema->LimitSpeller ||
+      IsCapital(static_cast<unsigned char>(w[0])))
+    return false;
+  TQSpell* spell = Speller();
+  if (spell == nullptr) return false;
+  TSuggestionList list;
+  spell->Suggest(w, list, 0xBF, FSchema->Validator ? FSchema->Validator->Language : 1049);
+  if (list.Count() != 1 || list[0].Word.find(' ') != std::string::npos) return false;
+  Variants.Word = list[0].Word;
+  Choose(Variants, wkRussian);
+  return true;
+}
+
+bool TQGrammar::SearchSchemeSteps(TVariantsAtHand& Variants) {
+  FFirstVariants.clear();
+  FFirstVariantsLater = false;
+  FSchema->ResetSteps();
+  while (!FSchema->Done) {
+    FStepVariants.clear();
+    FCollected.clear();
+    if (IsValidForScheme(*FSchema, Variants.W)) {
+      Choose(Variants, wkRussian);
+      return true;
     }
+    if (JudgeEnglish(Variants) || TakeDirectReading(Variants)) return true;
+    CollectValidVariants();
+    FSchema->NextStep();
+    if (!FCollected.empty()) break;
   }
+  return false;
+}
+
+bool TQGrammar::JudgeEnglish(TVariantsAtHand& Variants) {
+  if (Option(goAssumeNoEnglish) || FNoEnglish) return false;
+  const std::string& w = Variants.W;
+  const bool nextEnglish = !FNextWord.empty() && IsEnglishWord(FNextWord);
+  bool& english = Variants.English;
+  english = IsEnglishWord(w);
+  // In English prose a quotation mark or an apostrophe at the edge is no soft sign.
+  const size_t first = w.find_first_not_of("'\x92"), last = w.find_last_not_of("'\x92");
+  if (!english && FLatinContext < 0 && first != std::string::npos && (first > 0 || last + 1 < w.size()))
+    english = IsEnglishWord(w.substr(first, last + 1 - first));
+  // Among transliterated Russian words an English word of the list ("v", "na", "privet")
+  // is judged by the rules first: it stays English only when no variant is Russian.
+  Variants.EnglishLater = english && FLatinContext > 0;
+  if (english && FLatinContext <= 0 &&
+      (FLatinContext < 0 || (FEnglishContext && w.size() > 2) || (nextEnglish && FNextWord.size() > 2) ||
+       (FEnglishContext && nextEnglish) || (FPreviousReplacement.empty() && nextEnglish) ||
+       (FEnglishContext && FNextWord.empty()))) {
+    Choose(Variants, wkEnglish);
+    return true;
+  }
+  return false;
+}
+
+bool TQGrammar::TakeDirectReading(TVariantsAtHand& Variants) {
+  const std::string& w = Variants.W;
+  FSchema->NamePass = w.size() >= 2 && IsCapital(static_cast<unsigned char>(w[0])) && IsSmall(static_cast<unsigned char>(w[1]));
+  if (!Option(goPreserveSpecialSyntax) && (w.back() == '\xFA' || w.back() == '\xDA')) FSchema->NamePass = false;
+  std::string direct;
+  ApplyRules(w, FStepVariants, direct);
+  FSchema->NamePass = false;
+  if (direct.empty()) return false;
+  // A Latin word that only a soft sign the text did not write makes a word ("zhizn") shows
+  // that the text leaves them out.
+  if (FSchema->CurrentStep > 0 && w.size() >= kEvidenceLength && !HasCyrillic(w) &&
+      direct.find_first_of("\xFC\xDC") != std::string::npos)
+    ++FSoftSignsLeftOut;
+  // The search stops at the first variant that is a word ("возпе": "возне" before "возле").
+  Variants.Word = HasCyrillic(w) ? FarMoreFrequentReading(MostFrequentOfStep(w, direct, kClearlyMore))
+                                 : MostFrequentReading(w, direct);
+  Choose(Variants, wkRussian);
+  return true;
+}
+
+void TQGrammar::CollectValidVariants() {
+  if (FFirstVariants.empty()) {
+    FFirstVariants = FStepVariants;
+    FFirstVariantsLater = FSchema->CurrentStep > 0 && !FStepVariants.empty();
+  }
+  for (const std::string& v : FStepVariants) {
+    std::string c;
+    if (IsValidForScheme(*FSchema, v)) c = v;
+    else if (Option(goAllowUpCase) && IsValidForScheme(*FSchema, MatchCase("Aa", v))) c = MatchCase("Aa", v);
+    else if (Option(goAllowDownCase) && IsValidForScheme(*FSchema, v.substr(0, 1) + CyrLowerCase(v.substr(1))))
+      c = v.substr(0, 1) + CyrLowerCase(v.substr(1));
+    if (c.empty() || std::find(FCollected.begin(), FCollected.end(), c) != FCollected.end()) continue;
+    if (!FCollected.empty()) {
+      if (!Option(goConsiderMultipleVariants)) break;
+      FSeveralVariants = true;
+    }
+    if (c.find(' ') == std::string::npos) FCollected.push_back(c);
+  }
+}
+
+bool TQGrammar::TakeWithoutVariants(TVariantsAtHand& Variants) {
+  const std::string& w = Variants.W;
+  if (Variants.EnglishLater && FCollected.empty()) {
+    Choose(Variants, wkEnglish);
+    return true;
+  }
+  // Look-alikes that no rule reaches within the change limits (a short word of many): a word
+  // of Latin look-alikes only reads as Cyrillic between Cyrillic words ("Мой KOT спит").
+  const std::string mixed = MixedWordGuess(w);
+  std::string reading = mixed;
+  if (reading.empty() && !Variants.English && ClassifyMixedWord(w) == 4 &&
+      (HasCyrillic(FNextWord) || HasCyrillic(FPreviousReplacement))) {
+    reading = w;
+    FixMixedWord(reading, 1);
+  }
+  if (FCollected.empty() && !reading.empty() && IsValidForScheme(*FSchema, reading)) {
+    Variants.Word = reading;
+    Choose(Variants, wkRussian);
+    return true;
+  }
+  if (!FStepVariants.empty() || !FCollected.empty() || !mixed.empty()) return false;
+  Choose(Variants, wkUnknown);
+  return true;
+}
+
+bool TQGrammar::TakeOnlyVariant(TVariantsAtHand& Variants) {
+  std::string remembered = Variants.W;
+  if (FCollected.size() == 1) {
+    if (FDialog.LookupRemembered(remembered)) FAnswered = true;
+    Variants.Word = FCollected.front();
+    Variants.Decided = true;
+    Choose(Variants, wkRussian);
+    return true;
+  }
+  if (!FCollected.empty() || !FDialog.LookupRemembered(remembered)) return false;
+  FAnswered = true;
+  Variants.Decided = true;
+  if (remembered.empty()) {
+    Choose(Variants, wkEnglish);
+    return true;
+  }
+  Variants.Word = remembered;
+  Choose(Variants, wkRussian);
+  return true;
+}
+
+void TQGrammar::MakeBestGuess(const TVariantsAtHand& Variants) {
+  if (!FBestGuess.empty()) return;
+  // A Latin word (a name, mostly) reads as its likeliest reading, whatever the validator says
+  // of its letters.
+  const std::string& w = Variants.W;
+  FBestGuess = MixedWordGuess(w);
+  if (FBestGuess.empty() && !FFirstVariants.empty()) FBestGuess = HasCyrillic(w) ? FFirstVariants.front() : LikeliestReading(w);
+  if (FBestGuess.empty() && !FFirstVariants.empty()) FBestGuess = FFirstVariants.front();
+}
+
+bool TQGrammar::MayTakeGuess(const TVariantsAtHand& Variants) const {
+  return Option(goAutoUseBestGuess) && GuessFits(Variants.W, FLatinContext, FPassEvidence) && MayGuess(Variants.W);
+}
+
+bool TQGrammar::GuessAlone(TVariantsAtHand& Variants) {
+  if (FCollected.size() >= 2 || FBestGuess.empty() || !MayTakeGuess(Variants)) return false;
+  Variants.Word = FBestGuess;
+  Choose(Variants, wkUnsure);
+  return true;
+}
+
+void TQGrammar::OfferSuggestions() {
   FDialog.Suggestions = FCollected;
   FDialog.RuleSuggestions = static_cast<int>(FCollected.size());
   FDialog.Suggestions.insert(FDialog.Suggestions.end(), FFirstVariants.begin(), FFirstVariants.end());
-  std::string remembered = w;
-  if (FDialog.LookupRemembered(remembered) && !remembered.empty()) {
-    Word = remembered;
-    FAnswered = true;
-    decided = true;
-    return finish(static_cast<unsigned char>(Word[0]) < 128 ? wkEnglish : wkRussian);
+}
+
+bool TQGrammar::TakeRemembered(TVariantsAtHand& Variants) {
+  std::string remembered = Variants.W;
+  if (!FDialog.LookupRemembered(remembered) || remembered.empty()) return false;
+  Variants.Word = remembered;
+  FAnswered = true;
+  Variants.Decided = true;
+  Choose(Variants, static_cast<unsigned char>(remembered[0]) < 128 ? wkEnglish : wkRussian);
+  return true;
+}
+
+bool TQGrammar::TakeFirstOfSeveral(TVariantsAtHand& Variants) {
+  if (!FSeveralVariants || !Option(goAutoUseFirstOfMultiple)) return false;
+  Variants.Word = FCollected.front();
+  Variants.Decided = true;
+  FVariantText = FCollected.front();
+  for (const std::string& v : FCollected) FVariantText += "|" + v;
+  Choose(Variants, wkMultiVar);
+  return true;
+}
+
+int TQGrammar::ChooseLast(TVariantsAtHand& Variants) {
+  if (MayTakeGuess(Variants) && !FFirstVariants.empty()) {
+    Variants.Word = FBestGuess;
+    return Choose(Variants, wkUnsure);
   }
-  if (FSeveralVariants && Option(goAutoUseFirstOfMultiple)) {
-    Word = FCollected.front();
-    decided = true;
-    FVariantText = FCollected.front();
-    for (const std::string& v : FCollected) FVariantText += "|" + v;
-    return finish(wkMultiVar);
+  if (Option(goAutoUseSpellChecker) && !FCollected.empty()) {
+    Variants.Word = FCollected.front();
+    return Choose(Variants, wkUnsure);
   }
-  if (Option(goAutoUseBestGuess) && !FFirstVariants.empty() && GuessFits(w, FLatinContext, FPassEvidence) && MayGuess(w)) {
-    Word = FBestGuess;
-    kind = wkUnsure;
-  } else if (Option(goAutoUseSpellChecker) && !FCollected.empty()) {
-    Word = FCollected.front();
-    kind = wkUnsure;
-  }
-  return finish(kind);
+  return Choose(Variants, wkUnknown);
 }
 
 std::vector<std::string> TQGrammar::PlainReadings(const std::string& Word) {

@@ -94,10 +94,11 @@ int HighBytes(std::string_view sample) {
 }
 
 // Whether the text before `sample` ends a sentence (or there is none): only blanks, digits,
-// quotes and brackets after a full stop, "!" or "?".
+// quotes and brackets after a full stop, "!" or "?", but not after an ellipsis ("...").
 bool StartsSentence(std::string_view text, std::string_view sample) {
   for (size_t i = size_t(sample.data() - text.data()); i > 0; --i) {
     const char ch = text[i - 1];
+    if (ch == '.' && i >= 2 && text[i - 2] == '.') return false;
     if (ch == '.' || ch == '!' || ch == '?') return true;
     if (std::string_view(" \t\r\n\"'([0123456789").find(ch) == std::string_view::npos) return false;
   }
@@ -292,7 +293,7 @@ private:
       readings_.erase(key);
       return;
     }
-    if (!LooksLikeRussianLetters(reading) || !IsCyrillicText(reading)) return;
+    if (!LooksLikeRussianLetters(reading)) return;
     const TRussianReading judged = reader_.Read(reading, sentenceStart_);
     if (!judged.ClearlyBetterThan(floor_)) return;
     slot = int(found_.size());
@@ -323,6 +324,9 @@ private:
       const TRussianReading& y = b.Reading;
       if (x.Score() != y.Score()) return x.Score() > y.Score();
       if (x.CaseDoubts != y.CaseDoubts) return x.CaseDoubts < y.CaseDoubts;
+      // Prose is mostly small letters: of readings that differ in case, the one with fewer
+      // words in capitals.
+      if (x.Capitals != y.Capitals) return x.Capitals < y.Capitals;
       // Common words against long chains: a step costs two points of frequency.
       const int rankA = x.Frequency - kStepCost * int(a.Chain.size()), rankB = y.Frequency - kStepCost * int(b.Chain.size());
       if (rankA != rankB) return rankA > rankB;

@@ -24,6 +24,10 @@ bool IsTrailingSign(unsigned char ch) {
   return ch == 0x85 || ch == 0x93 || ch == 0x94 || ch == 0x9B || ch == 0xBB || ch == 0xB0;
 }
 
+// The marks of numbers, sections and paragraphs stand before a number or a blank, never glued
+// to a letter.
+bool IsNumberMark(unsigned char ch) { return ch == 0xB9 || ch == 0xA7 || ch == 0xB6; }
+
 // Signs that stand alone in prose: quotes, dashes, the ellipsis, bullets and the marks of
 // numbers, paragraphs, sections, degrees, copyright and trade marks.
 bool IsProseSign(unsigned char ch) {
@@ -51,6 +55,37 @@ bool IsOneLetterWord(unsigned char ch) {
   return kWords.find(static_cast<char>(lower)) != std::string_view::npos;
 }
 
+// Calls `visit` with each part of `word` between hyphens that is not empty.
+template <typename Visit>
+void ForEachPart(std::string_view word, Visit visit) {
+  size_t start = 0;
+  while (start <= word.size()) {
+    size_t stop = word.find('-', start);
+    if (stop == std::string_view::npos) stop = word.size();
+    if (stop > start) visit(word.substr(start, stop - start));
+    start = stop + 1;
+  }
+}
+
+bool AllCyrillic(std::string_view part) {
+  return std::all_of(part.begin(), part.end(), [](char ch) { return IsCyrillicLetter(static_cast<unsigned char>(ch)); });
+}
+
+// Parts between hyphens each of Cyrillic letters only or of Latin letters and digits only, of
+// both scripts together ("IP-адрес", "Windows-приложение").
+bool JoinsScriptsByHyphen(std::string_view word) {
+  bool cyrillicPart = false, latinPart = false, other = false;
+  ForEachPart(word, [&](std::string_view part) {
+    if (AllCyrillic(part))
+      cyrillicPart = true;
+    else if (std::all_of(part.begin(), part.end(), [](char ch) { return IsLatin(static_cast<unsigned char>(ch)) || IsDigit(static_cast<unsigned char>(ch)); }))
+      latinPart = true;
+    else
+      other = true;
+  });
+  return cyrillicPart && latinPart && !other;
+}
+
 // Small letters only, capitals only, or a capital followed by small letters.
 bool CaseIsRegular(std::string_view word) {
   int capitals = 0, letters = 0;
@@ -71,10 +106,13 @@ bool CaseIsRegular(std::string_view word) {
 }  // namespace
 
 bool TRussianReading::ClearlyBetterThan(const TRussianReading& input) const {
-  if (KnownLong < 2 || 2 * KnownLong <= Latin || Known < 2 * Unknown || Flaws > input.Flaws) return false;
-  // More known words, or as many with fewer flaws where signs became letters.
-  return (Known > input.Known && Score() > input.Score()) ||
-         (Known >= input.Known && Unknown <= input.Unknown && Flaws < input.Flaws && Signs < input.Signs);
+  const int known = Known - Lone, inputKnown = input.Known - input.Lone;
+  if (KnownLong < 2 || 2 * KnownLong <= Latin || Flaws > input.Flaws) return false;
+  // More known words, or as many (and no more unknown) with fewer flaws or fewer sentences
+  // starting in small letters where signs became letters ("“о есть" for "То есть").
+  return (known > inputKnown && Score() > input.Score()) ||
+         (known >= inputKnown && Unknown <= input.Unknown && Signs < input.Signs &&
+          (Flaws < input.Flaws || CaseDoubts < input.CaseDoubts));
 }
 
 TRussianReader::TRussianReader(std::function<bool(const std::string&)> isKnown,
@@ -107,11 +145,15 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
   // The words: what lies between blanks, the signs at its edges left out.
   struct Word {
     std::string_view Text;
-    bool EndsSentence;
+    bool EndsSentence, Initial, MarkGlued;
   };
   std::vector<Word> words;
   int cyrillicWords = 0, capitalWords = 0;
   TRussianReading reading;
+  // A no-break space stands between two words, not at an edge of the text nor beside a blank.
+  for (size_t k = 0; k < text.size(); ++k)
+    reading.Flaws += text[k] == '\xA0' && (k == 0 || k + 1 == text.size() || IsBlank(static_cast<unsigned char>(text[k - 1])) ||
+                                            IsBlank(static_cast<unsigned char>(text[k + 1])));
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i]))) ++i;
@@ -127,12 +169,14 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
     while (begin < end && IsLeadingSign(static_cast<unsigned char>(text[begin]))) ++begin;
     while (end > begin && IsTrailingSign(static_cast<unsigned char>(text[end - 1]))) --end;
     const std::string_view word = text.substr(begin, end - begin);
+    const bool markGlued = begin > 0 && begin < end && IsNumberMark(static_cast<unsigned char>(text[begin - 1])) &&
+                           !IsDigit(static_cast<unsigned char>(text[begin]));
     // A sentence ends at ".", "!" or "?", but not at an ellipsis ("…", "...") nor after one
     // letter (initials, "т. е.").
     const char last = text[tokenEnd - 1];
     const bool ellipsis = last == '\x85' || (tokenEnd >= 2 && text[tokenEnd - 2] == '.' && last == '.');
     const bool ends = !ellipsis && word.size() != 1 && (last == '.' || last == '!' || last == '?');
-    words.push_back({word, ends});
+    words.push_back({word, ends, word.size() == 1 && end < tokenEnd && text[end] == '.', markGlued});
     if (std::any_of(word.begin(), word.end(), [](char ch) { return IsCyrillicLetter(static_cast<unsigned char>(ch)); })) {
       ++cyrillicWords;
       capitalWords += word.size() > 1 && std::all_of(word.begin(), word.end(), [](char ch) {
@@ -142,6 +186,7 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
   }
   // Short words in capitals among words in small letters are abbreviations, not judged.
   const bool mostlyCapitals = capitalWords * 2 > cyrillicWords;
+  reading.Capitals = capitalWords;
   bool atStart = sentenceStart;
   for (const Word& entry : words) {
     const std::string_view word = entry.Text;
@@ -157,9 +202,12 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
       capitals &= !IsCyrillicLetter(ch) || IsCapital(ch);
     }
     const unsigned char first = static_cast<unsigned char>(word[0]);
+    const bool wordStartsSentence = atStart;
     if (atStart && IsCyrillicLetter(first) && !IsCapital(first)) ++reading.CaseDoubts;
     atStart = entry.EndsSentence;
-    if (latin && !cyrillic && !sign) ++reading.Latin;
+    // Words in Latin capitals are codes and abbreviations, which Russian prose holds too.
+    if (latin && !cyrillic && !sign && std::any_of(word.begin(), word.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }))
+      ++reading.Latin;
     if (!cyrillic && !sign) continue;  // Latin words, numbers: no reading changes them
     if (!cyrillic && !latin && std::none_of(word.begin(), word.end(), [](char ch) { return IsDigit(static_cast<unsigned char>(ch)); })) {
       // Signs standing alone: a flaw unless prose has them so.
@@ -167,35 +215,30 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
         ++reading.Flaws;
       continue;
     }
-    if (sign || (cyrillic && latin) || !CaseIsRegular(word)) {
+    if (sign || entry.MarkGlued || (cyrillic && latin && !JoinsScriptsByHyphen(word)) || !CaseIsRegular(word)) {
       ++reading.Flaws;
       continue;
     }
     if (capitals && !mostlyCapitals && word.size() > 1 && word.size() <= kAbbreviation) continue;
-    // A word the dictionary knows whole, else each of its Cyrillic parts between hyphens.
+    // A capital standing alone inside a sentence of small letters, not an initial nor "Я".
+    const bool lone = capitals && !mostlyCapitals && word.size() == 1 && first != 0xDF && !wordStartsSentence && !entry.Initial;
+    // Each Cyrillic part between hyphens, all of them known when the dictionary knows the
+    // word whole.
     const std::string whole(word);
-    if (whole.find('-') != std::string::npos && Known(whole)) {
-      ++reading.Known;
-      ++reading.KnownLong;
-      reading.Frequency += std::min(WordClass(whole), kCommonClass) / 8;
-      continue;
-    }
-    size_t start = 0;
-    while (start <= whole.size()) {
-      size_t stop = whole.find('-', start);
-      if (stop == std::string::npos) stop = whole.size();
-      const std::string part = whole.substr(start, stop - start);
-      start = stop + 1;
-      if (part.empty() || !std::all_of(part.begin(), part.end(), [](char ch) { return IsCyrillicLetter(static_cast<unsigned char>(ch)); }))
-        continue;
-      if (Known(part)) {
+    const bool knownWhole = whole.find('-') != std::string::npos && Known(whole);
+    if (knownWhole) reading.Frequency += std::min(WordClass(whole), kCommonClass) / 8;
+    ForEachPart(whole, [&](std::string_view view) {
+      if (!AllCyrillic(view)) return;
+      const std::string part(view);
+      if (knownWhole || Known(part)) {
         ++reading.Known;
         reading.KnownLong += part.size() > 1;
-        reading.Frequency += std::min(WordClass(part), kCommonClass) / 8;
+        reading.Lone += lone;
+        if (!knownWhole) reading.Frequency += std::min(WordClass(part), kCommonClass) / 8;
       } else {
         ++reading.Unknown;
       }
-    }
+    });
   }
   return reading;
 }

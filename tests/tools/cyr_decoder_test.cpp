@@ -95,6 +95,21 @@ TEST_F(CyrDecoderTest, RealDamageComesBackExactlySignsIncluded) {
       {u"Подобно другим утилитам, она читает свой файл настройки.", {{KOI, WIN}}},
       {u"ЭТО НАЧИНАЕТСЯ В ЗАПАЛЕ СПОРА, А КОНЧАЕТСЯ ОБИДОЙ.", {{DOS, WIN}}},
       {u"Съешь же ещё этих мягких французских булок, да выпей чаю.", {{MAC, WIN}}},
+      // Mac Cyrillic read as Windows-1251 moves only capitals, "я" and signs: the dash read as a
+      // lone "С" is no word; codes in Latin capitals and words joined by a hyphen across the
+      // two scripts belong to Russian prose.
+      {u"Когда и как вы будете использовать файловый дескриптор — полностью зависит от вас.", {{MAC, WIN}}},
+      {u"Флаги SO_REUSEADDR, SO_KEEPALIVE, SO_LINGER, SO_BROADCAST, SO_DEBUG и SO_ERROR описаны ниже.", {{MAC, WIN}}},
+      {u"Женщина-windows: все мужчины знают, что она ничего не может сделать.", {{MAC, WIN}}},
+      // A word known whole counts as its parts; of readings alike but for case, small letters.
+      {u"Во-первых, они привычны к боли, а во-вторых, у них уже есть опыт.", {{WIN, KOI}}},
+      {u"SHT_RELA В этом разделе содержатся элементы перемещения с явными добавками.", {{KOI, WIN}}},
+      // A sentence start in small letters is a doubt; an ellipsis ends no sentence; names the
+      // dictionary lacks are no reason against a reading.
+      {u"То есть читающее приложение не может обнаружить ошибку.", {{WIN, MAC}}},
+      {u"Выступал хор зайчиков-мастдайчиков...", {{WIN, MAC}}},
+      {u"Windows... windows... windows... привычно отозвалась эха...", {{ISO, KOI}}},
+      {u"Дездемона задушила его духами \"Отелло\".", {{MAC, DOS}}},
       // Two and three: the middle text holds box-drawing characters code page 1251 lacks.
       {u"Съешь же ещё этих мягких французских булок, да выпей чаю.", {{WIN, KOI}, {DOS, MAC}}},
       {u"Съешь же ещё этих мягких французских булок, да выпей чаю.", {{ISO, DOS}, {KOI, WIN}}},
@@ -114,6 +129,10 @@ TEST_F(CyrDecoderTest, CorrectRussianAndEnglishStayAndTheSearchEndsAtOnce) {
       u"В 1998 году «Юникод» — стандарт № 1 для текста; см. RFC 2279…",
       u"[ 2 ] Подобно этому, ещё одна программа читает файл.",
       u"The quick brown fox — said to be «quick» — jumps over the lazy dog ¶ № 5…",
+      // Readings that swap the case and turn a letter into "№" or a no-break space; "Я" inside
+      // a sentence is a word.
+      u"Эники, беники жали на Any Key.",
+      u"И с грустью тайной и сердечной Я думал: «Жалкий человек».",
   };
   for (const std::u16string& text : texts) {
     const std::string bytes = Cp1251(text);

@@ -52,6 +52,10 @@ TEST(DecoderEndToEnd, AutoSearchRepairsRealDamageSignsIncluded) {
       {u"Содержимое файла № 5 — «Это позволяет» — ещё и всё.", {{WIN, MAC}}},
       // Through a middle text of box-drawing characters that code page 1251 lacks.
       {u"Съешь же ещё этих мягких французских булок, да выпей чаю.", {{WIN, KOI}, {DOS, MAC}}},
+      // Mac Cyrillic read as Windows-1251 in technical prose: the dash read as a lone "С",
+      // codes in Latin capitals.
+      {u"Когда и как вы будете использовать файловый дескриптор — полностью зависит от вас.", {{MAC, WIN}}},
+      {u"Флаги SO_REUSEADDR, SO_KEEPALIVE, SO_LINGER, SO_BROADCAST, SO_DEBUG и SO_ERROR описаны ниже.", {{MAC, WIN}}},
   };
   for (const Case& c : cases) {
     const std::u16string damaged = Misread(c.Text, c.Chain);
@@ -79,24 +83,33 @@ TEST(DecoderEndToEnd, CorrectTextStaysAndTheUserIsToldSo) {
   EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(text));
 }
 
+// Words the dictionary lacks are no reason to change correct text: no reading in capitals,
+// nor one that turns a letter into "№" or a no-break space, is offered (OK would take it).
+TEST(DecoderEndToEnd, CorrectTextWithUnknownWordsStays) {
+  if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
+  const std::u16string text = u"Эники, беники жали на Any Key.";
+  EXPECT_EQ(SearchFromTheMenu(text, "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6\n"), WideToUtf8(text));
+}
+
 TEST(DecoderEndToEnd, EightBitFileMisreadOpensRepairedAndACorrectOneAsItIs) {
   if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
   const std::u16string russian = u"«Ёлки» — так называлась глава № 5; я прочёл её за вечер…";
+  const std::u16string technical = u"Поле ifa_flags — слово флагов, а Windows-приложение его не читает.";
   struct Case {
     unsigned Written;
-    std::u16string Expected;
+    std::u16string Text;
   };
   // Written in Mac Cyrillic, read as Windows-1251 by the program; a Windows-1251 file is right.
-  for (const Case& c : {Case{MAC, russian}, Case{WIN, russian}}) {
+  for (const Case& c : {Case{MAC, russian}, Case{WIN, russian}, Case{MAC, technical}, Case{WIN, technical}}) {
     ProgramFolders f;
-    const std::string bytes = WideToAnsi(russian, c.Written);
+    const std::string bytes = WideToAnsi(c.Text, c.Written);
     f.Write("letter.txt", bytes);
     f.Write("run.script",
             "save-text " + f.Path("editor.txt") + "\n"
             "close\n");
     ProgramRun run({f.Path("letter.txt")}, f.Env("run.script"));
     ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
-    EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(c.Expected)) << c.Written;
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(c.Text)) << c.Written;
     EXPECT_EQ(ProgramRun::ReadText(f.Path("letter.txt")), bytes);  // the file stays
   }
 }
