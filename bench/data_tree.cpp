@@ -92,7 +92,7 @@ struct ShownTree {
     tree->SetParent(&form);
     tree->SetBounds(0, 0, 480, 660);
     tree->OnGetText = [](TCustomDataStringTree*, PDataNode n, int, TDSTTextType, std::u16string& s) {
-      s = u"Node " + std::u16string(1, char16_t(u'0' + n->Index % 10));
+      s = u"Node " + std::u16string(1, char16_t(u'0' + n->Index() % 10));
     };
     Build(*tree, shape);
     tree->FullExpand();

@@ -142,10 +142,10 @@ void TDataTreeModel::SetChildCount(PDataNode Node, uint32_t Count) {
   if (Count > Node->ChildCount) {
     uint32_t add = Count - Node->ChildCount;
     PDataNode firstNew = nullptr;
-    uint32_t index = Node->LastChild ? Node->LastChild->Index + 1 : 0;
+    uint32_t index = Node->LastChild ? Node->LastChild->IndexKey + 1 : 0;
     for (uint32_t i = 0; i < add; ++i) {
       PDataNode child = MakeNode();
-      child->Index = index++;
+      child->IndexKey = index++;
       child->Parent = Node;
       child->PrevSibling = Node->LastChild;
       if (Node->LastChild) Node->LastChild->NextSibling = child;
@@ -299,7 +299,7 @@ void TDataTreeModel::DeleteNodes(const std::vector<PDataNode>& Nodes) {
   parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
   for (PDataNode parent : parents) {
     uint32_t index = 0;
-    for (PDataNode run = parent->FirstChild; run; run = run->NextSibling) run->Index = index++;
+    for (PDataNode run = parent->FirstChild; run; run = run->NextSibling) run->IndexKey = index++;
     if (parent->ChildCount == 0) parent->Exclude(vsHasChildren);
   }
   DropFromSelection(gone);
@@ -363,6 +363,16 @@ void TDataTreeModel::LinkNode(PDataNode Node, PDataNode Dest, TDTNodeAttachMode 
     case amAddChildFirst: parent = Dest; before = Dest->FirstChild; break;
     default: parent = Dest; before = nullptr; break;
   }
+  // The siblings on the shorter side of the new place make room: those in front move their keys
+  // down, or those behind move theirs up.
+  const uint32_t place = before ? before->Index() : parent->ChildCount;
+  if (before && place <= parent->ChildCount - place) {
+    for (PDataNode run = before->PrevSibling; run; run = run->PrevSibling) --run->IndexKey;
+    Node->IndexKey = before->IndexKey - 1;
+  } else {
+    for (PDataNode run = before; run; run = run->NextSibling) ++run->IndexKey;
+    Node->IndexKey = parent->LastChild ? (before ? before->IndexKey - 1 : parent->LastChild->IndexKey + 1) : 0;
+  }
   Node->Parent = parent;
   Node->NextSibling = before;
   Node->PrevSibling = before ? before->PrevSibling : parent->LastChild;
@@ -370,8 +380,6 @@ void TDataTreeModel::LinkNode(PDataNode Node, PDataNode Dest, TDTNodeAttachMode 
   else parent->FirstChild = Node;
   if (before) before->PrevSibling = Node;
   else parent->LastChild = Node;
-  Node->Index = Node->PrevSibling ? Node->PrevSibling->Index + 1 : 0;
-  for (PDataNode run = Node->NextSibling; run; run = run->NextSibling) ++run->Index;
   ++parent->ChildCount;
   parent->Include(vsHasChildren);
   AdjustTotalCount(parent, Node->TotalCount);
@@ -384,8 +392,15 @@ void TDataTreeModel::LinkNode(PDataNode Node, PDataNode Dest, TDTNodeAttachMode 
 // Takes Node out of its parent's list; the counts of the ancestors drop (not VisibleCount).
 void TDataTreeModel::UnlinkNode(PDataNode Node, bool Renumber) {
   PDataNode parent = Node->Parent;
-  if (Renumber)
-    for (PDataNode run = Node->NextSibling; run; run = run->NextSibling) --run->Index;
+  const uint32_t place = Node->Index();
+  // The siblings on the shorter side close the gap: those in front move their keys up, or those
+  // behind move theirs down.
+  if (Renumber && place < parent->ChildCount - 1 - place) {
+    for (PDataNode run = Node->PrevSibling; run; run = run->PrevSibling) ++run->IndexKey;
+  } else if (Renumber) {
+    for (PDataNode run = Node->NextSibling; run; run = run->NextSibling) --run->IndexKey;
+  }
+  Node->IndexKey = place;
   if (Node->PrevSibling) Node->PrevSibling->NextSibling = Node->NextSibling;
   else parent->FirstChild = Node->NextSibling;
   if (Node->NextSibling) Node->NextSibling->PrevSibling = Node->PrevSibling;
@@ -514,7 +529,7 @@ int TDataTreeModel::CompareNodePositions(PDataNode Node1, PDataNode Node2) const
     Node1 = Node1->Parent;
     Node2 = Node2->Parent;
   }
-  return int(int64_t(Node1->Index) - int64_t(Node2->Index));
+  return int(int64_t(Node1->Index()) - int64_t(Node2->Index()));
 }
 
 // --- initialisation ---
@@ -966,7 +981,7 @@ void TDataTreeModel::Sort(PDataNode Node, int Column, bool Ascending, const TDTC
   PDataNode prev = nullptr;
   uint32_t index = 0;
   for (PDataNode run = head; run; run = run->NextSibling) {
-    run->Index = index++;
+    run->IndexKey = index++;
     run->PrevSibling = prev;
     prev = run;
   }
@@ -1231,7 +1246,8 @@ void TDataTreeModel::BuildCache(const std::atomic<bool>& stop) {
     PDataNode run;
     uint64_t top;
     size_t ordinal;  // 1-based number of `run` among the visible nodes
-    if (!old->Entries.empty() && old->Entries.front().Node && old->Entries.size() <= needed) {
+    const bool reuse = !old->Entries.empty() && old->Entries.front().Node && old->Entries.size() <= needed;
+    if (reuse) {
       // The exact pairs stay; the ones a deletion moved are redone.
       built->Entries.assign(old->Entries.begin(), old->Entries.begin() + std::ptrdiff_t(std::min(old->Exact, old->Entries.size())));
       if (built->Entries.size() == needed) built->Entries.pop_back();  // redo the closing pair
@@ -1264,6 +1280,15 @@ void TDataTreeModel::BuildCache(const std::atomic<bool>& stop) {
     if (!stopped && !run && built->Entries.size() < needed && last &&
         (built->Entries.empty() || built->Entries.back().Node != last))
       built->Entries.push_back({last, uint32_t(lastTop)});
+    if (stopped && reuse) {
+      // A stop comes before a change: the old pairs past the ones redone still hold right tops
+      // until then, so a view far below keeps them rather than walking from the last new pair.
+      const size_t exact = built->Entries.size();
+      const uint64_t reached = built->Entries.empty() ? 0 : uint64_t(built->Entries.back().Top) + 1;
+      for (const TCacheEntry& e : old->Entries)
+        if (e.Top >= reached) built->Entries.push_back(e);
+      built->Exact = exact;
+    }
   }
   built->ByAddress = built->Entries;
   std::sort(built->ByAddress.begin(), built->ByAddress.end(),

@@ -24,7 +24,10 @@ enum TDTNodeAttachMode { amNowhere, amInsertBefore, amInsertAfter, amAddChildFir
 // One node. States is atomic (one byte, lock-free) because the cache worker reads the
 // expansion bit while the interface thread changes other bits.
 struct TDataNode {
-  uint32_t Index = 0;
+  // The sibling position is kept relative: a linked node's Index() is its IndexKey minus that
+  // of its parent's first child, so that a change near either end of a long list renumbers only
+  // the siblings on that side (the tree's linking keeps the keys of a list consecutive).
+  uint32_t IndexKey = 0;
   uint32_t ChildCount = 0;
   uint16_t NodeHeight = 0;
   std::atomic<uint8_t> States{0};
@@ -39,6 +42,12 @@ struct TDataNode {
   TDataNode* FirstChild = nullptr;
   TDataNode* LastChild = nullptr;
 
+  // The position among the siblings, 0 for the first child; a node taken out of its list keeps
+  // the position it had there.
+  uint32_t Index() const {
+    const bool linked = Parent && (PrevSibling || Parent->FirstChild == this);
+    return linked ? IndexKey - Parent->FirstChild->IndexKey : IndexKey;
+  }
   bool Has(uint8_t state) const { return (States.load(std::memory_order_relaxed) & state) != 0; }
   void Include(uint8_t state) { States.fetch_or(state, std::memory_order_relaxed); }
   void Exclude(uint8_t state) { States.fetch_and(uint8_t(~state), std::memory_order_relaxed); }

@@ -124,7 +124,7 @@ bool TDataTreeModel::ReadChunk(TStream& Stream, PDataNode Node, uint32_t ChunkTy
       PDataNode child = MakeNode();
       child->Parent = Node;
       child->PrevSibling = Node->LastChild;
-      child->Index = Node->LastChild ? Node->LastChild->Index + 1 : 0;
+      child->IndexKey = Node->LastChild ? Node->LastChild->IndexKey + 1 : 0;
       if (Node->LastChild) Node->LastChild->NextSibling = child;
       else Node->FirstChild = child;
       Node->LastChild = child;

@@ -48,25 +48,15 @@ std::vector<LCID> KnownLocales();
 // Case-sensitive comparison is the collation's tertiary strength (small letters before
 // capitals: "a" < "A" < "b"); ignoring case is its secondary strength (accents still count,
 // "ё" differs from "е"). An unknown locale's text is read in the system code page; text of a
-// code page we cannot convert (932, 874, ...) is compared byte by byte.
+// code page we cannot convert (932, 874, ...) is compared byte by byte. The texts are read only
+// as far as the answer needs, so a search among long strings costs no more than among short ones.
 int CompareLocaleStrings(LCID lcid, bool ignoreCase, std::string_view a, std::string_view b);
+// The text's key for that comparison: keys compared as unsigned bytes (a key that is the start
+// of another first) are in the order CompareLocaleStrings gives the texts, and equal when it
+// answers 0. A text searched for among many, or sorted, costs its collation work once.
+std::string LocaleSortKey(LCID lcid, bool ignoreCase, std::string_view text);
 // The same for UTF-16 text.
 int CompareLocaleStringsW(LCID lcid, bool ignoreCase, std::u16string_view a, std::u16string_view b);
-
-// One 8-bit string compared with many others (a search in sorted data), converted to UTF-16 once.
-// Compare(other) answers exactly what CompareLocaleStrings(lcid, ignoreCase, other, probe) does.
-class TLocaleProbe {
-public:
-  TLocaleProbe(LCID lcid, bool ignoreCase, std::string_view probe);
-  int Compare(std::string_view other) const;
-
-private:
-  LCID lcid_;
-  bool ignoreCase_;
-  std::string probe_;
-  const char16_t* table_;
-  std::u16string wideProbe_;
-};
 
 // AnsiCompareStr / AnsiCompareText: comparison in the system default locale.
 int AnsiCompareStr(std::string_view a, std::string_view b);

@@ -148,14 +148,14 @@ bool TQDictionary::FindWord(const std::string& Word, std::string& Found, bool Ma
   // A record the file does not hold (a damaged table) ends the search without a match.
   const auto held = [&](int64_t Index) { return (Index + 1) * L <= int64_t(group.size()); };
   const auto record = [&](int64_t Index) { return group.substr(size_t(Index) * L, L); };
-  // The order the generator sorted the records in, with the word converted once for the search.
-  const TLocaleProbe order(FHeader.Lcid(), true, Word);
+  // The order the generator sorted the records in.
+  const auto order = [&](std::string_view Record) { return CompareLocaleStrings(FHeader.Lcid(), true, Record, Word); };
   int64_t low = 0, high = count - 1;
   while (low <= high) {
     const int64_t middle = (low + high) / 2;
     if (!held(middle)) return false;
     const std::string_view probe = record(middle);
-    const int side = order.Compare(probe);
+    const int side = order(probe);
     if (side < 0) {
       low = middle + 1;
     } else if (side > 0) {
@@ -170,7 +170,7 @@ bool TQDictionary::FindWord(const std::string& Word, std::string& Found, bool Ma
         for (int64_t i = middle + step; !exact && i >= 0 && i < count; i += step) {
           if (!held(i)) break;
           const std::string_view other = record(i);
-          if (order.Compare(other) != 0) break;
+          if (order(other) != 0) break;
           if (other == Word) {
             exact = true;
             caseMatch = other;

@@ -34,17 +34,17 @@ TSCSetup::TSCSetup(TComponent* Owner) : TForm(Owner) {
   AddColumns(*LngList, {180, 26});
   AddColumns(*DicList, {130, 160, 80});
   LngList->OnGetText = [this](TCustomDataStringTree*, PDataNode Node, int Column, TDSTTextType, std::u16string& Text) {
-    Text = FSpell && Column == 0 ? Wide(LocaleName(FSpell->Language(int(Node->Index)).Lcid(), lnLocalized))
+    Text = FSpell && Column == 0 ? Wide(LocaleName(FSpell->Language(int(Node->Index())).Lcid(), lnLocalized))
                                  : std::u16string();
   };
   DicList->OnGetText = [this](TCustomDataStringTree*, PDataNode Node, int Column, TDSTTextType, std::u16string& Text) {
-    const TQDictionary& d = FSpell->Language(FLanguage).Dictionary(int(Node->Index));
+    const TQDictionary& d = FSpell->Language(FLanguage).Dictionary(int(Node->Index()));
     Text = Column == 0 ? Wide(d.Title())
          : Column == 1 ? Wide(DictionaryStateText(d.IsReady(), d.Description()))
                        : Wide(std::to_string(d.WordCount()));
   };
   LngList->OnFocusChanged = [this](TDataTreeModel*, PDataNode Node, int) {
-    if (Node) SelectLanguage(int(Node->Index));
+    if (Node) SelectLanguage(int(Node->Index()));
   };
 }
 

@@ -13,6 +13,9 @@ const char kSortedListError[] = "Operation not allowed on sorted string list";
 const char kDuplicateString[] = "String list does not allow duplicates";
 const char kChangeWhileSorting[] = "String list cannot be changed while it is being sorted";
 
+// Items longer than this keep a collation key while the list is sorted.
+constexpr size_t kKeyedLength = 32;
+
 // A string has capitals when it differs from its system lower case, whatever the list's locale.
 bool HasCapitals(const std::string& s) { return AnsiLowerCase(s) != s; }
 
@@ -46,6 +49,29 @@ void TXStringList::CheckNotSorting() const {
 int TXStringList::Compare(const std::string& A, const std::string& B) const {
   if (FLengthSensitive && A.size() != B.size()) return B.size() < A.size() ? 1 : -1;
   return FCaseSensitive ? CompareLocale(A, B, FLocale) : CompareLocaleText(A, B, FLocale);
+}
+
+std::string TXStringList::KeyOf(const std::string& S) const { return LocaleSortKey(FLocale, !FCaseSensitive, S); }
+
+std::string TXStringList::ItemKey(const Probe& S) const {
+  if (S.String.size() <= kKeyedLength) return {};
+  return S.Keyed ? S.Key : KeyOf(S.String);
+}
+
+int TXStringList::CompareKeyed(const Item& A, const Probe& B) const {
+  if (FLengthSensitive && A.String.size() != B.String.size()) return B.String.size() < A.String.size() ? 1 : -1;
+  if (A.String.size() <= kKeyedLength && B.String.size() <= kKeyedLength)
+    return FCaseSensitive ? CompareLocale(A.String, B.String, FLocale) : CompareLocaleText(A.String, B.String, FLocale);
+  if (!B.Keyed) {
+    B.Key = KeyOf(B.String);
+    B.Keyed = true;
+  }
+  const int order = (A.String.size() > kKeyedLength ? A.Key : KeyOf(A.String)).compare(B.Key);
+  return (order > 0) - (order < 0);
+}
+
+void TXStringList::UpdateKeys(bool Keyed) {
+  for (Item& item : FList) item.Key = Keyed && item.String.size() > kKeyedLength ? KeyOf(item.String) : std::string();
 }
 
 std::string TXStringList::Get(int Index) const {
@@ -103,13 +129,13 @@ void TXStringList::SetUpdateState(bool Updating) {
   }
 }
 
-void TXStringList::InsertItem(int Index, const std::string& S) {
+void TXStringList::InsertItem(int Index, const std::string& S, std::string Key) {
   if (GetCount() == FCapacity) {
     const int delta = FCapacity > 64 ? FCapacity / 4 : FCapacity > 8 ? 16 : 4;
     SetCapacity(FCapacity + delta);
   }
   Changing();
-  FList.insert(FList.begin() + Index, Item{S, nullptr});
+  FList.insert(FList.begin() + Index, Item{S, nullptr, std::move(Key)});
   Changed();
 }
 
@@ -127,20 +153,21 @@ int TXStringList::Add(const std::string& S) {
     return index;
   }
   int index = 0;
-  if (!Find(S, index)) {
-    InsertItem(index, S);
+  const Probe probe{S};
+  if (!FindKeyed(probe, index)) {
+    InsertItem(index, S, ItemKey(probe));
     return index;
   }
   switch (FDuplicates) {
     case dupAccept:
-      InsertItem(index, S);
+      InsertItem(index, S, ItemKey(probe));
       break;
     case dupError:
       throw EStringListError(kDuplicateString);
     case dupIgnore:
       if (HasCapitals(FList[index].String) && !HasCapitals(S)) {
         DeleteItem(index);
-        InsertItem(index, S);
+        InsertItem(index, S, ItemKey(probe));
       }
       break;
   }
@@ -199,12 +226,13 @@ void TXStringList::Move(int CurIndex, int NewIndex) {
   Changed();
 }
 
-bool TXStringList::Find(const std::string& S, int& Index) const {
+template <class Order>
+bool TXStringList::Search(const Order& OrderOf, int& Index) const {
   bool found = false;
   int low = 0, high = GetCount() - 1;
   while (low <= high) {
     const int middle = low + (high - low) / 2;
-    const int order = Compare(FList[middle].String, S);
+    const int order = OrderOf(FList[middle]);
     if (order < 0) {
       low = middle + 1;
     } else {
@@ -219,14 +247,25 @@ bool TXStringList::Find(const std::string& S, int& Index) const {
   return found;
 }
 
+bool TXStringList::Find(const std::string& S, int& Index) const {
+  if (FSorted) return FindKeyed(Probe{S}, Index);
+  return Search([&](const Item& item) { return Compare(item.String, S); }, Index);
+}
+
+bool TXStringList::FindKeyed(const Probe& S, int& Index) const {
+  return Search([&](const Item& item) { return CompareKeyed(item, S); }, Index);
+}
+
 void TXStringList::Sort() {
   CheckNotSorting();
   if (FSorted || GetCount() < 2) return;
   SortingFlag sorting(FSorting);
   Changing();
+  UpdateKeys(true);
   PartitionSort(
-      FList, 0, GetCount() - 1, [](const Item& item) { return item.String; },
-      [this](const Item& item, const std::string& pivot) { return Compare(item.String, pivot); },
+      FList, 0, GetCount() - 1,
+      [](const Item& item) { return Probe{item.String, item.Key, item.String.size() > kKeyedLength}; },
+      [this](const Item& item, const Probe& pivot) { return CompareKeyed(item, pivot); },
       [] { ProcessMessages(); });
   Changed();
 }
@@ -234,7 +273,12 @@ void TXStringList::Sort() {
 void TXStringList::SetSorted(bool Value) {
   CheckNotSorting();
   if (FSorted == Value) return;
-  if (Value) Sort();
+  if (Value) {
+    Sort();
+    if (GetCount() < 2) UpdateKeys(true);  // Sort leaves such a list as it is
+  } else {
+    UpdateKeys(false);
+  }
   FSorted = Value;
 }
 
@@ -246,6 +290,7 @@ void TXStringList::SetDuplicates(TDuplicates Value) {
 void TXStringList::SetCaseSensitive(bool Value) {
   CheckNotSorting();
   FCaseSensitive = Value;
+  UpdateKeys(FSorted);
 }
 
 void TXStringList::SetLengthSensitive(bool Value) {
@@ -256,6 +301,7 @@ void TXStringList::SetLengthSensitive(bool Value) {
 void TXStringList::SetLocale(LCID Value) {
   CheckNotSorting();
   FLocale = Value & 0xFFFF;
+  UpdateKeys(FSorted);
 }
 
 // Pairs of neighbours are judged from the end of the list towards its start, each item against

@@ -73,15 +73,37 @@ protected:
   virtual void Changing();
 
 private:
+  // While the list is sorted every long item carries the collation key of its string: a long
+  // item is compared through keys, which its first characters may not decide (text the
+  // collation ignores), a short one is collated directly.
   struct Item {
     std::string String;
     TObject* Object = nullptr;
+    std::string Key;
+  };
+  // What items are compared with: a string and, once a comparison needed it, its key.
+  struct Probe {
+    std::string String;
+    mutable std::string Key;
+    mutable bool Keyed = false;
   };
   void CheckIndex(int Index) const;
   // Raises EInvalidOperation while a sort runs.
   void CheckNotSorting() const;
-  void InsertItem(int Index, const std::string& S);
+  void InsertItem(int Index, const std::string& S, std::string Key = {});
   void DeleteItem(int Index);
+  std::string KeyOf(const std::string& S) const;
+  // The key an item of S keeps while the list is sorted (none for a short one).
+  std::string ItemKey(const Probe& S) const;
+  // Compare for an item of a sorted list and a probe.
+  int CompareKeyed(const Item& A, const Probe& B) const;
+  // Gives every item its key (sorted) or none.
+  void UpdateKeys(bool Keyed);
+  // Find on a sorted list.
+  bool FindKeyed(const Probe& S, int& Index) const;
+  // The binary search of Find, with OrderOf(item) the order of an item against what is sought.
+  template <class Order>
+  bool Search(const Order& OrderOf, int& Index) const;
 
   std::vector<Item> FList;
   int FCapacity = 0;

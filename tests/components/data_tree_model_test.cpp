@@ -21,7 +21,7 @@ Recount Check(const TDataTreeModel& tree, PDataNode node, bool& ok) {
   uint32_t children = 0, index = 0;
   PDataNode prev = nullptr;
   for (PDataNode c = node->FirstChild; c; c = c->NextSibling) {
-    ok &= c->Parent == node && c->PrevSibling == prev && c->Index == index++;
+    ok &= c->Parent == node && c->PrevSibling == prev && c->Index() == index++;
     Recount sub = Check(tree, c, ok);
     r.total += sub.total;
     if (node->Has(vsExpanded)) r.height += sub.height;
@@ -113,7 +113,7 @@ TEST(DataTreeModel, AddChildOnALeaf) {
   PDataNode parent = tree.AddChild(nullptr);
   PDataNode child = tree.AddChild(parent);
   EXPECT_TRUE(parent->Has(vsHasChildren));
-  EXPECT_EQ(child->Index, 0u);
+  EXPECT_EQ(child->Index(), 0u);
   EXPECT_EQ(child->TotalCount, 1u);
   EXPECT_EQ(child->NodeHeight, 18);
   EXPECT_EQ(child->Align, 50);
@@ -139,8 +139,56 @@ TEST(DataTreeModel, DeletingNodesKeepsCountsLinksAndFocus) {
   PDataNode second = tree.RootNode()->FirstChild->NextSibling;
   PDataNode third = second->NextSibling;
   tree.DeleteNode(second);
-  EXPECT_EQ(third->Index, 1u);
+  EXPECT_EQ(third->Index(), 1u);
   ExpectConsistent(tree);
+}
+
+// Positions among siblings stay right whichever end of a list a change is nearer to: inserts in
+// every mode, deletions and moves at the start, in the middle and at the end, in a mixed run.
+TEST(DataTreeModel, SiblingIndicesFollowChangesAtEitherEnd) {
+  std::vector<uint32_t> freedAt;  // outlives the tree, which frees its nodes at the end
+  TDataTreeModel tree;
+  tree.SetNodeDataSize(int(sizeof(int)));
+  PDataNode parent = tree.AddChild(nullptr);
+  tree.SetChildCount(parent, 40);
+  tree.OnFreeNode = [&](TDataTreeModel*, PDataNode n) { freedAt.push_back(n->Index()); };
+  auto nth = [&](uint32_t place) {
+    PDataNode run = parent->FirstChild;
+    while (place-- > 0) run = run->NextSibling;
+    return run;
+  };
+  const TDTNodeAttachMode modes[] = {amInsertBefore, amInsertAfter, amAddChildFirst, amAddChildLast};
+  uint32_t seed = 7;
+  for (int step = 0; step < 300; ++step) {
+    seed = seed * 1103515245u + 12345u;
+    const uint32_t count = parent->ChildCount, pick = (seed >> 8) % 8;
+    // Places near the start, near the end and in the middle.
+    const uint32_t place = pick < 3 ? pick : pick < 6 ? count - 1 - (pick - 3) : count / 2;
+    PDataNode node = nth(place);
+    switch ((seed >> 16) % 4) {
+      case 0:
+      case 1: {
+        const TDTNodeAttachMode mode = modes[(seed >> 20) % 4];
+        tree.InsertNode(mode == amAddChildFirst || mode == amAddChildLast ? parent : node, mode);
+        break;
+      }
+      case 2:
+        if (count > 10) {
+          tree.InitNode(node);
+          freedAt.clear();
+          tree.DeleteNode(node);
+          EXPECT_EQ(freedAt, std::vector<uint32_t>{place});
+        }
+        break;
+      default:
+        if (node != nth(count - 1 - place)) tree.MoveTo(node, nth(count - 1 - place), amInsertBefore, false);
+        break;
+    }
+    bool ok = true;
+    Check(tree, tree.RootNode(), ok);
+    ASSERT_TRUE(ok) << "after step " << step;
+  }
+  EXPECT_EQ(tree.CompareNodePositions(parent->FirstChild, parent->LastChild), 1 - int(parent->ChildCount));
 }
 
 // Counts under lazy init, collapse and deletion, as a table of steps.
@@ -458,8 +506,8 @@ TEST(DataTreeModel, SortIsStableAscendingAndReversesTiesDescending) {
   EXPECT_EQ(order(), "1 2a 2b ");
   tree.Sort(nullptr, 0, false, compare);
   EXPECT_EQ(order(), "2b 2a 1 ");
-  EXPECT_EQ(tree.RootNode()->FirstChild->Index, 0u);
-  EXPECT_EQ(tree.RootNode()->LastChild->Index, 2u);
+  EXPECT_EQ(tree.RootNode()->FirstChild->Index(), 0u);
+  EXPECT_EQ(tree.RootNode()->LastChild->Index(), 2u);
   EXPECT_EQ(tree.RootNode()->FirstChild->PrevSibling, nullptr);
   ExpectConsistent(tree);
 }

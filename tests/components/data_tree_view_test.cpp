@@ -27,7 +27,7 @@ struct TreeForm {
     tree->SetParent(&form);
     tree->SetBounds(0, 0, width, height);
     tree->OnGetText = [](TCustomDataStringTree* t, PDataNode n, int, TDSTTextType, std::u16string& text) {
-      std::string s = "N" + std::to_string(n->Index) + "L" + std::to_string(t->GetNodeLevel(n));
+      std::string s = "N" + std::to_string(n->Index()) + "L" + std::to_string(t->GetNodeLevel(n));
       text.assign(s.begin(), s.end());
     };
     tree->SetRootNodeCount(roots);
@@ -433,7 +433,7 @@ TEST(DataTreeView, HintsForCutTextsNodeHintsAndColumns) {
   TreeForm f(2);
   TDataStringTree& t = *f.tree;
   t.OnGetText = [](TCustomDataStringTree*, PDataNode n, int c, TDSTTextType, std::u16string& s) {
-    s = n->Index == 0 && c == 0 ? u"A rather long text that cannot fit" : u"Short";
+    s = n->Index() == 0 && c == 0 ? u"A rather long text that cannot fit" : u"Short";
   };
   TDTHeader& h = *t.Header();
   h.AddColumn()->SetWidth(80);
@@ -457,7 +457,7 @@ TEST(DataTreeView, HintsForCutTextsNodeHintsAndColumns) {
 
   t.HintMode = hmHint;
   t.OnGetHint = [](TCustomDataStringTree*, PDataNode n, int, TDSTTextType, std::u16string& s) {
-    if (n->Index == 1) s = u"Node hint";
+    if (n->Index() == 1) s = u"Node hint";
   };
   EXPECT_EQ(t.HintAt({40, f.LineY(second)}, r), u"Node hint");
   EXPECT_TRUE(t.HintAt({40, f.LineY(first)}, r).empty());
@@ -469,7 +469,7 @@ TEST(DataTreeView, HintsShowInTheTreesOwnWindow) {
   TreeForm f(2);
   TDataStringTree& t = *f.tree;
   t.OnGetText = [](TCustomDataStringTree*, PDataNode n, int, TDSTTextType, std::u16string& s) {
-    s = n->Index == 0 ? u"A rather long text that the tree cannot show whole" : u"Short";
+    s = n->Index() == 0 ? u"A rather long text that the tree cannot show whole" : u"Short";
   };
   PDataNode first = t.GetFirst(), second = first->NextSibling;
   t.InvalidateNode(first);
@@ -507,10 +507,10 @@ TEST(DataTreeView, HintsShowInTheTreesOwnWindow) {
   draw->HintMode = hmHint;
   EXPECT_FALSE(draw->ShowOwnHint({30, 9}));  // no size: no hint
   int drawn = 0;
-  draw->OnGetHintSize = [](TDataDrawTree*, PDataNode n, int, TRect& r) { r = n->Index == 0 ? Rect(0, 0, 40, 20) : TRect{}; };
+  draw->OnGetHintSize = [](TDataDrawTree*, PDataNode n, int, TRect& r) { r = n->Index() == 0 ? Rect(0, 0, 40, 20) : TRect{}; };
   draw->OnDrawHint = [&](TDataDrawTree*, TCanvas& c, PDataNode n, const TRect& r, int) {
     ++drawn;
-    EXPECT_EQ(n->Index, 0u);
+    EXPECT_EQ(n->Index(), 0u);
     c.Brush()->SetColor(clRed);
     c.FillRect(r);
   };

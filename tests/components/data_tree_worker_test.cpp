@@ -166,7 +166,7 @@ TEST(DataTreeWorker, AChangeCutsTheCacheAtItsPlace) {
       {"fewer children", [](TDataTreeModel& t, PDataNode late) { t.SetChildCount(late->Parent, 3); }, true},
       {"sort", [](TDataTreeModel& t, PDataNode late) {
          t.Sort(late->Parent, 0, false, [](TDataTreeModel*, PDataNode a, PDataNode b, int) {
-           return int(a->Index) - int(b->Index);
+           return int(a->Index()) - int(b->Index());
          }, false);
        }, true},
       // The pairs below a deleted node move up with it: they stay right for the readers.

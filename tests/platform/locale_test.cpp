@@ -250,8 +250,9 @@ TEST(LocaleCompare, FallbacksNeverThrowAndStillOrder) {
   // A locale we do not know: root collation over the system code page.
   EXPECT_EQ(CompareLocaleStrings(0x0477, true, Cp1251("ёж"), Cp1251("Ёж")), 0);
   EXPECT_EQ(CompareLocaleStrings(0x0477, false, "b", "a"), 1);
-  // A locale whose code page we cannot convert (932): byte order.
+  // A locale whose code page we cannot convert (932): byte order, also of the keys.
   EXPECT_EQ(CompareLocaleStrings(1041, false, "\x82\xA0", "\x82\x9F"), 1);
+  EXPECT_GT(LocaleSortKey(1041, false, "\x82\xA0"), LocaleSortKey(1041, false, "\x82\x9F"));
   EXPECT_EQ(CompareLocaleStrings(1041, true, "B", "a"), -1);
   EXPECT_EQ(CompareLocaleStrings(1041, true, "\x82\xA0", "\x82\xA0"), 0);
   // Long strings go through the heap and embedded zero bytes count.
@@ -261,28 +262,45 @@ TEST(LocaleCompare, FallbacksNeverThrowAndStillOrder) {
 }
 
 // Printable ASCII is ordered without a collator in the locales whose collation keeps the root
-// order for it; every answer must still be the collation's own.
+// order for it, also when a difference among such characters comes before others; every answer,
+// for UTF-16 and for 8-bit text (read through its code page a character at a time), must still
+// be the collation's own.
 TEST(LocaleCompare, PrintableAsciiOrderIsTheCollations) {
   std::vector<std::u16string> texts{u""};
   for (char16_t c = 0x20; c < 0x7F; ++c) texts.push_back(std::u16string(1, c));
   std::mt19937 random(24);
-  const std::u16string pool = u" _-.,'AaBbZz09~$x";
-  for (int i = 0; i < 300; ++i) {
-    std::u16string text(random() % 6, u' ');
+  // ASCII, Cyrillic (й also as и with a combining breve), a combining accent, a soft hyphen and
+  // a control character (both ignorable).
+  const std::u16string pool = u" _-.,'AaBbZz09~$x\u0430\u0410\u044f\u0451\u0401\u0439\u0438\u0306\u0301\u00ad\u0001";
+  for (int i = 0; i < 400; ++i) {
+    std::u16string text(random() % 7, u' ');
     for (char16_t& c : text) c = random() % 3 ? pool[random() % pool.size()] : char16_t(0x20 + random() % 95);
     texts.push_back(text);
   }
+  texts.push_back(std::u16string(3000, u'\u0001') + u"a");
+  texts.push_back(std::u16string(3000, u'a') + u"\u0430");
   for (LCID lcid : {1033u, 1049u, 1058u, 1059u, 0x0477u}) {
+    const unsigned codePage = LocaleAnsiCodePage(lcid) ? LocaleAnsiCodePage(lcid) : SystemCodePage();
     for (bool ignoreCase : {false, true}) {
       UErrorCode status = U_ZERO_ERROR;
       UCollator* collator = ucol_open(std::string(LocaleIcuName(lcid)).c_str(), &status);
       ASSERT_TRUE(U_SUCCESS(status));
       ucol_setStrength(collator, ignoreCase ? UCOL_SECONDARY : UCOL_TERTIARY);
+      auto icuOrder = [&](const std::u16string& a, const std::u16string& b) {
+        const UCollationResult icu = ucol_strcoll(collator, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()));
+        return icu == UCOL_LESS ? -1 : icu == UCOL_GREATER ? 1 : 0;
+      };
       for (const std::u16string& a : texts)
         for (const std::u16string& b : texts) {
-          const UCollationResult icu = ucol_strcoll(collator, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()));
-          ASSERT_EQ(CompareLocaleStringsW(lcid, ignoreCase, a, b), icu == UCOL_LESS ? -1 : icu == UCOL_GREATER ? 1 : 0)
+          ASSERT_EQ(CompareLocaleStringsW(lcid, ignoreCase, a, b), icuOrder(a, b))
               << lcid << " " << ignoreCase << " '" << WideToUtf8(a) << "' '" << WideToUtf8(b) << "'";
+          // The same texts as the code page has them, compared and through their keys.
+          const std::string a8 = WideToAnsi(a, codePage), b8 = WideToAnsi(b, codePage);
+          const int order = icuOrder(AnsiToWide(a8, codePage), AnsiToWide(b8, codePage));
+          ASSERT_EQ(CompareLocaleStrings(lcid, ignoreCase, a8, b8), order)
+              << lcid << " " << ignoreCase << " '" << WideToUtf8(a) << "' '" << WideToUtf8(b) << "'";
+          const int keyOrder = LocaleSortKey(lcid, ignoreCase, a8).compare(LocaleSortKey(lcid, ignoreCase, b8));
+          ASSERT_EQ((keyOrder > 0) - (keyOrder < 0), order) << lcid << " " << ignoreCase << " keys";
         }
       ucol_close(collator);
     }
@@ -290,18 +308,6 @@ TEST(LocaleCompare, PrintableAsciiOrderIsTheCollations) {
   // Text beyond printable ASCII still goes to the collation.
   EXPECT_EQ(CompareLocaleStringsW(1049, true, u"a\tb", u"a\tB"), 0);
   EXPECT_EQ(CompareLocaleStringsW(1049, false, u"ёж", u"еж"), 1);
-}
-
-TEST(LocaleCompare, ProbeAnswersAsTheComparisonDoes) {
-  const std::vector<std::string> words = {Cp1251("ёж"), Cp1251("Ёж"), Cp1251("еж"), "apple", "Apple",
-                                          "", Cp1251("яблоко"), std::string(300, 'z'), "\xff\x01"};
-  for (LCID lcid : {1049u, 1033u, 1041u, 0x7ABCu})
-    for (bool ignoreCase : {false, true})
-      for (const std::string& probe : words) {
-        const TLocaleProbe order(lcid, ignoreCase, probe);
-        for (const std::string& other : words)
-          EXPECT_EQ(order.Compare(other), CompareLocaleStrings(lcid, ignoreCase, other, probe)) << lcid;
-      }
 }
 
 TEST(LocaleCompare, SystemDefaultLocale) {

@@ -96,6 +96,38 @@ TEST(TXStringList, ComparisonOptions) {
   EXPECT_NE(cased.Compare("apple", "Apple"), 0);
 }
 
+// A sorted list searches by its comparison as it is now, also after the options changed, for
+// items that were in it before and items added since, short and long (those compare through
+// their collation keys).
+TEST(TXStringList, SearchesOfASortedListFollowChangedOptions) {
+  const std::string plum = std::string(100, '\x01') + "plum", longPear = "pear" + std::string(100, '\x01');
+  TXStringList list;
+  list.SetSorted(true);
+  for (const std::string& word : {std::string("pear"), std::string("apple"), plum}) list.Add(word);
+  int index = -1;
+  EXPECT_TRUE(list.Find("APPLE", index));
+  EXPECT_EQ(index, 0);
+  EXPECT_TRUE(list.Find("plum", index));  // the control characters are ignorable
+  EXPECT_EQ(index, 2);
+  EXPECT_TRUE(list.Find(longPear, index));
+  EXPECT_EQ(index, 1);
+  list.SetCaseSensitive(true);
+  EXPECT_FALSE(list.Find("APPLE", index));
+  list.Add("Pear");
+  EXPECT_EQ(list.IndexOf("Pear"), 2);
+  EXPECT_EQ(list.IndexOf("pear"), 1);
+  list.SetCaseSensitive(false);
+  list.SetLocale(1033);
+  EXPECT_EQ(list.IndexOf("PEAR"), 1);
+  list.SetSorted(false);
+  list.Add("cherry");
+  list.SetSorted(true);
+  const std::vector<std::string> lines = LinesOfStrings(list);  // the two pears are equal now
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 2), (std::vector<std::string>{"apple", "cherry"}));
+  EXPECT_EQ(lines.back(), plum);
+  EXPECT_EQ(list.IndexOf("CHERRY"), 1);
+}
+
 TEST(TXStringList, RemoveDuplicatesReportsWhatItDrops) {
   TXStringList list;
   list.SetDuplicates(dupAccept);
