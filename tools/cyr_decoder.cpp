@@ -31,6 +31,9 @@ constexpr int kWideDepth = 3;
 constexpr int kStepCost = 2;
 // A sample with this many bytes of 128 or above or fewer is no evidence to change it on.
 constexpr int kThinEvidence = 2;
+// A sample with this many known words for each unknown word or flaw reads as Russian but for
+// those few.
+constexpr int kMostlyKnown = 3;
 // A character no step could carry.
 constexpr char16_t kLost = 0xFFFF;
 
@@ -62,6 +65,9 @@ char16_t Undo(char16_t ch, const TCyrStep& step, const Codecs& codecs) {
   const int byte = codecs.Columns[size_t(step.To)]->ToByte(ch);
   return byte < 0 ? kLost : codecs.Columns[size_t(step.From)]->ToWide(static_cast<unsigned char>(byte));
 }
+
+// Whether a code page 1251 byte is a capital Cyrillic letter (А-Я, Ё).
+bool IsCapital(unsigned char ch) { return (ch >= 0xC0 && ch <= 0xDF) || ch == 0xA8; }
 
 // Whether a character is a Cyrillic letter of Russian (А-я, Ё, ё).
 bool IsRussianLetter(char16_t ch) { return (ch >= 0x0410 && ch <= 0x044F) || ch == 0x0401 || ch == 0x0451; }
@@ -142,7 +148,7 @@ public:
       return Finish(result);
     }
     sentenceStart_ = StartsSentence(text, sample_);
-    floor_ = reader_.Read(sample_, sentenceStart_);
+    floor_ = reader_.Read(sample_, sentenceStart_, &knownInSample_);
     // Text that reads as Russian is never changed: the search ends at once.
     if (floor_.Clean() && IsCyrillicText(sample_)) {
       result.Outcome = TCyrSearchOutcome::AlreadyRight;
@@ -289,11 +295,14 @@ private:
     // other small letters (into letters, signs or blanks) of a sample without flaws turns a name
     // or a rare word of correct text into another word: no evidence. A shorter chain to the same
     // reading may still be.
-    if (chain_.size() > 1 && floor_.Flaws == 0 && FewSmallLettersChanged(reading)) {
+    // Three misreadings or more can swap one capital for another and leave the rest: from a
+    // sample without flaws, that turns a name of correct text into another word just as well.
+    if (floor_.Flaws == 0 && ((chain_.size() > 1 && FewSmallLettersChanged(reading)) ||
+                              (chain_.size() > 2 && OnlyCapitalsChanged(reading)))) {
       readings_.erase(key);
       return;
     }
-    if (!LooksLikeRussianLetters(reading)) return;
+    if (!LooksLikeRussianLetters(reading) || (chain_.size() > 1 && ChangesKnownWords(reading))) return;
     const TRussianReading judged = reader_.Read(reading, sentenceStart_);
     if (!judged.ClearlyBetterThan(floor_)) return;
     slot = int(found_.size());
@@ -314,6 +323,28 @@ private:
       small += byte >= 0xE0 && byte != kSmallYa && byte != kSmallYo;
     }
     return small > 0 && changed * 3 < letters;
+  }
+
+  // Some characters of `reading` differ from the sample, and each of them stands for a capital
+  // there.
+  bool OnlyCapitalsChanged(std::string_view reading) const {
+    bool changed = false;
+    for (size_t i = 0; i < sample_.size(); ++i) {
+      if (reading[i] == sample_[i]) continue;
+      if (!IsCapital(static_cast<unsigned char>(sample_[i]))) return false;
+      changed = true;
+    }
+    return changed;
+  }
+
+  // A sample of known words with a few unknown ones among them (names, or words whose capital a
+  // wrong code page changed) keeps the small letters of its known words: a reading that changes
+  // them turns correct text into other text.
+  bool ChangesKnownWords(std::string_view reading) const {
+    if (floor_.Known < kMostlyKnown * (floor_.Unknown + floor_.Flaws)) return false;
+    for (size_t i = 0; i < sample_.size(); ++i)
+      if (knownInSample_[i] && reading[i] != sample_[i] && !IsCapital(static_cast<unsigned char>(sample_[i]))) return true;
+    return false;
   }
 
   // The candidates found, best first: the first is taken when there are no questions; otherwise
@@ -382,6 +413,7 @@ private:
   std::string_view sample_;
   bool sentenceStart_ = false;
   TRussianReading floor_;  // how the sample itself reads
+  std::vector<bool> knownInSample_;  // the sample's bytes that lie in words the dictionary knows
   std::vector<unsigned char> bytes_;  // the sample's distinct bytes
   std::vector<uint8_t> positions_;  // the sample as indexes into bytes_
   std::vector<std::u16string> levels_;  // the characters of bytes_ after each step of chain_

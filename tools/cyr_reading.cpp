@@ -24,6 +24,15 @@ bool IsTrailingSign(unsigned char ch) {
   return ch == 0x85 || ch == 0x93 || ch == 0x94 || ch == 0x9B || ch == 0xBB || ch == 0xB0;
 }
 
+// Whether a new word starts at `i` inside the run of characters from `begin`: a Cyrillic letter
+// right after a comma, colon, semicolon, quote or bracket that follows one (`говорит:"Я`).
+bool StartsGluedWord(std::string_view text, size_t begin, size_t i) {
+  if (i == begin || !IsCyrillicLetter(static_cast<unsigned char>(text[i]))) return false;
+  size_t k = i;
+  while (k > begin && std::string_view(",:;\"()[]").find(text[k - 1]) != std::string_view::npos) --k;
+  return k < i && k > begin && IsCyrillicLetter(static_cast<unsigned char>(text[k - 1]));
+}
+
 // The marks of numbers, sections and paragraphs stand before a number or a blank, never glued
 // to a letter.
 bool IsNumberMark(unsigned char ch) { return ch == 0xB9 || ch == 0xA7 || ch == 0xB6; }
@@ -139,7 +148,7 @@ int TRussianReader::WordClass(const std::string& word) {
   return classes_.emplace(word, wordClass_(word)).first->second;
 }
 
-TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) {
+TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart, std::vector<bool>* known) {
   constexpr int kCommonClass = 48;  // a word seen about 2^12 times in the counted prose
   constexpr size_t kAbbreviation = 3;
   // The words: what lies between blanks, the signs at its edges left out.
@@ -158,7 +167,7 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
   while (i < text.size()) {
     while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i]))) ++i;
     size_t begin = i;
-    while (i < text.size() && !IsBlank(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && !IsBlank(static_cast<unsigned char>(text[i])) && !StartsGluedWord(text, begin, i)) ++i;
     size_t end = i;
     if (begin == end) continue;
     for (size_t k = begin; k < end; ++k) {
@@ -188,6 +197,7 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
   const bool mostlyCapitals = capitalWords * 2 > cyrillicWords;
   reading.Capitals = capitalWords;
   bool atStart = sentenceStart;
+  if (known) known->assign(text.size(), false);
   for (const Word& entry : words) {
     const std::string_view word = entry.Text;
     if (word.empty()) {
@@ -231,6 +241,7 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart) 
       if (!AllCyrillic(view)) return;
       const std::string part(view);
       if (knownWhole || Known(part)) {
+        if (known && part.size() > 1) std::fill_n(known->begin() + (word.data() - text.data()) + (view.data() - whole.data()), view.size(), true);
         ++reading.Known;
         reading.KnownLong += part.size() > 1;
         reading.Lone += lone;

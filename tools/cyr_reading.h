@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct TRussianReading {
   int Known = 0;       // Cyrillic words the dictionary knows (the frequent one-letter words;
@@ -45,8 +46,9 @@ public:
   // `isKnown`: whether the dictionary knows a word (empty: the validator's word test);
   // `wordClass`: a word's frequency class in ordinary prose (0 never seen; may be empty).
   TRussianReader(std::function<bool(const std::string&)> isKnown, std::function<int(const std::string&)> wordClass);
-  // How `text` reads; `sentenceStart`: the text starts a sentence.
-  TRussianReading Read(std::string_view text, bool sentenceStart);
+  // How `text` reads; `sentenceStart`: the text starts a sentence. `known`, when given, is set
+  // to one flag a byte of `text`: whether it lies in a Cyrillic word of two letters or more the dictionary knows.
+  TRussianReading Read(std::string_view text, bool sentenceStart, std::vector<bool>* known = nullptr);
 
 private:
   bool Known(const std::string& word);

@@ -133,6 +133,10 @@ TEST_F(CyrDecoderTest, CorrectRussianAndEnglishStayAndTheSearchEndsAtOnce) {
       // a sentence is a word.
       u"Эники, беники жали на Any Key.",
       u"И с грустью тайной и сердечной Я думал: «Жалкий человек».",
+      // A name a chain of three can turn into a word by its capital ("Табель"); a quote glued
+      // to the word before it.
+      u"Бабель по двадцать раз переписывал каждую страницу.",
+      u"Он ответил:\"Я приду завтра, если не будет дождя\".",
   };
   for (const std::u16string& text : texts) {
     const std::string bytes = Cp1251(text);
@@ -162,6 +166,15 @@ TEST_F(CyrDecoderTest, AReadingNoBetterThanTheTextIsNotTaken) {
     EXPECT_EQ(result.Outcome, TCyrSearchOutcome::NotFound) << WideToUtf8(text);
     EXPECT_EQ(Decoded(bytes, 3), bytes);
   }
+}
+
+TEST_F(CyrDecoderTest, ASwappedCapitalAloneIsNoEvidenceAndKnownWordsKeepTheirSmallLetters) {
+  // Three misreadings move only the first capital. Its repair cannot be told from a name turned
+  // into a word; a reading that puts every known word in capitals is no repair either.
+  const std::u16string sentence = u"В разделах заметок содержатся последовательности заметки.";
+  const std::string damaged = Damaged(sentence, {{KOI, WIN}, {DOS, MAC}, {WIN, KOI}});
+  ASSERT_EQ(Utf8(damaged), "Г разделах заметок содержатся последовательности заметки.");
+  EXPECT_EQ(SearchCyrChain(damaged, kCyrMaxDepth, Events()).Outcome, TCyrSearchOutcome::NotFound);
 }
 
 TEST_F(CyrDecoderTest, OneOrTwoLettersAreNoEvidence) {

@@ -84,11 +84,12 @@ TEST(DecoderEndToEnd, CorrectTextStaysAndTheUserIsToldSo) {
 }
 
 // Words the dictionary lacks are no reason to change correct text: no reading in capitals,
-// nor one that turns a letter into "№" or a no-break space, is offered (OK would take it).
+// nor one that turns a letter into "№" or a no-break space, nor a name's capital swapped to
+// make a word, is offered (OK would take it).
 TEST(DecoderEndToEnd, CorrectTextWithUnknownWordsStays) {
   if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
-  const std::u16string text = u"Эники, беники жали на Any Key.";
-  EXPECT_EQ(SearchFromTheMenu(text, "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6\n"), WideToUtf8(text));
+  for (const std::u16string text : {u"Эники, беники жали на Any Key.", u"Бабель по двадцать раз переписывал каждую страницу."})
+    EXPECT_EQ(SearchFromTheMenu(text, "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6\n"), WideToUtf8(text));
 }
 
 TEST(DecoderEndToEnd, EightBitFileMisreadOpensRepairedAndACorrectOneAsItIs) {
