@@ -1310,12 +1310,13 @@ int TQGrammar::ExpectedVerbForm(const std::string& After) const {
       "следует пора умею умеешь умеет умеем умеете умеют начал начала начали начинает начинают стал стала стали "
       "перестал перестала перестали перестает перестают чтобы чтоб пытается пытаются пытался пыталась позволяет "
       "позволяют приходится придется способен способна способны готов готова готовы учиться научиться решил "
-      "решила решили собирается нечем вправе учит учат научите научились чем важно обязательно");
+      "решила решили собирается нечем вправе учит учат научите научились чем важно обязательно лучше легче легко "
+      "трудно сложно стоит достаточно недостаточно способ попытка желание стремится стремятся бы");
   static const std::set<std::string> kWantInfinitive = WordSet(kInfinitiveWords);
-  static constexpr Cp1251Literal kSubjectWords(u8"он она оно они кто пусть сам сама сами");
+  static constexpr Cp1251Literal kSubjectWords(u8"он она оно они кто пусть сам сама сами который которая которое каждый каждая никто человек");
   static const std::set<std::string> kSubjects = WordSet(kSubjectWords);
   // Words that may stand between without changing that ("может не заметить", "нечем их угостить").
-  static constexpr Cp1251Literal kBetweenWords(u8"не ли бы же их его ее её им ему ей нам вам мне тебе себя себе");
+  static constexpr Cp1251Literal kBetweenWords(u8"не ли же их его ее её им ему ей нам вам мне тебе себя себе");
   static const std::set<std::string> kBetween = WordSet(kBetweenWords);
   int seen = 0;
   for (auto it = FClause.rbegin(); it != FClause.rend() && seen < 2; ++it) {

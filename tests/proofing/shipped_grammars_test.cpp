@@ -214,6 +214,9 @@ TEST_F(ShippedGrammarsTest, NeighbouringWordsTellAVerbsSoftSignAndAPossessivesNu
                                     // A sign ends the clause: "может" no longer counts.
                                     {"Mozhet, on govorit pravdu.", "Может, он говорит правду."},
                                     {"Verit mozhno tolko v nevozmozhnoe.", "Верить можно только в невозможное."},
+                                    // "бы" never goes with the present tense; "который" is a subject.
+                                    {"Mne by verit, a chelovek, kotoryi verit, zhivet.",
+                                     "Мне бы верить, а человек, который верит, живет."},
                                     // "чем" of a comparison; the clause outweighs the word after.
                                     {"Luchshe molchat, chem gramotno govorit. Tam mozhesh govorit chto dumaesh, no ne obiazatelno govorit.",
                                      "Лучше молчать, чем грамотно говорить. Там можешь говорить что думаешь, но не обязательно говорить."},
