@@ -34,6 +34,8 @@ bool IsLetterDigit(std::string_view Word, size_t i) {
 
 bool IsCyrillicLetter(unsigned char Ch) { return Ch >= 192 || Ch == 0xA8 || Ch == 0xB8; }
 
+bool IsCyrillicCapital(unsigned char Ch) { return (Ch >= 0xC0 && Ch <= 0xDF) || Ch == 0xA8; }
+
 int ClassifyMixedWord(std::string_view Word) {
   const std::string_view cyrillicLookAlikes = kCyrillicLookAlikes;
   const std::string_view italicLookAlikes = kItalicLookAlikes;

@@ -26,6 +26,8 @@ int EnglishScore(std::string_view Word);
 int RussianScore(std::string_view Word);
 // True for the Cyrillic letters of code page 1251: 192..255, Ё and ё.
 bool IsCyrillicLetter(unsigned char Ch);
+// True for the Cyrillic capitals of code page 1251: А-Я and Ё.
+bool IsCyrillicCapital(unsigned char Ch);
 
 // The word or text typed on the other keyboard layout, through all its keys
 // (`RetypeOnOtherLayout`: Latin words to the Russian layout, Cyrillic ones to the US layout).

@@ -66,9 +66,6 @@ char16_t Undo(char16_t ch, const TCyrStep& step, const Codecs& codecs) {
   return byte < 0 ? kLost : codecs.Columns[size_t(step.From)]->ToWide(static_cast<unsigned char>(byte));
 }
 
-// Whether a code page 1251 byte is a capital Cyrillic letter (А-Я, Ё).
-bool IsCapital(unsigned char ch) { return (ch >= 0xC0 && ch <= 0xDF) || ch == 0xA8; }
-
 // Whether a character is a Cyrillic letter of Russian (А-я, Ё, ё).
 bool IsRussianLetter(char16_t ch) { return (ch >= 0x0410 && ch <= 0x044F) || ch == 0x0401 || ch == 0x0451; }
 
@@ -294,9 +291,8 @@ private:
     // misreadings between them change few letters. A chain of several steps that changes a few
     // other small letters (into letters, signs or blanks) of a sample without flaws turns a name
     // or a rare word of correct text into another word: no evidence. A shorter chain to the same
-    // reading may still be.
-    // Three misreadings or more can swap one capital for another and leave the rest: from a
-    // sample without flaws, that turns a name of correct text into another word just as well.
+    // reading may still be. Three misreadings or more can likewise swap one capital for another
+    // and leave the rest: that turns a name into another word just as well.
     if (floor_.Flaws == 0 && ((chain_.size() > 1 && FewSmallLettersChanged(reading)) ||
                               (chain_.size() > 2 && OnlyCapitalsChanged(reading)))) {
       readings_.erase(key);
@@ -331,7 +327,7 @@ private:
     bool changed = false;
     for (size_t i = 0; i < sample_.size(); ++i) {
       if (reading[i] == sample_[i]) continue;
-      if (!IsCapital(static_cast<unsigned char>(sample_[i]))) return false;
+      if (!IsCyrillicCapital(static_cast<unsigned char>(sample_[i]))) return false;
       changed = true;
     }
     return changed;
@@ -343,7 +339,8 @@ private:
   bool ChangesKnownWords(std::string_view reading) const {
     if (floor_.Known < kMostlyKnown * (floor_.Unknown + floor_.Flaws)) return false;
     for (size_t i = 0; i < sample_.size(); ++i)
-      if (knownInSample_[i] && reading[i] != sample_[i] && !IsCapital(static_cast<unsigned char>(sample_[i]))) return true;
+      if (knownInSample_[i] && reading[i] != sample_[i] && !IsCyrillicCapital(static_cast<unsigned char>(sample_[i])))
+        return true;
     return false;
   }
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-bool IsCapital(unsigned char ch) { return (ch >= 0xC0 && ch <= 0xDF) || ch == 0xA8; }
 bool IsLatin(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 bool IsDigit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
 bool IsBlank(unsigned char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == 0xA0; }
@@ -60,7 +59,7 @@ std::string FoldYo(std::string_view word) {
 // The one-letter words of Russian prose: "в", "и", "с", "к", "у", "о", "я", "а".
 bool IsOneLetterWord(unsigned char ch) {
   static constexpr std::string_view kWords = "\xE2\xE8\xF1\xEA\xF3\xEE\xFF\xE0";
-  const unsigned char lower = IsCapital(ch) ? (ch == 0xA8 ? 0xB8 : ch + 32) : ch;
+  const unsigned char lower = IsCyrillicCapital(ch) ? (ch == 0xA8 ? 0xB8 : ch + 32) : ch;
   return kWords.find(static_cast<char>(lower)) != std::string_view::npos;
 }
 
@@ -102,7 +101,7 @@ bool CaseIsRegular(std::string_view word) {
   for (unsigned char ch : word) {
     if (!IsCyrillicLetter(ch)) continue;
     ++letters;
-    if (IsCapital(ch)) {
+    if (IsCyrillicCapital(ch)) {
       if (smallSeen) return false;
       ++capitals;
     } else {
@@ -189,7 +188,7 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart, 
     if (std::any_of(word.begin(), word.end(), [](char ch) { return IsCyrillicLetter(static_cast<unsigned char>(ch)); })) {
       ++cyrillicWords;
       capitalWords += word.size() > 1 && std::all_of(word.begin(), word.end(), [](char ch) {
-        return !IsCyrillicLetter(static_cast<unsigned char>(ch)) || IsCapital(static_cast<unsigned char>(ch));
+        return !IsCyrillicLetter(static_cast<unsigned char>(ch)) || IsCyrillicCapital(static_cast<unsigned char>(ch));
       });
     }
   }
@@ -209,11 +208,11 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart, 
       cyrillic |= IsCyrillicLetter(ch);
       latin |= IsLatin(ch);
       sign |= ch >= 128 && !IsCyrillicLetter(ch);
-      capitals &= !IsCyrillicLetter(ch) || IsCapital(ch);
+      capitals &= !IsCyrillicLetter(ch) || IsCyrillicCapital(ch);
     }
     const unsigned char first = static_cast<unsigned char>(word[0]);
     const bool wordStartsSentence = atStart;
-    if (atStart && IsCyrillicLetter(first) && !IsCapital(first)) ++reading.CaseDoubts;
+    if (atStart && IsCyrillicLetter(first) && !IsCyrillicCapital(first)) ++reading.CaseDoubts;
     atStart = entry.EndsSentence;
     // Words in Latin capitals are codes and abbreviations, which Russian prose holds too.
     if (latin && !cyrillic && !sign && std::any_of(word.begin(), word.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }))
@@ -241,7 +240,8 @@ TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart, 
       if (!AllCyrillic(view)) return;
       const std::string part(view);
       if (knownWhole || Known(part)) {
-        if (known && part.size() > 1) std::fill_n(known->begin() + (word.data() - text.data()) + (view.data() - whole.data()), view.size(), true);
+        if (known && part.size() > 1)
+          std::fill_n(known->begin() + (word.data() - text.data()) + (view.data() - whole.data()), view.size(), true);
         ++reading.Known;
         reading.KnownLong += part.size() > 1;
         reading.Lone += lone;

@@ -46,8 +46,8 @@ public:
   // `isKnown`: whether the dictionary knows a word (empty: the validator's word test);
   // `wordClass`: a word's frequency class in ordinary prose (0 never seen; may be empty).
   TRussianReader(std::function<bool(const std::string&)> isKnown, std::function<int(const std::string&)> wordClass);
-  // How `text` reads; `sentenceStart`: the text starts a sentence. `known`, when given, is set
-  // to one flag a byte of `text`: whether it lies in a Cyrillic word of two letters or more the dictionary knows.
+  // How `text` reads; `sentenceStart`: the text starts a sentence. `known`, when given, gets a
+  // flag a byte of `text`: whether it lies in a known Cyrillic word of two letters or more.
   TRussianReading Read(std::string_view text, bool sentenceStart, std::vector<bool>* known = nullptr);
 
 private:
