@@ -40,11 +40,16 @@ std::vector<std::string> ReadSentences(const char* Name) {
 // Held-out prose of the word frequencies (datagen/corpus.py: one unit in ten, never counted):
 // the first `Count` lines of 30-300 characters in one script, as code page 1251. `Part` "train"
 // reads every tenth line of the counted prose instead: the development lines that rules and
-// decisions are tuned on; "counted" every line of the counted prose (for speed only).
+// decisions are tuned on; "counted" every line of the counted prose (for speed only); "fresh"
+// the held-out lines past the first 1500, which no measure reads: development lines whose words,
+// like those of the held-out prose, the frequencies never saw.
 std::vector<std::string> HeldOutLines(const char* Language, size_t Count, const char* Part = "test") {
-  const size_t stride = std::string(Part) == "train" ? 10 : 1;
-  const std::string file = std::string(Part) == "counted" ? "train" : Part;
+  constexpr size_t kMeasured = 1500;
+  const std::string part = Part;
+  const size_t stride = part == "train" ? 10 : 1;
+  const std::string file = part == "counted" ? "train" : part == "fresh" ? "test" : part;
   size_t seen = 0;
+  size_t skip = part == "fresh" ? kMeasured : 0;
   std::ifstream in(std::string(QM_CORPUS_DIR "/") + Language + "_" + file + ".txt", std::ios::binary);
   const bool russian = std::string(Language) == "ru";
   std::vector<std::string> lines;
@@ -55,7 +60,11 @@ std::vector<std::string> HeldOutLines(const char* Language, size_t Count, const 
     const bool latin = std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
     // Characters code page 1251 lacks come out as "?".
     const bool other = std::count(text.begin(), text.end(), '?') != std::count(line.begin(), line.end(), '?');
-    if (!other && latin != russian && seen++ % stride == 0) lines.push_back(text);
+    if (other || latin == russian || seen++ % stride != 0) continue;
+    if (skip > 0)
+      --skip;
+    else
+      lines.push_back(text);
   }
   return lines;
 }
@@ -504,11 +513,11 @@ void ListMisses(const std::vector<std::string>& Expected, const std::string& Out
 }
 
 // De-transliteration of held-out prose written in each scheme (range(1) 0), or of development
-// lines of the counted prose (range(1) 1), whose misses are listed on the error stream; the
-// engine runs its first scheme whatever the scheme.
+// lines (range(1) 1: of the counted prose; 2: fresh, see HeldOutLines), whose misses are listed
+// on the error stream; the engine runs its first scheme whatever the scheme.
 void BM_Detransliteration(benchmark::State& State) {
-  const bool development = State.range(1) == 1;
-  const std::vector<std::string> sentences = HeldOutLines("ru", 1500, development ? "train" : "test");
+  const bool development = State.range(1) != 0;
+  const std::vector<std::string> sentences = HeldOutLines("ru", 1500, State.range(1) == 2 ? "fresh" : development ? "train" : "test");
   const auto scheme = static_cast<TScheme>(State.range(0));
   const std::string input = Transliterate(Join(sentences), scheme);
   TScore score;
@@ -519,9 +528,9 @@ void BM_Detransliteration(benchmark::State& State) {
   }
   Report(State, score);
   if (development) ListMisses(sentences, output, scheme);
-  State.SetLabel(std::string(kSchemeNames[scheme]) + (development ? ", development" : ", held-out"));
+  State.SetLabel(std::string(kSchemeNames[scheme]) + (State.range(1) == 2 ? ", fresh development" : development ? ", development" : ", held-out"));
 }
-BENCHMARK(BM_Detransliteration)->ArgsProduct({benchmark::CreateDenseRange(0, kSchemeCount - 1, 1), {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Detransliteration)->ArgsProduct({benchmark::CreateDenseRange(0, kSchemeCount - 1, 1), {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // OCR clean-up of held-out prose (range 0), or of development lines of the counted prose
 // (range 1), whose misses are listed on the error stream.

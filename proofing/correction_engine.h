@@ -289,13 +289,14 @@ private:
   bool FPlainReading = false;  // the rules read every group, whatever the validator says
   bool FInitialRead = false;   // the last word was an initial or a capitalised word read as Cyrillic
   bool FNoEnglish = false;     // the current word is no English word (a name after an initial)
-  bool FSentenceStart = true;  // the current word begins a sentence
+  bool FSentenceStart = true;    // the next word begins a sentence
+  bool FStartsSentence = false;  // the current word begins a sentence
   std::string FLastSeparator;  // the separators after the last word of the scan
   std::string FWordBefore;     // the Cyrillic word just before the current one, only blanks between
   std::vector<std::string> FClause;  // the last words of the current one's clause, in small letters
   // What the words before the current one in its clause, or the word `After` it, want of a verb
-  // that reads with or without a soft sign: +1 an infinitive ("надо говорить", "верить можно"),
-  // -1 a finite form ("он говорит"), 0 either.
+  // that reads with or without a soft sign: +2 an infinitive ("надо говорить", "верить можно"),
+  // +1 likely one (a verb that opens its sentence), -2 a finite form ("он говорит"), 0 either.
   int ExpectedVerbForm(const std::string& After) const;
   // The frequency class of Word; of a word of hyphenated parts, the sum of its parts' classes,
   // a capitalised part the prose counts only as a name as its name ("Природа-мать",

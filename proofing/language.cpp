@@ -120,6 +120,17 @@ const TLetterModel& TQLanguage::LetterModel() const {
   return FLetterModel;
 }
 
+const TLetterModel& TQLanguage::NameLetterModel() const {
+  if (!std::exchange(FNameLetterModelMade, true)) {
+    const TLetterModel& words = LetterModel();
+    std::vector<std::string> names;
+    for (std::string& key : Frequencies().KeysStartingWith("^"))
+      if (key.find(' ') == std::string::npos) names.push_back(key.substr(1));
+    if (!words.Empty() && !names.empty()) FNameLetterModel.LoadFromBytes(BuildLetterModelFile(words.CodePage(), words.Letters(), names));
+  }
+  return FNameLetterModel;
+}
+
 void TQLanguage::AddDictionary(std::unique_ptr<TQDictionary> Dictionary) {
   FDictionaries.push_back(std::move(Dictionary));
 }

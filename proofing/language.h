@@ -86,6 +86,9 @@ public:
   const TWordFrequencies& Frequencies() const;
   // The letter model (".qlm" beside the descriptor), read on the first call; empty without one.
   const TLetterModel& LetterModel() const;
+  // A letter model of the names the counted prose holds (its "^" keys), made on the first call
+  // from the word frequencies with the letters of LetterModel; empty without either.
+  const TLetterModel& NameLetterModel() const;
   // Every character from code 65 on is one of the language's letters.
   bool CanSpell(const std::string& Word) const;
   // The word survives a round trip through the language's code page.
@@ -144,5 +147,7 @@ private:
   mutable TWordFrequencies FFrequencies;
   mutable std::string FLetterModelFile;  // letter model still to be read
   mutable TLetterModel FLetterModel;
+  mutable bool FNameLetterModelMade = false;
+  mutable TLetterModel FNameLetterModel;
   std::vector<std::unique_ptr<TQDictionary>> FDictionaries;
 };

@@ -91,6 +91,7 @@ void TLetterModel::LoadFromFile(const std::string& FileName) {
 void TLetterModel::LoadFromBytes(const std::string& Bytes) {
   FCosts.clear();
   FSize = 0;
+  FLetters.clear();
   constexpr size_t kHeader = 7;
   if (Bytes.size() < kHeader || Bytes.compare(0, 4, kMagic) != 0) throw ELetterModelError("The letter model is damaged");
   const unsigned codePage = static_cast<unsigned char>(Bytes[4]) | static_cast<unsigned char>(Bytes[5]) << 8;
@@ -99,6 +100,8 @@ void TLetterModel::LoadFromBytes(const std::string& Bytes) {
   IndexLetters(codePage, Bytes.substr(kHeader, letters), FIndex);
   FCosts.assign(Bytes.begin() + static_cast<std::ptrdiff_t>(kHeader + letters), Bytes.end());
   FSize = static_cast<int>(n);
+  FCodePage = codePage;
+  FLetters = Bytes.substr(kHeader, letters);
 }
 
 int TLetterModel::Cost(const std::string& Word) const {

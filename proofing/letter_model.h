@@ -29,9 +29,14 @@ public:
   // other characters, their end included, as one word each; a letter of another alphabet costs
   // as much as the rarest.
   int Cost(const std::string& Word) const;
+  // The code page and the letters the model was built for.
+  unsigned CodePage() const { return FCodePage; }
+  const std::string& Letters() const { return FLetters; }
 
 private:
   int FSize = 0;                  // letters, plus one for the word edge
+  unsigned FCodePage = 0;
+  std::string FLetters;
   unsigned char FIndex[256] = {};  // character -> letter index + 1 (either case); 0 for none
   std::vector<unsigned char> FCosts;
 };

@@ -243,6 +243,15 @@ std::set<std::string> WordSet(std::string_view List) {
   return words;
 }
 
+// Whether a word ends as a finite verb of the third person does ("знает", "боится", "идут").
+bool EndsAsFiniteVerb(const std::string& Word) {
+  static constexpr Cp1251Literal kEnds(u8"ет ит ут ют ат ят ется ится утся ются атся ятся");
+  static const std::set<std::string> ends = WordSet(kEnds);
+  for (size_t length : {2, 4})
+    if (Word.size() > length + 1 && ends.count(Word.substr(Word.size() - length)) != 0) return true;
+  return false;
+}
+
 // A possessive takes the number of the word after it ("свой дом", "твой парень", "свой
 // собственный"; "свои вещи", "мои новые"): 1 when Reading agrees with After, -1 when the other
 // number does, 0 when Reading is no such possessive or After (three letters or more) tells nothing.
@@ -283,7 +292,12 @@ int CaseAfterWordsBefore(const std::string& Reading, const std::vector<std::stri
   const std::string reading = CyrLowerCase(Reading);
   const int ending = reading.size() < 4 ? 0 : ends(reading, kIi.view()) ? 1 : ends(reading, kIj.view()) ? -1 : 0;
   if (ending == 0) return 0;
-  if (!Clause.empty() && Clause.back().size() >= 4 && (ends(Clause.back(), kIh.view()) || ends(Clause.back(), kYh.view())))
+  // So does a word of quantity ("несколько табуляций", "пять отношений").
+  static constexpr Cp1251Literal kQuantityWords(u8"несколько много мало немало немного сколько столько множество больше меньше "
+                                                "пять шесть семь восемь девять десять сто тысячи тысяч");
+  static const std::set<std::string> kQuantities = WordSet(kQuantityWords);
+  if (!Clause.empty() && ((Clause.back().size() >= 4 && (ends(Clause.back(), kIh.view()) || ends(Clause.back(), kYh.view()))) ||
+                          kQuantities.count(Clause.back()) != 0))
     return -ending;
   for (auto it = Clause.rbegin(); it != Clause.rend(); ++it) {
     if (kPrepositions.count(*it) != 0) return ending;
@@ -764,15 +778,30 @@ std::string TQGrammar::LikeliestReading(const std::string& Word) {
   constexpr int kRankCost = 32;
   const TQLanguage* language = SchemeLanguage();
   if (language == nullptr || language->LetterModel().Empty()) return FirstReading(Word);
-  const std::vector<std::string> variants = PlainReadings(Word);
+  std::vector<std::string> variants = PlainReadings(Word);
   std::string best;
   int bestCost = 0;
-  for (size_t i = 0; i < variants.size(); ++i) {
-    const int cost = language->LetterModel().Cost(variants[i]) + kRankCost * FVariantRanks[i];
-    if (best.empty() || cost < bestCost) {
-      best = variants[i];
-      bestCost = cost;
+  // In a text that leaves its soft signs out, the readings of the later steps, which put them
+  // back, compete too ("predlagatelnyi": "-тельный", not "-телный").
+  const bool leftOut = FSoftSignsLeftOut >= kEvidenceCount && !FSoftSignsWritten;
+  // A capitalised word is a name: its letters go as those of the names of the counted prose.
+  const bool name = Word.size() >= 2 && IsCapital(static_cast<unsigned char>(Word[0])) && IsSmall(static_cast<unsigned char>(Word[1]));
+  const TLetterModel& model = name && !language->NameLetterModel().Empty() ? language->NameLetterModel() : language->LetterModel();
+  for (bool later = false;; later = true) {
+    for (size_t i = 0; i < variants.size(); ++i) {
+      const int cost = model.Cost(variants[i]) + kRankCost * FVariantRanks[i];
+      if (best.empty() || cost < bestCost) {
+        best = variants[i];
+        bestCost = cost;
+      }
     }
+    if (!leftOut || FSchema->Done) break;
+    FSchema->NextStep();
+    if (FSchema->Done) break;
+    std::string direct;
+    FAllVariants = FPlainReading = true;
+    ApplyRules(Word, variants, direct);
+    FAllVariants = FPlainReading = false;
   }
   return best;
 }
@@ -824,7 +853,7 @@ bool TQGrammar::TakeWord(TWordAtHand& Word) {
   if (EndsSentence(sep)) ++FSentence;
   Word.AfterInitial = FInitialRead;
   FInitialRead = false;
-  const bool sentenceStart = Word.SentenceStart = FSentenceStart;
+  const bool sentenceStart = Word.SentenceStart = FStartsSentence = FSentenceStart;
   // A dash or other sign that opens a line of dialogue keeps the sentence start for the next word.
   const bool sign = std::none_of(w.begin(), w.end(), [](char c) { return IsLatin(static_cast<unsigned char>(c)) || IsCyrillicLetter(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)); });
   FSentenceStart = (sign && sentenceStart) || EndsSentence(sep);
@@ -1214,8 +1243,10 @@ std::string TQGrammar::MostFrequentReading(const std::string& Word, const std::s
   constexpr int kPairWeight = 1;
   // A word before that wants an infinitive ("можно", "должен") or a finite form ("он") outweighs
   // how often each reading occurs alone, and so do the number of the word after a possessive and
-  // the case the word before asks for.
-  constexpr int kVerbFormWeight = 8;
+  // the case the word before asks for; a weaker sign of an infinitive (ExpectedVerbForm's 1)
+  // counts half.
+  constexpr int kWeakSignWeight = 8;
+  constexpr int kSignWeight = 2 * kWeakSignWeight;
   // So does the word after, as it reads, when only blanks lie between ("свой опыт", "свои мысли"),
   // unless the clause asks for an infinitive or a finite form: "можешь говорить что думаешь"
   // though "говорит что" is the more frequent pair.
@@ -1233,10 +1264,13 @@ std::string TQGrammar::MostFrequentReading(const std::string& Word, const std::s
   }
   const int verbForm = ExpectedVerbForm(after);
   auto frequency = [&](const std::string& Reading) {
-    return PartsFrequencyClass(Reading) + (FWordBefore.empty() ? 0 : kPairWeight * FrequencyClass(Reading, FWordBefore)) +
+    const int alone = PartsFrequencyClass(Reading);
+    // A weak sign only takes an infinitive the prose has shown ("Приветь" is none).
+    const bool infinitive = IsInfinitive(Reading) && (verbForm != 1 || alone > 0);
+    return alone + (FWordBefore.empty() ? 0 : kPairWeight * FrequencyClass(Reading, FWordBefore)) +
            (after.empty() || verbForm != 0 ? 0 : kPairWeight * FrequencyClass(after, Reading)) +
-           (IsInfinitive(Reading) ? verbForm * kVerbFormWeight : 0) +
-           (PossessiveAgreement(Reading, after) + CaseAfterWordsBefore(Reading, FClause, IsNounInIe(Reading))) * kVerbFormWeight;
+           (infinitive ? verbForm * kWeakSignWeight : 0) +
+           (PossessiveAgreement(Reading, after) + CaseAfterWordsBefore(Reading, FClause, IsNounInIe(Reading))) * kSignWeight;
   };
   // In a text that leaves its soft signs out, a reading with one is as good as one without.
   const bool leftOut = FSoftSignsLeftOut >= kEvidenceCount;
@@ -1311,24 +1345,46 @@ int TQGrammar::ExpectedVerbForm(const std::string& After) const {
       "перестал перестала перестали перестает перестают чтобы чтоб пытается пытаются пытался пыталась позволяет "
       "позволяют приходится придется способен способна способны готов готова готовы учиться научиться решил "
       "решила решили собирается нечем вправе учит учат научите научились чем важно обязательно лучше легче легко "
-      "трудно сложно стоит достаточно недостаточно способ попытка желание стремится стремятся бы");
+      "трудно сложно стоит достаточно недостаточно способ попытка желание стремится стремятся бы вынужден вынуждена вынуждены");
   static const std::set<std::string> kWantInfinitive = WordSet(kInfinitiveWords);
   static constexpr Cp1251Literal kSubjectWords(u8"он она оно они кто пусть сам сама сами который которая которое каждый каждая никто человек");
   static const std::set<std::string> kSubjects = WordSet(kSubjectWords);
   // Words that may stand between without changing that ("может не заметить", "нечем их угостить").
   static constexpr Cp1251Literal kBetweenWords(u8"не ли же их его ее её им ему ей нам вам мне тебе себя себе");
   static const std::set<std::string> kBetween = WordSet(kBetweenWords);
+  static constexpr Cp1251Literal kMeans(u8"значит");
+  static constexpr Cp1251Literal kFirstAndSecondPersonWords(u8"я ты мы вы");
+  static const std::set<std::string> kFirstAndSecondPersons = WordSet(kFirstAndSecondPersonWords);
+  // A verb that opens a sentence is mostly its subject ("Любить иных - тяжелый крест"), a
+  // weaker sign than the others: a frequent noun there stays one ("Привет!").
+  if (FStartsSentence && FClause.empty()) return 1;
+  // A verb joined by "и" or "или" to an infinitive before it in the clause is one too ("творить
+  // подлые дела и говорить").
+  static constexpr Cp1251Literal kAndWords(u8"и или");
+  static const std::set<std::string> kAnd = WordSet(kAndWords);
+  if (!FClause.empty() && kAnd.count(FClause.back()) != 0 &&
+      std::any_of(FClause.begin(), FClause.end() - 1, [](const std::string& Word) { return IsInfinitive(Word); }))
+    return 2;
+  // Near the verb a subject or a word that wants an infinitive decides; further back in the
+  // clause only the latter does ("чтобы иметь удовольствие разорить"), unless a subject comes first.
   int seen = 0;
-  for (auto it = FClause.rbegin(); it != FClause.rend() && seen < 2; ++it) {
+  for (auto it = FClause.rbegin(); it != FClause.rend(); ++it) {
     if (kBetween.count(*it) != 0) continue;
-    if (kSubjects.count(*it) != 0) return -1;
-    if (kWantInfinitive.count(*it) != 0) return 1;
+    if (kSubjects.count(*it) != 0) {
+      if (seen < 2) return -2;
+      break;
+    }
+    if (kWantInfinitive.count(*it) != 0) return 2;
+    // Weaker signs: a subject of the first or second person, whose verb has no "-т" form ("я
+    // никогда не решусь сказать"), "значит" of a definition and a finite verb just before
+    // ("любить - значит верить", "боится потерять").
+    if (kFirstAndSecondPersons.count(*it) != 0 || (seen == 0 && (*it == kMeans.view() || EndsAsFiniteVerb(*it)))) return 1;
     ++seen;
   }
   // A word after that wants the verb as its subject ("верить можно").
-  static constexpr Cp1251Literal kAfterWords(u8"можно нельзя нужно надо необходимо невозможно");
+  static constexpr Cp1251Literal kAfterWords(u8"можно нельзя нужно надо необходимо невозможно легче лучше трудно тяжело стыдно опасно полезно вредно приятно бесполезно");
   static const std::set<std::string> kAfter = WordSet(kAfterWords);
-  return kAfter.count(CyrLowerCase(After)) != 0 ? 1 : 0;
+  return kAfter.count(CyrLowerCase(After)) != 0 ? 2 : 0;
 }
 
 std::string TQGrammar::WithWrittenYo(const std::string& Reading) const {

@@ -169,12 +169,24 @@ int TWordFrequencies::ClassOf(const std::string& Key) const {
   return 0;
 }
 
-bool TWordFrequencies::HasKeyStartingWith(std::string_view Prefix) const {
+size_t TWordFrequencies::FirstKeyNotBefore(std::string_view Prefix) const {
   size_t low = 0, high = FClasses.size();
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
     if (KeyAt(middle) < Prefix) low = middle + 1;
     else high = middle;
   }
-  return low < FClasses.size() && KeyAt(low).substr(0, Prefix.size()) == Prefix;
+  return low;
+}
+
+bool TWordFrequencies::HasKeyStartingWith(std::string_view Prefix) const {
+  const size_t first = FirstKeyNotBefore(Prefix);
+  return first < FClasses.size() && KeyAt(first).substr(0, Prefix.size()) == Prefix;
+}
+
+std::vector<std::string> TWordFrequencies::KeysStartingWith(std::string_view Prefix) const {
+  std::vector<std::string> keys;
+  for (size_t i = FirstKeyNotBefore(Prefix); i < FClasses.size() && KeyAt(i).substr(0, Prefix.size()) == Prefix; ++i)
+    keys.emplace_back(KeyAt(i));
+  return keys;
 }

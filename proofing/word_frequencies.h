@@ -53,9 +53,12 @@ public:
   int ClassOf(const std::string& Key) const;
   // Whether some key begins with Prefix.
   bool HasKeyStartingWith(std::string_view Prefix) const;
+  // The keys that begin with Prefix, in byte order.
+  std::vector<std::string> KeysStartingWith(std::string_view Prefix) const;
 
 private:
   std::string_view KeyAt(size_t Index) const;
+  size_t FirstKeyNotBefore(std::string_view Prefix) const;
 
   LCID FLcid = 0;
   // The keys in byte order, end to end; FStarts[i] is where key i starts (one more for the end).

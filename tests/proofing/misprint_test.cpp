@@ -53,6 +53,9 @@ TEST(WordFrequencies, FileKeepsEveryWordsClass) {
   EXPECT_EQ(frequencies.ClassOf("unseen"), 0);
   for (const char* prefix : {"", "a f", "t", "the c", "the cat", "fa", "vat"}) EXPECT_TRUE(frequencies.HasKeyStartingWith(prefix)) << prefix;
   for (const char* prefix : {"cats", "fro0", "zz", "the d", "x"}) EXPECT_FALSE(frequencies.HasKeyStartingWith(prefix)) << prefix;
+  EXPECT_EQ(frequencies.KeysStartingWith("th"), (std::vector<std::string>{"than", "the", "the cat", "then"}));
+  EXPECT_EQ(frequencies.KeysStartingWith("fa"), (std::vector<std::string>{"farm"}));
+  EXPECT_TRUE(frequencies.KeysStartingWith("x").empty());
   EXPECT_EQ(FrequencyClass(1), 1);
   EXPECT_EQ(FrequencyClass(2), 5);  // four classes double the count
   EXPECT_EQ(FrequencyClass(uint64_t(1) << 62), 249);

@@ -157,7 +157,10 @@ TEST_F(ShippedGrammarsTest, NamesTheDictionaryLacksReadAsRussianLettersGo) {
                             // BGN/PCGN
                             {"Vot tak i bylo. -- Kashcheyev", "Вот так и было. -- Кащеев"},
                             // chat
-                            {"Vot tak i bylo. -- Kascheev", "Вот так и было. -- Кащеев"}});
+                            {"Vot tak i bylo. -- Kascheev", "Вот так и было. -- Кащеев"},
+                            // Letters go as in the names the prose holds, not as in words ("ей"
+                            // before a consonant).
+                            {"Vot tak i bylo. -- Reigan i Boitler", "Вот так и было. -- Рейган и Бойтлер"}});
 }
 
 // The hard sign as each scheme writes it (a double quote ends a word for the scanner), "тщ",
@@ -198,7 +201,10 @@ TEST_F(ShippedGrammarsTest, LettersASchemeLeavesOutComeBackAsProseWritesThem) {
                              "Жизнь прекрасна, письмо пришло только вчера. Белые ночи."},
                             // The parts of a hyphenated word count as the prose writes each.
                             {"Zhizn prekrasna, pismo prishlo tolko vchera. Priroda-mat.",
-                             "Жизнь прекрасна, письмо пришло только вчера. Природа-мать."}});
+                             "Жизнь прекрасна, письмо пришло только вчера. Природа-мать."},
+                            // A word no dictionary knows takes the soft sign its letters ask for.
+                            {"Zhizn prekrasna, pismo prishlo tolko vchera. Eto prochitatelnyi padezh.",
+                             "Жизнь прекрасна, письмо пришло только вчера. Это прочитательный падеж."}});
 }
 
 // In a text that leaves its soft signs out, the words before a verb in its clause tell the
@@ -224,8 +230,17 @@ TEST_F(ShippedGrammarsTest, NeighbouringWordsTellAVerbsSoftSignAndAPossessivesNu
                                     {"Nado skryt svoi dom, a ne svoi veshchi; tvoi paren i moi novye druzia.",
                                      "Надо скрыть свой дом, а не свои вещи; твой парень и мои новые друзья."},
                                     // "-ии" or "-ий" by the case the word before asks for.
-                                    {"Unizitelnykh polozhenii net, a uverennost na znanii derzhitsia.",
-                                     "Унизительных положений нет, а уверенность на знании держится."},
+                                    {"Unizitelnykh polozhenii net, a uverennost na znanii derzhitsia. Tam neskolko tabuliatsii.",
+                                     "Унизительных положений нет, а уверенность на знании держится. Там несколько табуляций."},
+                                    // A verb that opens its sentence, a word far back in the clause, a
+                                    // predicative after it, "и" after an infinitive, a subject of the
+                                    // first person and "значит" ask for an infinitive; a frequent noun
+                                    // stays one.
+                                    {"Verit liudiam - trudnoe delo. Chtoby v trudnyi den verit, nuzhna sila. U druzei prosit legche.",
+                                     "Верить людям - трудное дело. Чтобы в трудный день верить, нужна сила. У друзей просить легче."},
+                                    {"Nado tvorit dobrye dela i govorit pravdu. Ia nikogda ne reshus eto skazat. Liubit - znachit verit.",
+                                     "Надо творить добрые дела и говорить правду. Я никогда не решусь это сказать. Любить - значит верить."},
+                                    {"Privet! Privet, mir.", "Привет! Привет, мир."},
                                     // A noun in "-ие" takes "-ии" only after a preposition, through the
                                     // words that agree with it; a clause that begins before tells nothing.
                                     {"Gigiena otnoshenii vazhna. V etom otnoshenii i ob ikh mnenii net tysiachi mnenii.",
