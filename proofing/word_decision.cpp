@@ -509,6 +509,10 @@ bool TQGrammar::SearchSchemeSteps(TVariantsAtHand& Variants) {
   FFirstVariants.clear();
   FFirstVariantsLater = false;
   FSchema->ResetSteps();
+  // Readings of a word in small letters that only a capital makes words (names: "seme" as
+  // "Сэме"), kept while a later step may read it as a word as written ("семье").
+  std::vector<std::string> names;
+  const bool small = IsSmall(static_cast<unsigned char>(Variants.W[0]));
   while (!FSchema->Done) {
     FStepVariants.clear();
     FCollected.clear();
@@ -519,8 +523,14 @@ bool TQGrammar::SearchSchemeSteps(TVariantsAtHand& Variants) {
     if (JudgeEnglish(Variants) || TakeDirectReading(Variants)) return true;
     CollectValidVariants();
     FSchema->NextStep();
-    if (!FCollected.empty()) break;
+    if (FCollected.empty()) continue;
+    const bool onlyNames = small && std::all_of(FCollected.begin(), FCollected.end(), [](const std::string& c) {
+      return IsCapital(static_cast<unsigned char>(c[0]));
+    });
+    if (!onlyNames || !names.empty() || FSchema->Done) break;
+    names = std::move(FCollected);
   }
+  if (FCollected.empty()) FCollected = std::move(names);
   return false;
 }
 

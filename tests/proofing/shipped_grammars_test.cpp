@@ -202,6 +202,10 @@ TEST_F(ShippedGrammarsTest, LettersASchemeLeavesOutComeBackAsProseWritesThem) {
                             // The parts of a hyphenated word count as the prose writes each.
                             {"Zhizn prekrasna, pismo prishlo tolko vchera. Priroda-mat.",
                              "Жизнь прекрасна, письмо пришло только вчера. Природа-мать."},
+                            // A word in small letters that only a name would make a word ("Сэме")
+                            // is read with the soft sign.
+                            {"Zhizn prekrasna, pismo prishlo tolko vchera. V seme bylo tikho.",
+                             "Жизнь прекрасна, письмо пришло только вчера. В семье было тихо."},
                             // A word no dictionary knows takes the soft sign its letters ask for.
                             {"Zhizn prekrasna, pismo prishlo tolko vchera. Eto prochitatelnyi padezh.",
                              "Жизнь прекрасна, письмо пришло только вчера. Это прочитательный падеж."}});
