@@ -604,10 +604,11 @@ bool TQGrammar::TakeWithoutVariants(TVariantsAtHand& Variants) {
     return true;
   }
   // Look-alikes that no rule reaches within the change limits (a short word of many): a word
-  // of Latin look-alikes only reads as Cyrillic between Cyrillic words ("Мой KOT спит").
+  // of Latin look-alikes only reads as Cyrillic between Cyrillic words ("Мой KOT спит"), not
+  // among transliterated ones, whose readings are Cyrillic too ("Eto skazal Toro").
   const std::string mixed = MixedWordGuess(w);
   std::string reading = mixed;
-  if (reading.empty() && !Variants.English && ClassifyMixedWord(w) == 4 &&
+  if (reading.empty() && !Variants.English && ClassifyMixedWord(w) == 4 && FLatinContext <= 0 &&
       (HasCyrillic(FNextWord) || HasCyrillic(FPreviousReplacement))) {
     reading = w;
     FixMixedWord(reading, 1);

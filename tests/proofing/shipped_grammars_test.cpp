@@ -160,7 +160,10 @@ TEST_F(ShippedGrammarsTest, NamesTheDictionaryLacksReadAsRussianLettersGo) {
                             {"Vot tak i bylo. -- Kascheev", "Вот так и было. -- Кащеев"},
                             // Letters go as in the names the prose holds, not as in words ("ей"
                             // before a consonant).
-                            {"Vot tak i bylo. -- Reigan i Boitler", "Вот так и было. -- Рейган и Бойтлер"}});
+                            {"Vot tak i bylo. -- Reigan i Boitler", "Вот так и было. -- Рейган и Бойтлер"},
+                            // Among transliterated words a name of Latin look-alikes ("Того") is
+                            // transliterated too.
+                            {"Vot tak i bylo. Eto skazal Toro.", "Вот так и было. Это сказал Торо."}});
 }
 
 // The hard sign as each scheme writes it (a double quote ends a word for the scanner), "тщ",
