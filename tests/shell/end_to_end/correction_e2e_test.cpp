@@ -75,6 +75,15 @@ TEST(CorrectionEndToEnd, DeTransliterationKeepsLatinAcronymsInRussianProse) {
                        u"Не было разрешения выполнить NMU не эффективно.\r"));
 }
 
+// De-Transliterate by its key, F9, in Automatic Mode: verbs, names and unknown words.
+TEST(CorrectionEndToEnd, DeTransliterationByItsKeyReadsVerbsNamesAndUnknownWords) {
+  EXPECT_EQ(RunOnText("Zhizn prekrasna, pismo prishlo tolko vchera. Verit liudiam - trudnoe delo.\n"
+                      "V seme bylo tikho. Eto skazal Toro. Eto prochitatelnyi padezh. Privet!\n",
+                      "answer form 1 click:BtnAuto\nkey F9\n"),
+            WideToUtf8(u"Жизнь прекрасна, письмо пришло только вчера. Верить людям - трудное дело.\r"
+                       u"В семье было тихо. Это сказал Торо. Это прочитательный падеж. Привет!\r"));
+}
+
 // OCR clean-up: "ы" read as a soft sign and a Latin I or l, digits for letters, a word broken
 // at a line end with one letter left for the next line; a Latin acronym stays Latin.
 TEST(CorrectionEndToEnd, OcrCleanUpOfScannedDamage) {
