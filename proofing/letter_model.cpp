@@ -91,17 +91,18 @@ void TLetterModel::LoadFromFile(const std::string& FileName) {
 void TLetterModel::LoadFromBytes(const std::string& Bytes) {
   FCosts.clear();
   FSize = 0;
+  FCodePage = 0;
   FLetters.clear();
   constexpr size_t kHeader = 7;
   if (Bytes.size() < kHeader || Bytes.compare(0, 4, kMagic) != 0) throw ELetterModelError("The letter model is damaged");
   const unsigned codePage = static_cast<unsigned char>(Bytes[4]) | static_cast<unsigned char>(Bytes[5]) << 8;
   const size_t letters = static_cast<unsigned char>(Bytes[6]), n = letters + 1;
   if (letters == 0 || Bytes.size() != kHeader + letters + n * n * n) throw ELetterModelError("The letter model is damaged");
-  IndexLetters(codePage, Bytes.substr(kHeader, letters), FIndex);
+  FLetters = Bytes.substr(kHeader, letters);
+  IndexLetters(codePage, FLetters, FIndex);
   FCosts.assign(Bytes.begin() + static_cast<std::ptrdiff_t>(kHeader + letters), Bytes.end());
   FSize = static_cast<int>(n);
   FCodePage = codePage;
-  FLetters = Bytes.substr(kHeader, letters);
 }
 
 int TLetterModel::Cost(const std::string& Word) const {

@@ -34,6 +34,10 @@ constexpr int kMaxSegments = 255, kMaxSegmentVariants = 32, kMaxVariantLength = 
 bool IsLatin(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsCapital(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF); }
 bool IsSmall(unsigned char c) { return (c >= 'a' && c <= 'z') || c >= 0xE0; }
+// A capital and a small letter after it: a name, or a word that opens a sentence.
+bool IsCapitalised(const std::string& Word) {
+  return Word.size() >= 2 && IsCapital(static_cast<unsigned char>(Word[0])) && IsSmall(static_cast<unsigned char>(Word[1]));
+}
 bool IsOneLetter(const std::string& w) {
   return w.size() == 1 && (IsLatin(static_cast<unsigned char>(w[0])) || IsCyrillicLetter(static_cast<unsigned char>(w[0])));
 }
@@ -559,7 +563,7 @@ bool TQGrammar::JudgeEnglish(TVariantsAtHand& Variants) {
 
 bool TQGrammar::TakeDirectReading(TVariantsAtHand& Variants) {
   const std::string& w = Variants.W;
-  FSchema->NamePass = w.size() >= 2 && IsCapital(static_cast<unsigned char>(w[0])) && IsSmall(static_cast<unsigned char>(w[1]));
+  FSchema->NamePass = IsCapitalised(w);
   if (!Option(goPreserveSpecialSyntax) && (w.back() == '\xFA' || w.back() == '\xDA')) FSchema->NamePass = false;
   std::string direct;
   ApplyRules(w, FStepVariants, direct);
@@ -769,7 +773,7 @@ std::string TQGrammar::ReadingOfSeenName(const std::string& Word) {
 
 std::string TQGrammar::InitialBefore(const std::string& Initial, const std::string& Name) {
   std::string best = FirstReading(Initial);
-  if (!IsLatinWord(Name) || !IsCapital(static_cast<unsigned char>(Name[0])) || !IsSmall(static_cast<unsigned char>(Name[1])))
+  if (!IsLatinWord(Name) || !IsCapitalised(Name))
     return best;
   int bestClass = 0;
   for (const std::string& reading : PlainReadings(Initial)) {
@@ -796,7 +800,7 @@ std::string TQGrammar::LikeliestReading(const std::string& Word) {
   // back, compete too ("predlagatelnyi": "-тельный", not "-телный").
   const bool leftOut = FSoftSignsLeftOut >= kEvidenceCount && !FSoftSignsWritten;
   // A capitalised word is a name: its letters go as those of the names of the counted prose.
-  const bool name = Word.size() >= 2 && IsCapital(static_cast<unsigned char>(Word[0])) && IsSmall(static_cast<unsigned char>(Word[1]));
+  const bool name = IsCapitalised(Word);
   const TLetterModel& model = name && !language->NameLetterModel().Empty() ? language->NameLetterModel() : language->LetterModel();
   for (bool later = false;; later = true) {
     for (size_t i = 0; i < variants.size(); ++i) {
@@ -1127,14 +1131,12 @@ bool TQGrammar::DecideByForm(TWordAtHand& Word) {
 
 bool TQGrammar::DecideByRules(TWordAtHand& Word) {
   auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
-  FNoEnglish = afterInitial && FLatinContext > 0 && w.size() >= 2 && IsCapital(static_cast<unsigned char>(w[0])) &&
-               IsSmall(static_cast<unsigned char>(w[1]));
+  FNoEnglish = afterInitial && FLatinContext > 0 && IsCapitalised(w);
   std::string r = w;
   int kind = GetVariants(r, quiet);
   // Among transliterated Russian a name the English list knows ("Franklin", "Emerson") that no
   // rule reads as a Russian word is read as the rules write it, as any other name there.
-  if (kind == wkEnglish && r == w && FLatinContext > 0 && IsLatinWord(w) && IsCapital(static_cast<unsigned char>(w[0])) &&
-      IsSmall(static_cast<unsigned char>(w[1]))) {
+  if (kind == wkEnglish && r == w && FLatinContext > 0 && IsLatinWord(w) && IsCapitalised(w)) {
     std::string reading = ReadingOfSeenName(w);
     if (reading.empty()) reading = FirstReading(w);
     if (!reading.empty() && AllCyrillic(reading)) return ApplyDecision(Word, reading, wkUnsure);
@@ -1195,8 +1197,7 @@ bool TQGrammar::DecideByRules(TWordAtHand& Word) {
   // the validator has not seen ("Buast", "Laroshfuko"): the rules' first readings are the best
   // guess, not one with a soft sign the text did not write.
   if (((kind == wkUnknown && r == w) || (kind == wkUnsure && FFirstVariantsLater)) && Option(goAutoUseBestGuess) &&
-      FLatinContext > 0 && IsLatinWord(w) && IsCapital(static_cast<unsigned char>(w[0])) &&
-      IsSmall(static_cast<unsigned char>(w[1]))) {
+      FLatinContext > 0 && IsLatinWord(w) && IsCapitalised(w)) {
     const std::string reading = LikeliestReading(w);
     if (!reading.empty() && AllCyrillic(reading)) {
       r = reading;
@@ -1287,8 +1288,7 @@ std::string TQGrammar::MostFrequentReading(const std::string& Word, const std::s
   const bool leftOut = FSoftSignsLeftOut >= kEvidenceCount;
   std::string best = Found;
   int bestScore = frequency(Found);
-  const bool name = Word.size() >= 2 && IsCapital(static_cast<unsigned char>(Word[0])) &&
-                    IsSmall(static_cast<unsigned char>(Word[1]));
+  const bool name = IsCapitalised(Word);
   for (bool later = false; !FSchema->Done && !(later && FSoftSignsWritten); FSchema->NextStep(), later = true) {
     std::vector<std::string> variants;
     std::string direct;
@@ -1473,8 +1473,7 @@ int TQGrammar::JoinSpacedLetters(const TStringList& Words, const TStringList& Se
 std::string TQGrammar::MostFrequentOfStep(const std::string& Word, const std::string& Found, int Margin) {
   std::vector<std::string> variants;
   std::string direct;
-  FSchema->NamePass = Word.size() >= 2 && IsCapital(static_cast<unsigned char>(Word[0])) &&
-                      IsSmall(static_cast<unsigned char>(Word[1]));
+  FSchema->NamePass = IsCapitalised(Word);
   FAllVariants = true;
   ApplyRules(Word, variants, direct);
   FAllVariants = false;
@@ -1516,7 +1515,7 @@ std::string TQGrammar::RussianReadingOf(const std::string& Word) {
   std::vector<std::string> variants;
   std::string direct, reading;
   for (FSchema->ResetSteps(); !FSchema->Done && reading.empty(); FSchema->NextStep()) {
-    FSchema->NamePass = Word.size() >= 2 && IsCapital(static_cast<unsigned char>(Word[0])) && IsSmall(static_cast<unsigned char>(Word[1]));
+    FSchema->NamePass = IsCapitalised(Word);
     ApplyRules(Word, variants, direct);
     FSchema->NamePass = false;
     reading = direct;
