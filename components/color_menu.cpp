@@ -27,6 +27,20 @@ constexpr Named kColors[] = {
     {"White", 0xFFFFFF, mbNone},
 };
 
+TColorMenuTexts& Texts() {
+  static TColorMenuTexts texts;
+  return texts;
+}
+
+// What an entry's item shows: the special items in the interface's language.
+std::string ShownCaption(const TColorMenuEntry& e) {
+  if (e.Custom) return e.Caption;
+  if (e.Color == kOtherColor) return Texts().Other;
+  if (e.Color == kAutoColor) return Texts().Auto;
+  if (e.Color == kNoneColor) return Texts().None;
+  return e.Caption;
+}
+
 // The items that show their caption instead of a swatch.
 bool IsTextItem(TColor color) { return color < 0 || color == kNoneColor; }
 
@@ -92,10 +106,17 @@ void TColorMenu::SyncItems() {
     const bool used = i < int(entries_.size());
     item->SetVisible(used);
     if (!used) continue;
-    item->SetCaption(entries_[size_t(i)].Caption);
+    item->SetCaption(ShownCaption(entries_[size_t(i)]));
     item->SetTag(i);
     item->SetBreak(entries_[size_t(i)].Break);
   }
+}
+
+void SetColorMenuTexts(const TColorMenuTexts& texts) { Texts() = texts; }
+
+void TColorMenu::Popup(int x, int y) {
+  SyncItems();  // the texts of the language chosen since the last popup
+  TExPopupMenu::Popup(x, y);
 }
 
 void TColorMenu::PopupUnder(TControl* control) {

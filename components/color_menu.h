@@ -32,6 +32,13 @@ std::vector<TColorMenuEntry> ColorMenuEntries(TColorButtons buttons);
 // as the first of a new column, dropping the oldest beyond four; answers its position.
 int InsertCustomColor(std::vector<TColorMenuEntry>& entries, TColor color);
 
+// The captions of the items that show a text, in the interface's language; the menus show the
+// texts set last from their next popup on.
+struct TColorMenuTexts {
+  std::string Auto = "Auto", None = "None", Other = "Other";
+};
+void SetColorMenuTexts(const TColorMenuTexts& texts);
+
 using TColorSelectEvent = std::function<void(TObject* Sender, int ColorIndex, TColor Color)>;
 
 class TColorMenu : public TExPopupMenu {
@@ -49,6 +56,7 @@ public:
   TColorDialog* ColorDialog() const { return dialog_; }
   // What a click on item `index` does: a colour is reported, "Other" asks the dialog first.
   void ClickItem(int index);
+  void Popup(int x, int y) override;
   // Makes the items of the table again (custom colours are dropped).
   void RebuildItems();
 

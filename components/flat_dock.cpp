@@ -150,7 +150,11 @@ void TFlatDock::ArrangeToolbars() {
     if (vertical) bar->SetBounds(a.Offsets[i], a.Bars[i].Pos, rowSize, a.Bars[i].Length);
     else bar->SetBounds(a.Bars[i].Pos, a.Offsets[i], a.Bars[i].Length, rowSize);
   }
-  if (vertical) SetWidth(a.Thickness);
+  // A bottom or right dock grows and shrinks from its outer edge, so that it keeps its place
+  // inside the controls aligned beside it (a status bar below the bottom dock).
+  if (position_ == dpRight) SetBounds(Left() + Width() - a.Thickness, Top(), a.Thickness, Height());
+  else if (position_ == dpBottom) SetBounds(Left(), Top() + Height() - a.Thickness, Width(), a.Thickness);
+  else if (vertical) SetWidth(a.Thickness);
   else SetHeight(a.Thickness);
   arranging_ = false;
 }
@@ -285,6 +289,8 @@ void TFlatToolbar::SetDockPos(int v) {
 void TFlatToolbar::SetVisible(bool visible) {
   TCustomControl::SetVisible(visible);
   if (dock_) dock_->ArrangeToolbars();  // a hidden toolbar leaves its row; the others close up
+  else if (floating_)
+    if (TCustomForm* form = OwnerForm()) ShowFloatingWindow(*this, *form);  // a window of its own
 }
 
 void TFlatToolbar::MakeFloating() {

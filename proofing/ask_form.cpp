@@ -89,7 +89,7 @@ void TAskForm::ShowPage(TTabSheet* Page) {
 void TAskForm::FillOptions() {
   for (auto* boxes : {&OptionBoxes, &EventBoxes})
     for (TCheckBox* box : *boxes) delete box;
-  for (TShape* shape : EventShapes) delete shape;
+  for (TColourSwatch* shape : EventShapes) delete shape;
   OptionBoxes.clear();
   EventBoxes.clear();
   EventShapes.clear();
@@ -115,11 +115,11 @@ void TAskForm::FillOptions() {
     box->OnClick = [this](TObject* Sender) { EventClick(Sender); };
     EventBoxes.push_back(box);
     // The colour box, 14 pixels wide and 36 pixels left of the row's right edge.
-    auto* shape = new TShape(this);
+    auto* shape = new TColourSwatch(this);
     shape->SetParent(ListEvent);
     shape->SetBounds(440 - 36, 6 + static_cast<int>(i) * kRowHeight, 14, 14);
     shape->Brush()->SetColor(static_cast<TColor>(FDialog->Colours[row.Kind]));
-    shape->OnMouseDown = [this](TObject* Sender, TMouseButton, TShiftState, int, int) { EventColourClick(Sender); };
+    shape->OnClick = [this](TObject* Sender) { EventColourClick(Sender); };
     EventShapes.push_back(shape);
   }
   PanelSch->SetVisible(!FDialog->Schemes.empty());

@@ -21,6 +21,7 @@ class TRichEditW;
 class TScrollBox;
 class TColorMenu;
 class TShape;
+class TColourSwatch;
 class TSpeedButton;
 class TTabSheet;
 
@@ -51,7 +52,7 @@ public:
   // The check boxes of the options and events, and the colour boxes of the events, made for
   // the dialog shown.
   std::vector<TCheckBox*> OptionBoxes, EventBoxes;
-  std::vector<TShape*> EventShapes;
+  std::vector<TColourSwatch*> EventShapes;
   // F1: the help of the shown dialog's help context; the key goes no further either way.
   std::function<void(int HelpContext)> OnHelp;
 

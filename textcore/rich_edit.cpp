@@ -178,6 +178,11 @@ void TCustomRichEditW::FontChanged() {
   defAttributes_->Assign(*Font());
 }
 
+TPoint TCustomRichEditW::KeyboardMenuPoint() const {
+  const auto [x, y] = Control().PosFromChar(SelStart() + SelLength());
+  return Point(x, y + std::max(16, Font()->Size() * 2));
+}
+
 void TCustomRichEditW::DoEnter() {
   TWinControl::DoEnter();
   ShowSelectionState();

@@ -237,6 +237,8 @@ protected:
   void FontChanged() override;
   void DoEnter() override;
   void DoExit() override;
+  // Below the caret (a line of the control's font lower).
+  TPoint KeyboardMenuPoint() const override;
   virtual void Change();
   virtual void SelectionChange();
 

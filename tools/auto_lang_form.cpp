@@ -63,14 +63,14 @@ void TAutoLangForm::LoadSettings() {
   TWinRegistry registry(RegistryKey);
   for (TCheckBox* box : {CBEng, CBRus})
     box->SetChecked(registry.ReadBool(kSection, box->Name() + ".Checked", box->Checked()));
-  for (TShape* shape : {ColorEng, ColorRus})
+  for (TColourSwatch* shape : {ColorEng, ColorRus})
     shape->Brush()->SetColor(TColor(registry.ReadInteger(kSection, shape->Name() + ".Brush.Color", int(shape->Brush()->Color()))));
 }
 
 void TAutoLangForm::SaveSettings() {
   TWinRegistry registry(RegistryKey);
   for (TCheckBox* box : {CBEng, CBRus}) registry.WriteBool(kSection, box->Name() + ".Checked", box->Checked());
-  for (TShape* shape : {ColorEng, ColorRus})
+  for (TColourSwatch* shape : {ColorEng, ColorRus})
     registry.WriteInteger(kSection, shape->Name() + ".Brush.Color", int(shape->Brush()->Color()));
 }
 

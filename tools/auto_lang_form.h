@@ -12,7 +12,7 @@ class TEdit;
 class TLabel;
 class TRichEditW;
 class TColorMenu;
-class TShape;
+class TColourSwatch;
 
 class TAutoLangForm : public TForm {
   QM_CLASS(TAutoLangForm, TForm)
@@ -21,7 +21,7 @@ public:
   ~TAutoLangForm() override;
 
   TCheckBox *CBEng = nullptr, *CBRus = nullptr;
-  TShape *ColorEng = nullptr, *ColorRus = nullptr;
+  TColourSwatch *ColorEng = nullptr, *ColorRus = nullptr;
   TColorMenu* ColorMenu1 = nullptr;  // colour choice for a clicked swatch
   TEdit* EditIgnored = nullptr;  // characters that never end a run (code page 1251)
   TLabel* LabelIgnored = nullptr;

@@ -55,7 +55,7 @@ void TMixedCharForm::LoadSettings() {
     box->SetChecked(registry.ReadBool(kSection, box->Name() + ".Checked", box->Checked()));
   for (TRadioButton* button : {RBAuto, RBRus, RBLat, RBAmbRus, RBAmbLat, RBAmbNone})
     if (registry.ReadBool(kSection, button->Name() + ".Checked", button->Checked())) button->SetChecked(true);
-  for (TShape* shape : {ColorFix, ColorSusp})
+  for (TColourSwatch* shape : {ColorFix, ColorSusp})
     shape->Brush()->SetColor(TColor(registry.ReadInteger(kSection, shape->Name() + ".Brush.Color", int(shape->Brush()->Color()))));
 }
 
@@ -64,7 +64,7 @@ void TMixedCharForm::SaveSettings() {
   for (TCheckBox* box : {CBMarkFixed, CBMarkSusp}) registry.WriteBool(kSection, box->Name() + ".Checked", box->Checked());
   for (TRadioButton* button : {RBAuto, RBRus, RBLat, RBAmbRus, RBAmbLat, RBAmbNone})
     registry.WriteBool(kSection, button->Name() + ".Checked", button->Checked());
-  for (TShape* shape : {ColorFix, ColorSusp})
+  for (TColourSwatch* shape : {ColorFix, ColorSusp})
     registry.WriteInteger(kSection, shape->Name() + ".Brush.Color", int(shape->Brush()->Color()));
 }
 

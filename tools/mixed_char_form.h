@@ -13,7 +13,7 @@ class TCheckBox;
 class TRadioButton;
 class TRichEditW;
 class TColorMenu;
-class TShape;
+class TColourSwatch;
 
 class TMixedCharForm : public TForm {
   QM_CLASS(TMixedCharForm, TForm)
@@ -21,7 +21,7 @@ public:
   explicit TMixedCharForm(TComponent* owner);
   ~TMixedCharForm() override;
 
-  TShape *ColorFix = nullptr, *ColorSusp = nullptr;
+  TColourSwatch *ColorFix = nullptr, *ColorSusp = nullptr;
   TColorMenu* ColorMenu1 = nullptr;  // colour choice for a clicked swatch
   TCheckBox *CBMarkFixed = nullptr, *CBMarkSusp = nullptr;
   TRadioButton *RBAuto = nullptr, *RBRus = nullptr, *RBLat = nullptr;

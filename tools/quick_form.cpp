@@ -65,7 +65,7 @@ void TQuickForm::EngineClick(TObject* Sender) {
       TRichEditCorrectionEditor target(*Editor);
       engine->ExecuteOn(target, 0);
     };
-    const auto* button = static_cast<TSpeedButton*>(Sender);
+    const auto* button = static_cast<TControl*>(Sender);
     if (RunWithProgress && !RunWithProgress(button->Hint(), step)) {
       Editor->SetTextW(before);  // stopped: nothing was converted, the window stays
       return;

@@ -11,7 +11,7 @@
 class TComboBox;
 class TQGrammar;
 class TRichEditW;
-class TSpeedButton;
+class TButton;
 
 // Modal results: the work text was converted, the window's editor was converted.
 inline constexpr int kQuickWorkTextDone = 5, kQuickEditorDone = 6;
@@ -23,8 +23,8 @@ public:
   ~TQuickForm() override;
 
   TComboBox *Enc1 = nullptr, *Enc2 = nullptr;  // "Win-1251", "DOS-866", "ISO-8859.5", "KOI-8", "Mac"
-  TSpeedButton *BtnConvFwd = nullptr, *BtnConvBwd = nullptr, *BtnTransliterate = nullptr,
-               *BtnDeTransliterate = nullptr, *BtnCleanup = nullptr, *BtnSwitchKbd = nullptr;
+  TButton *BtnConvFwd = nullptr, *BtnConvBwd = nullptr, *BtnTransliterate = nullptr,
+          *BtnDeTransliterate = nullptr, *BtnCleanup = nullptr, *BtnSwitchKbd = nullptr;
   TRichEditW* Editor = nullptr;  // hidden: the text of the editor conversions
 
   // Set by the main window: its work text recoded between two columns or transliterated, and

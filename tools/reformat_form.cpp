@@ -54,7 +54,7 @@ void TReformatForm::LoadSettings() {
   TWinRegistry registry(RegistryKey);
   for (TCheckBox* box : {CBUndoHyphen, CBUndoJustify, CBParagraphs, CBMultiCol, CBDeQuote, CBMarkChanged, CBMarkSkipped})
     box->SetChecked(registry.ReadBool(kSection, box->Name() + ".Checked", box->Checked()));
-  for (TShape* shape : {ColorChanged, ColorSkipped})
+  for (TColourSwatch* shape : {ColorChanged, ColorSkipped})
     shape->Brush()->SetColor(TColor(registry.ReadInteger(kSection, shape->Name() + ".Brush.Color", int(shape->Brush()->Color()))));
   const int paragraph = RGParagraph->ItemIndex();
   RGParagraph->SetItemIndex(BoundedSetting(registry.ReadInteger(kSection, "RGParagraph.ItemIndex", paragraph), 0, 2,
@@ -65,7 +65,7 @@ void TReformatForm::SaveSettings() {
   TWinRegistry registry(RegistryKey);
   for (TCheckBox* box : {CBUndoHyphen, CBUndoJustify, CBParagraphs, CBMultiCol, CBDeQuote, CBMarkChanged, CBMarkSkipped})
     registry.WriteBool(kSection, box->Name() + ".Checked", box->Checked());
-  for (TShape* shape : {ColorChanged, ColorSkipped})
+  for (TColourSwatch* shape : {ColorChanged, ColorSkipped})
     registry.WriteInteger(kSection, shape->Name() + ".Brush.Color", int(shape->Brush()->Color()));
   registry.WriteInteger(kSection, "RGParagraph.ItemIndex", RGParagraph->ItemIndex());
 }

@@ -13,7 +13,7 @@ class TQGrammar;
 class TRadioGroup;
 class TRichEditW;
 class TColorMenu;
-class TShape;
+class TColourSwatch;
 
 class TReformatForm : public TForm {
   QM_CLASS(TReformatForm, TForm)
@@ -23,7 +23,7 @@ public:
 
   TCheckBox *CBUndoHyphen = nullptr, *CBUndoJustify = nullptr, *CBParagraphs = nullptr, *CBMultiCol = nullptr,
             *CBDeQuote = nullptr, *CBMarkChanged = nullptr, *CBMarkSkipped = nullptr;
-  TShape *ColorChanged = nullptr, *ColorSkipped = nullptr;
+  TColourSwatch *ColorChanged = nullptr, *ColorSkipped = nullptr;
   TColorMenu* ColorMenu1 = nullptr;  // colour choice for a clicked swatch
   TRadioGroup* RGParagraph = nullptr;
   std::string RegistryKey = kToolsRegistryKey;  // the choices live in its "Reformat" section

@@ -66,6 +66,7 @@ bool TRevForm::SaveToFile() {
 void TRevForm::FormShow(TObject*) {
   if (!entries_.empty()) List->SetItemIndex(0);
   ShowSelected();
+  SetActiveControl(List);  // the arrows move through the entries at once
 }
 
 void TRevForm::ListClick(TObject*) { ShowSelected(); }

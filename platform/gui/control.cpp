@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr uint16_t kVkF10 = VK_F1 + 9;
 const char* const kControlProperty = "qmControl";
 // Alt held during a mouse message: Windows reads it from the key state, here it travels in the
 // message's key flags.
@@ -907,6 +908,13 @@ void TWinControl::SetTabStop(bool v) {
   if (widget_) widget_->setFocusPolicy(v ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+bool TWinControl::ContextMenuShortCut(TShortCut shortCut) {
+  // The context menu of the control (or of a parent inside its form) answers its own keys.
+  for (TControl* at = this; at && !dynamic_cast<TCustomForm*>(at); at = at->Parent())
+    if (TPopupMenu* popup = at->PopupMenu(); popup && popup->IsShortCut(shortCut)) return true;
+  return false;
+}
+
 void TWinControl::WndProc(TMessage& m) {
   switch (m.Msg) {
     case WM_KEYDOWN:
@@ -916,7 +924,8 @@ void TWinControl::WndProc(TMessage& m) {
       bool down = m.Msg == WM_KEYDOWN;
       TCustomForm* form = ParentForm();
       if (down && form && !gTextBoxKey && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU &&
-          form->IsShortCut(ShortCut(key, shift & (ssShift | ssCtrl | ssAlt)))) {
+          (form->IsShortCut(ShortCut(key, shift & (ssShift | ssCtrl | ssAlt))) ||
+           ContextMenuShortCut(ShortCut(key, shift & (ssShift | ssCtrl | ssAlt))))) {
         m.WParam = 0;
         return;
       }
@@ -929,6 +938,12 @@ void TWinControl::WndProc(TMessage& m) {
         if (down) KeyDown(key, shift);
         else KeyUp(key, shift);
       }
+      // The Menu key and Shift+F10 show the control's context menu, as a right click does; the
+      // mouse position (-1, -1) tells the handlers that the keyboard asked.
+      const TShiftState modifiers = shift & (ssShift | ssCtrl | ssAlt);
+      if (key && down && ((key == VK_APPS && !modifiers) || (key == kVkF10 && modifiers == ssShift)) &&
+          DoContextPopup(Point(-1, -1), ClientToScreen(KeyboardMenuPoint())))
+        key = 0;
       if (key && down && form && (key == VK_RETURN || key == VK_ESCAPE) && !WantsKey(key) &&
           form->DialogKey(key, shift))
         key = 0;

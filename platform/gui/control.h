@@ -251,6 +251,12 @@ protected:
   void Resize() override;
   virtual void DoEnter();
   virtual void DoExit();
+  // Runs the item of the control's context menu (or a parent's) bound to `shortCut`; answers
+  // whether one ran. The form's own menu and actions come first.
+  bool ContextMenuShortCut(TShortCut shortCut);
+  // Where the context menu the keyboard asks for (the Menu key, Shift+F10) shows, in client
+  // coordinates: the top-left corner unless the control knows its caret.
+  virtual TPoint KeyboardMenuPoint() const { return Point(0, 0); }
   // Key handlers; setting Key to 0 consumes the key. The form sees keys first under KeyPreview.
   virtual void KeyDown(uint16_t& key, TShiftState shift);
   virtual void KeyUp(uint16_t& key, TShiftState shift);

@@ -23,7 +23,7 @@ class TPageControl;
 class TPopupMenu;
 class TRadioButton;
 class TRichEditW;
-class TShape;
+class TColourSwatch;
 class TSpeedButton;
 class TStrings;
 class TTabSheet;
@@ -42,7 +42,7 @@ public:
   TLabel *LabelFind = nullptr, *LabelReplace = nullptr, *LabelMulti = nullptr;  // name the fields above
   TGroupBox *GroupOptions = nullptr, *GroupScope = nullptr;
   TCheckBox *CBMatchCase = nullptr, *CBWholeWords = nullptr, *CBPreserveCase = nullptr, *CBColor = nullptr;
-  TShape *ColorRep = nullptr, *ColorFind = nullptr, *ColorReplace = nullptr;
+  TColourSwatch *ColorRep = nullptr, *ColorFind = nullptr, *ColorReplace = nullptr;
   TColorMenu* ColorMenu1 = nullptr;  // colour choice for a clicked swatch
   TRadioButton *RBSelOnly = nullptr, *RBGlobal = nullptr;
   TButton *BtnFirst = nullptr, *BtnPrev = nullptr, *BtnNext = nullptr, *BtnLast = nullptr;

@@ -2,6 +2,7 @@
 // stored property, named component + "_" + property as the form storage names them.
 #include <string>
 
+#include "components/colour_swatch.h"
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/std_controls.h"
 #include "shell/find_replace/find_form.h"
@@ -53,7 +54,7 @@ void TFindForm::LoadOptions() {
   ReadList(registry, "EditMulti_Lines", *EditMulti->Lines());
   EditFind->SetText(registry.ReadString(kSection, "EditFind_Text", EditFind->GetText()));
   EditReplace->SetText(registry.ReadString(kSection, "EditReplace_Text", EditReplace->GetText()));
-  for (TShape* swatch : {ColorFind, ColorRep, ColorReplace}) {
+  for (TColourSwatch* swatch : {ColorFind, ColorRep, ColorReplace}) {
     const std::string name = swatch->Name() + "_Brush.Color";
     swatch->Brush()->SetColor(registry.ReadInteger(kSection, name, swatch->Brush()->Color()));
   }
@@ -69,6 +70,6 @@ void TFindForm::SaveOptions() {
   WriteList(registry, "EditMulti_Lines", *EditMulti->Lines());
   registry.WriteString(kSection, "EditFind_Text", EditFind->GetText());
   registry.WriteString(kSection, "EditReplace_Text", EditReplace->GetText());
-  for (TShape* swatch : {ColorFind, ColorRep, ColorReplace})
+  for (TColourSwatch* swatch : {ColorFind, ColorRep, ColorReplace})
     registry.WriteInteger(kSection, swatch->Name() + "_Brush.Color", swatch->Brush()->Color());
 }

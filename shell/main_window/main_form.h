@@ -486,6 +486,8 @@ public:
   void SuggListExit(TObject* Sender);
   // A right click outside the selection selects the word under the mouse.
   void EditorMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The context menu asked for by the keyboard is about the word at the caret.
+  void EditorContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
   // Format > Insert: the date-time formats and the text fragments in the pick list.
   void DateTime1Click(TObject* Sender);
   void HTMLTag1Click(TObject* Sender);

@@ -2,6 +2,7 @@
 // Search commands that open the find form.
 #include <algorithm>
 
+#include "components/colour_swatch.h"
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"

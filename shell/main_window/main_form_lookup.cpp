@@ -68,6 +68,7 @@ void TMainForm::BindSuggest() {
   Handler("SuggListExit", &TMainForm::SuggListExit);
   Handler("SuggListDrawItem", &TMainForm::SuggListDrawItem);
   Handler("EditorMouseDown", &TMainForm::EditorMouseDown);
+  Handler("EditorContextPopup", &TMainForm::EditorContextPopup);
   Handler("DateTime1Click", &TMainForm::DateTime1Click);
   Handler("HTMLTag1Click", &TMainForm::HTMLTag1Click);
   Handler("SystemFileClick", &TMainForm::SystemFileClick);
@@ -151,6 +152,7 @@ void TMainForm::LookupWord(TObject* Sender) {
   const auto found = lookupTemplates_.find(dynamic_cast<TMenuItem*>(Sender));
   if (found != lookupTemplates_.end()) lastLookup_ = found->second;
   else if (Sender != LastUsed2) return;
+  LastUsed2->SetEnabled(!lastLookup_.empty());  // its key repeats the look-up from now on
   if (lastLookup_.empty()) return;
   if (Editor->SelLength() == 0) SelectWordAt(Editor->SelStart());
   // The word travels as UTF-8 inside the address; a template that is no web address is refused.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/color_menu.h"
 #include "components/languages_combo.h"
 #include "components/spin_edit.h"
 #include "components/tray_icon.h"
@@ -18,6 +19,7 @@
 #include "platform/gui/controls/common_controls.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/gui/timer.h"
+#include "shell/preferences/lang_messages.h"
 #include "shell/preferences/language.h"
 #include "shell/main_window/main_form.h"
 #include "shell/documents/open_save.h"
@@ -80,6 +82,11 @@ void TMainForm::ApplyStartupPreferences() {
         else if (auto* spin = dynamic_cast<TExSpinEdit*>(Screen->Forms(i)->Components(n)))
           spin->SetDecimalSeparator(InterfaceDecimalSeparator());  // numbers as the interface writes them
     if (UnicodeForm) UnicodeForm->NameLanguages();
+    const auto text = [](const char* key, const char* english) {
+      const std::string t = GetLangMessage(key);
+      return t.empty() ? std::string(english) : t;
+    };
+    SetColorMenuTexts({text("ColorAuto", "Auto"), text("ColorNone", "None"), text("ColorOther", "Other")});
     if (PrefForm) PrefForm->ShowLanguageTexts();
     if (MainForm) MainForm->SetCaption(MainForm->OS->FileName());  // "Untitled" in the new language
     if (then) then(sender);

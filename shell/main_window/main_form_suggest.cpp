@@ -192,6 +192,10 @@ void TMainForm::EditorMouseDown(TObject*, TMouseButton Button, TShiftState Shift
   SelectWordAt(position);
 }
 
+void TMainForm::EditorContextPopup(TObject*, TPoint MousePos, bool&) {
+  if (MousePos.X == -1 && MousePos.Y == -1 && Editor->SelLength() == 0) SelectWordAt(Editor->SelStart());
+}
+
 void TMainForm::DateTime1Click(TObject*) {
   const std::string file = ProgramDataFile("datetime.ini");
   const std::vector<std::string> formats = FileExists(file) ? RuleFileLines(file) : DefaultDateTimeFormats();

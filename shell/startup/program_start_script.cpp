@@ -739,6 +739,29 @@ void RunLine(const std::string& line) {
     Click(argument);
   else if (verb == "key")
     PressKey(argument);
+  else if (verb == "save-menu") {
+    // "save-menu FILE [FORM.]MENU": the captions of the menu's shown items, one a line.
+    std::istringstream in(argument);
+    std::string file, name;
+    if (!(in >> file >> name)) throw Exception("save-menu needs a file and a menu: " + argument);
+    const size_t dot = name.find('.');
+    TComponent& owner = dot == std::string::npos ? *MainForm : static_cast<TComponent&>(ShownForm(name.substr(0, dot)));
+    auto* menu = dynamic_cast<TMenu*>(owner.FindComponent(dot == std::string::npos ? name : name.substr(dot + 1)));
+    if (!menu) throw Exception("no menu " + name);
+    std::string lines;
+    for (int i = 0; i < menu->Items()->Count(); ++i)
+      if (TMenuItem* item = menu->Items()->Items(i); item->Visible() && !item->IsLine()) lines += Plain(item->Caption()) + "\n";
+    WriteFileAtomic(ProgramFileName(file), lines);
+  } else if (verb == "key-in") {
+    // "key-in FORM KEY": a key pressed in another window of the program, up now.
+    std::istringstream in(argument);
+    std::string form, key;
+    if (!(in >> form >> key)) throw Exception("key-in needs a window and a key: " + argument);
+    TCustomForm& window = ShownForm(form);
+    if (key.find(':') != std::string::npos) throw Exception("key-in takes a key: " + key);
+    UseWindow(window, key);
+    Application->ProcessMessages();
+  }
   else if (verb == "wait-text")
     WaitText(argument);
   else if (verb == "wait-file")

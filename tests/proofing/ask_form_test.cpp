@@ -134,8 +134,8 @@ TEST_F(AskFormTest, ChosenEventColourIsStoredAndMarksWords) {
   dialogs.Answer(TDialogKind::Form, 0, [](TDialogRequest& Request) { Request.Result = Request.Form->ShowModal(); });
   Steps.Then([&] {
     ASSERT_EQ(Form.EventShapes.size(), 1u);
-    TShape* swatch = Form.EventShapes[0];
-    PickFromColourMenu(swatch, clYellow, [&] { swatch->OnMouseDown(swatch, mbLeft, 0, 1, 1); });
+    TColourSwatch* swatch = Form.EventShapes[0];
+    PickFromColourMenu(swatch, clYellow);
     EXPECT_EQ(swatch->Brush()->Color(), clYellow);
     EXPECT_EQ(Form.Shape1->Brush()->Color(), clYellow);
     Form.BtnContinue->Click();

@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "components/color_menu.h"
-#include "platform/gui/controls/ext_controls.h"
+#include "components/colour_swatch.h"
 #include "platform/gui/controls/menus.h"
 
 // Clicks `swatch` (through `click`, the swatch's own click by default) and picks `colour` from
 // the colour menu "ColorMenu1" of its form; "Other" is picked for a colour the table lacks (its
 // dialog must then be answered).
-inline void PickFromColourMenu(TShape* swatch, TColor colour, const std::function<void()>& click = {}) {
+inline void PickFromColourMenu(TColourSwatch* swatch, TColor colour, const std::function<void()>& click = {}) {
   ASSERT_NE(swatch, nullptr);
   auto* menu = dynamic_cast<TColorMenu*>(swatch->Owner()->FindComponent("ColorMenu1"));
   ASSERT_NE(menu, nullptr) << "no colour menu on the swatch's form";

@@ -94,6 +94,19 @@ void SetFloatingWindow(TControl& control, TCustomForm& form, bool floating, cons
   if (shown || control.Visible()) w->show();
 }
 
+void ShowFloatingWindow(TControl& control, TCustomForm& form) {
+  QWidget* w = control.ExistingWidget();
+  if (!w || !w->isWindow()) return;
+  if (!control.Visible()) {
+    w->hide();
+    return;
+  }
+  if (!form.Widget()->isVisible()) return;  // it comes up with the form
+  w->show();
+  if (w->windowHandle()) w->windowHandle()->setTransientParent(form.Widget()->windowHandle());
+  w->raise();
+}
+
 namespace {
 
 // The drag outline: a window shaped to a frame, filled with a half-tone pattern.

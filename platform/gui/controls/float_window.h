@@ -15,6 +15,9 @@ class TCustomForm;
 // system, or a child again. A request to close the window does not close it: `onClose` decides.
 void SetFloatingWindow(TControl& control, TCustomForm& form, bool floating, const std::string& caption,
                        std::function<void()> onClose = nullptr);
+// Shows or hides a floating window as its control's Visible says (shown only while its form
+// is); a control that floats no more is left alone.
+void ShowFloatingWindow(TControl& control, TCustomForm& form);
 // The outline that follows a dragged toolbar: a half-tone frame `thickness` pixels wide around
 // screen rectangle `r`, above every window; hidden again by HideDragOutline.
 void ShowDragOutline(const TRect& r, int thickness);

@@ -36,7 +36,13 @@ void SendKeyTo(TWinControl* control, uint16_t key, TShiftState shift) {
   if (shift & ssShift) mods |= Qt::ShiftModifier;
   if (shift & ssCtrl) mods |= Qt::ControlModifier;
   if (shift & ssAlt) mods |= Qt::AltModifier;
-  SendKeyEvents(KeyTarget(control), QtKeyFromVirtual(key), mods, QString());
+  // Alt with a letter or digit carries its character, as the keyboard's does: it names an
+  // access key.
+  QString text;
+  const bool letter = key >= 'A' && key <= 'Z', digit = key >= '0' && key <= '9';
+  if ((shift & ssAlt) && !(shift & ssCtrl) && (letter || digit))
+    text = QChar(letter && !(shift & ssShift) ? char16_t(key - 'A' + 'a') : char16_t(key));
+  SendKeyEvents(KeyTarget(control), QtKeyFromVirtual(key), mods, text);
 }
 
 void TypeTextTo(TWinControl* control, const std::u16string& text) {

@@ -238,6 +238,20 @@ void TCustomForm::SetWindowState(TWindowState s) {
   else w->showNormal();
 }
 
+namespace {
+
+// Gives the keys to the first control of the window's tab order, as a window that comes up
+// with no control chosen does.
+void FocusFirstControl(QWidget* window) {
+  for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && w->window() == window) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+}
+
+}  // namespace
+
 void TCustomForm::SetVisible(bool visible) {
   if (ComponentState() & csLoading) {
     visibleAfterLoad_ = visible;
@@ -255,6 +269,7 @@ void TCustomForm::SetVisible(bool visible) {
     else if (windowState_ == wsMinimized) w->showMinimized();
     else w->show();
     if (activeControl_ && activeControl_->CanFocus()) activeControl_->SetFocus();
+    else if (!w->focusWidget() && this != Application->MainForm()) FocusFirstControl(w);
   } else {
     if (FormGoingHook()) FormGoingHook()(*this);
     TControl::SetVisible(false);
@@ -498,6 +513,12 @@ bool TCustomForm::DialogKey(uint16_t key, TShiftState shift) {
         b->Click();
         return true;
       }
+    // Without a Cancel button Esc closes the window all the same (a modal one answers Cancel):
+    // any modal window, and a dialog or tool window beside the main window.
+    if (Modal() || borderStyle_ == bsDialog || borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) {
+      Close();
+      return true;
+    }
   }
   return false;
 }

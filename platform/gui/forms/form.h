@@ -82,7 +82,8 @@ public:
   // The canvas of OnPaint.
   TCanvas* Canvas() const { return canvas_.get(); }
 
-  // Enter and Esc that no control kept: the default or focused button, the cancel button.
+  // Enter and Esc that no control kept: the default or focused button, the cancel button; Esc
+  // without one closes a modal window, a dialog or a tool window.
   bool DialogKey(uint16_t key, TShiftState shift);
   // The main menu's keys, then the actions of the form's action lists.
   virtual bool IsShortCut(TShortCut shortCut);

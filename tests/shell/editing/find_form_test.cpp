@@ -2,6 +2,7 @@
 // the silent list run other commands use, the attribute page and the stored options.
 #include <gtest/gtest.h>
 
+#include "components/colour_swatch.h"
 #include "platform/code_pages.h"
 #include "platform/gui/application.h"
 #include "platform/gui/desktop/clipboard.h"

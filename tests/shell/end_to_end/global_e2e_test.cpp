@@ -204,18 +204,22 @@ TEST(GlobalActionsEndToEnd, DecodeFromKoiHotKeyConvertsAnotherProgramsSelection)
 }
 
 // Scroll Lock over another program's selection shows the quick conversion window with that
-// text; its De-Transliterate button runs the correction engine (in the progress window) and the
-// result goes back in place of the selection.
+// text; its De-Transliterate button (clicked, or reached by Tab past the encodings and the
+// convert buttons, or by its access key) runs the correction engine (in the progress window)
+// and the result goes back in place of the selection.
 TEST(GlobalActionsEndToEnd, TheQuickPanelsEngineButtonConvertsAnotherProgramsSelection) {
   if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
-  TProgramBesideEdit program("answer form 2 click:BtnDeTransliterate\n");
-  TForeignEdit& edit = program.Edit();
-  ASSERT_EQ(edit.Ask("text privet, mir"), "ok");
-  ASSERT_TRUE(program.FocusOnEdit());
-  PressKeys(program.X(), {0xff14});  // Scroll Lock
-  const std::string russian = WideToUtf8(u"привет, мир");
-  EXPECT_EQ(edit.AskUntil("get", "text " + russian, 20s), "text " + russian);
-  EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+  for (const char* use : {"click:BtnDeTransliterate", "Tab Tab Tab Tab Tab Space", "Alt+D"}) {
+    SCOPED_TRACE(use);
+    TProgramBesideEdit program(std::string("answer form 2 ") + use + "\n");
+    TForeignEdit& edit = program.Edit();
+    ASSERT_EQ(edit.Ask("text privet, mir"), "ok");
+    ASSERT_TRUE(program.FocusOnEdit());
+    PressKeys(program.X(), {0xff14});  // Scroll Lock
+    const std::string russian = WideToUtf8(u"привет, мир");
+    EXPECT_EQ(edit.AskUntil("get", "text " + russian, 20s), "text " + russian);
+    EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+  }
 }
 
 // The keys a program standing for another one got (without the modifier keys themselves), as

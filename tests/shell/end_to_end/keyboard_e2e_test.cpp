@@ -1,9 +1,12 @@
 // The real program used from the keyboard: the colour menu (a menu with columns) walked with
-// the arrows, chosen with Enter or an item's letter and closed with Esc; the toolbar's font
-// size box keeping its own editing keys; the on-screen keyboard typing the real keyboard's keys
-// through the chosen input mode.
+// the arrows, chosen with Enter or an item's letter and closed with Esc, and its texts in
+// Russian; a tool window's colour swatch reached by Tab; the toolbar's font size box keeping
+// its own editing keys; the on-screen keyboard typing the real keyboard's keys through the
+// chosen input mode; Esc closing windows without a Cancel button; the editor's context menu
+// by Shift+F10 and its Last Lookup by Alt+L.
 #include <gtest/gtest.h>
 
+#include "shell/preferences/language_list.h"
 #include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
@@ -116,6 +119,99 @@ TEST(KeyboardEndToEnd, TheOnScreenKeyboardTypesRealKeysThroughTheInputMode) {
   ProgramRun run({}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
   EXPECT_EQ(Read(f, "typed.txt"), "\xD1\x84\xD0\xB8\xD1\x81");
+}
+
+// The swatch of a tool window is reached by Tab and opens its colour menu by Space: "Highlight
+// Latin letters" checked, Tab to its swatch, Space, Down twice to Maroon, Enter.
+TEST(KeyboardEndToEnd, ASwatchIsReachedByTabAndOpensItsColourMenu) {
+  ProgramFolders f;
+  f.Write("doc.rtf", kRtf);
+  f.Write("run.script",
+          "open " + f.Path("doc.rtf") + "\n"
+          "in-window AutoLangForm 1 Space Tab Space Down Down Enter\n"
+          "click AutosetLanguage1\n"
+          "click FileSaveCmd\n"
+          "close\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_NE(ColourTable(Read(f, "doc.rtf")).find("\\red128\\green0\\blue0;"), std::string::npos) << Read(f, "doc.rtf");
+}
+
+// The colour menu's own texts follow the interface language.
+TEST(KeyboardEndToEnd, TheColourMenuSpeaksTheInterfaceLanguage) {
+  for (const char* language : {"", "russian.lng"}) {
+    ProgramFolders f;
+    {
+      ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
+      StoreLanguage(language);
+    }
+    f.Write("doc.rtf", kRtf);
+    f.Write("run.script", "open " + f.Path("doc.rtf") + "\n" + OpenTextColourMenu() + "save-menu " + f.Path("menu.txt") +
+                              " ColorMenu\nkey Esc\nclose\n");
+    ProgramRun run({}, f.Env("run.script"));
+    ASSERT_EQ(run.Wait(60s), 0) << language << "\n" << run.Stderr();
+    const std::string menu = Read(f, "menu.txt");
+    const bool russian = *language != 0;
+    // "Авто" and "Другой"
+    EXPECT_EQ(menu.find(russian ? "\xD0\x90\xD0\xB2\xD1\x82\xD0\xBE\n" : "Auto\n"), 0u) << menu;
+    EXPECT_NE(menu.find(russian ? "\n\xD0\x94\xD1\x80\xD1\x83\xD0\xB3\xD0\xBE\xD0\xB9\n" : "\nOther\n"), std::string::npos) << menu;
+  }
+}
+
+// Esc closes a window that has no Cancel button: the History Manager (whose list has the keys
+// at once, so that Down moves to the older entry) and the web directory.
+TEST(KeyboardEndToEnd, EscClosesTheHistoryManagerAndTheWebDirectory) {
+  ProgramFolders f;
+  f.Write("note.txt", "Some Text\n");
+  f.Write("run.script",
+          "wait-text Some\n"
+          "click HistoryPane1\n"
+          "click ConvSendToHistory\n"
+          "type X\n"
+          "click ConvSendToHistory\n"
+          "answer form 0 Down click:BtnOpen\n"
+          "answer messagedlg 6\n"
+          "answer messagedlg 7\n"
+          "click RevisionsManager1\n"
+          "save-text " + f.Path("opened.txt") + "\n"
+          "answer form 0 Esc\n"
+          "click RevisionsManager1\n"
+          "click QuillomarkUpdates\n"
+          "save-shown " + f.Path("directory.txt") + "\n"
+          "key-in NetDialog Esc\n"
+          "save-shown " + f.Path("closed.txt") + "\n"
+          "answer messagedlg 7\n"
+          "close\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(Read(f, "opened.txt"), "Some Text\r") << "the newest entry comes first, Down reaches the older one";
+  EXPECT_NE(Read(f, "directory.txt").find("NetDialog.Caption"), std::string::npos);
+  EXPECT_EQ(Read(f, "closed.txt").find("NetDialog."), std::string::npos) << Read(f, "closed.txt");
+}
+
+// Shift+F10 opens the editor's context menu about the word at the caret (its Cut is the third
+// item down); a look-up chosen there is repeated by Alt+L from the editor.
+TEST(KeyboardEndToEnd, ShiftF10OpensTheEditorsMenuAndAltLRepeatsTheLookup) {
+  ProgramFolders f;
+  f.Write("note.txt", "Some Text\n");
+  f.Write("run.script",
+          "wait-text Some\n"
+          "record-opens " + f.Path("opened.txt") + "\n"
+          "key Shift+F10\nkey Down\nkey Down\nkey Right\nkey Enter\n"
+          "key Alt+L\n"
+          "key Ctrl+Home\n"
+          "key Shift+F10\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+          "save-text " + f.Path("cut.txt") + "\n"
+          "answer messagedlg 7\n"
+          "close\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const std::string opened = Read(f, "opened.txt");
+  const std::string lookup = opened.substr(0, opened.find('\n') + 1);
+  EXPECT_NE(lookup.find("Some"), std::string::npos) << opened;
+  EXPECT_EQ(opened, lookup + lookup) << "Alt+L looked the same word up again";
+  EXPECT_EQ(Read(f, "cut.txt").find("Some"), std::string::npos) << Read(f, "cut.txt");
+  EXPECT_NE(Read(f, "cut.txt").find("Text"), std::string::npos) << Read(f, "cut.txt");
 }
 
 }  // namespace

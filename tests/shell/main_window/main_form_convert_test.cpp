@@ -229,7 +229,7 @@ TEST_F(ConvertCommandsTest, FindWindowSwatchesTakeTheirColoursFromTheColourMenu)
   SetText(u"one two");
   Click("Replace1");
   ASSERT_TRUE(find->Visible());
-  for (TShape* swatch : {find->ColorFind, find->ColorReplace, find->ColorRep}) {
+  for (TColourSwatch* swatch : {find->ColorFind, find->ColorReplace, find->ColorRep}) {
     PickFromColourMenu(swatch, clTeal);
     EXPECT_EQ(swatch->Brush()->Color(), clTeal) << swatch->Name();
   }

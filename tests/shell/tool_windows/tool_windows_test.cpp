@@ -296,7 +296,7 @@ TEST_F(ToolWindowsTest, QuickConversionConvertsTheWorkTextOrItsOwnText) {
   quick->BtnSwitchKbd->Click();
   EXPECT_EQ(quick->Editor->GetTextW(), u"привет \U0001F600 \u03b1");
   EXPECT_EQ(quick->ModalResult(), kQuickEditorDone);
-  dynamic_cast<TSpeedButton*>(quick->FindComponent("BtnLoad"))->Click();
+  dynamic_cast<TButton*>(quick->FindComponent("BtnLoad"))->Click();
   EXPECT_EQ(quick->ModalResult(), mrOk);
   TComponent::Free(quick);
 }
