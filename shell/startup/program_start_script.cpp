@@ -500,6 +500,14 @@ void SavePlaces(const std::string& argument) {
   });
 }
 
+// "save-showing FILE NAME...": for each control of the main window, whether it is on the
+// screen now: "NAME<TAB>shown|hidden" a line.
+void SaveShowing(const std::string& argument) {
+  SaveEachNamed(argument, [](std::ostream& out, const std::string& name) {
+    out << name << '\t' << (NamedControl(name)->Showing() ? "shown" : "hidden") << '\n';
+  });
+}
+
 // "save-states FILE NAME...": for each component of the main window, whether a user can use it
 // now (the menus above an item opened first) and, for a menu item, its check mark:
 // "NAME<TAB>usable|unusable<TAB>checked|unchecked|-<TAB>why" a line.
@@ -791,6 +799,8 @@ void RunLine(const std::string& line) {
     Mouse(argument);
   else if (verb == "save-places")
     SavePlaces(argument);
+  else if (verb == "save-showing")
+    SaveShowing(argument);
   else if (verb == "save-states")
     SaveStates(argument);
   else if (verb == "save-controls")

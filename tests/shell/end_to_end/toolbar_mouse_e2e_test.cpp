@@ -143,3 +143,60 @@ TEST(ToolbarMouse, AFloatingToolbarRestoredAtStartComesUpAboveTheMainWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Showing(const ProgramFolders& f, const std::string& name) { return ProgramRun::ReadText(f.Path(name)); }
+
+// A floating toolbar hides by its close box, by View > Toolbars and by Hide All, and comes back
+// where it floated by View > Toolbars and by Show All, also after a start that found it hidden;
+// the History toolbar comes back above the status bar.
+TEST(ToolbarMouse, AFloatingToolbarHidesAndComesBackWhereItFloated) {
+  ProgramFolders f;
+  const std::string floatEdit =
+      "mouse press SepEdit1 3 10\nmouse move SepEdit1 20 150\nmouse move SepEdit1 40 300\nmouse release SepEdit1 40 300\n";
+  f.Write("first.script",
+          floatEdit + "save-places " + f.Path("floated.txt") + " TBEdit\n"
+          "mouse press TBEdit w-8 8\nmouse release TBEdit w-8 8\n"
+          "save-showing " + f.Path("closed.txt") + " TBEdit\n"
+          "click EditTB\n"
+          "save-showing " + f.Path("ticked.txt") + " TBEdit\n"
+          "save-places " + f.Path("back.txt") + " TBEdit\n"
+          "click EditTB\n"
+          "save-showing " + f.Path("unticked.txt") + " TBEdit\n"
+          "click ShowAll1\n"
+          "click HideAll1\n"
+          "save-showing " + f.Path("hidden.txt") + " TBEdit TBHistory\n"
+          "click ShowAll1\n"
+          "save-showing " + f.Path("all.txt") + " TBEdit TBHistory\n"
+          "save-places " + f.Path("all-places.txt") + " TBEdit TBHistory StatusBar\n"
+          "click HideAll1\n"
+          "close\n");
+  {
+    ProgramRun run({}, f.Env("first.script"));
+    ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  }
+  f.Write("second.script", "click EditTB\nsave-showing " + f.Path("restarted.txt") + " TBEdit\nsave-places " +
+                               f.Path("restarted-place.txt") + " TBEdit\nclose\n");
+  {
+    ProgramRun run({}, f.Env("second.script"));
+    ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  }
+  EXPECT_EQ(Showing(f, "closed.txt"), "TBEdit\thidden\n");
+  EXPECT_EQ(Showing(f, "ticked.txt"), "TBEdit\tshown\n");
+  EXPECT_EQ(Showing(f, "unticked.txt"), "TBEdit\thidden\n");
+  EXPECT_EQ(Showing(f, "hidden.txt"), "TBEdit\thidden\nTBHistory\thidden\n");
+  EXPECT_EQ(Showing(f, "all.txt"), "TBEdit\tshown\nTBHistory\tshown\n");
+  EXPECT_EQ(Showing(f, "restarted.txt"), "TBEdit\tshown\n");
+  auto floated = ReadPlaces(f.Path("floated.txt")), all = ReadPlaces(f.Path("all-places.txt"));
+  ASSERT_EQ(floated.size(), 1u);
+  for (const char* file : {"back.txt", "restarted-place.txt"}) {
+    const Place back = ReadPlaces(f.Path(file))["TBEdit"];
+    EXPECT_EQ(back.Left, floated["TBEdit"].Left) << file;
+    EXPECT_EQ(back.Top, floated["TBEdit"].Top) << file;
+  }
+  EXPECT_EQ(all["TBEdit"].Left, floated["TBEdit"].Left);
+  EXPECT_LE(all["TBHistory"].Top + all["TBHistory"].Height, all["StatusBar"].Top) << "the History toolbar below the status bar";
+}
+
+}  // namespace
