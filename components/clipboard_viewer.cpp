@@ -16,6 +16,17 @@ QM_CLASS_INFO(TClipboardViewer, TScrollBox, [](TClassBuilder<TClipboardViewer>& 
       .Event("OnChange", &TClipboardViewer::OnChange);
 })
 
+namespace {
+
+std::string& UnknownFormatNote() {
+  static std::string note = kUnknownClipboardFormat;
+  return note;
+}
+
+}  // namespace
+
+void SetUnknownFormatNote(const std::string& utf8) { UnknownFormatNote() = utf8; }
+
 TClipboardViewFormat DetectViewFormat(const TClipboardContent& c) {
   if (c.Text) return cvText;
   if (c.OemText) return cvOemText;
@@ -47,7 +58,7 @@ TClipboardContent CurrentClipboardContent() {
   c.Text = Clipboard()->HasFormat(CF_TEXT) || Clipboard()->HasFormat(CF_UNICODETEXT);
   c.Bitmap = ClipboardHasImage();
   c.Icon = ClipboardHasIcon();
-  c.Any = c.Text || c.Bitmap || c.Icon || !Clipboard()->Formats().empty();
+  c.Any = c.Text || c.Bitmap || c.Icon || Clipboard()->HasData();
   return c;
 }
 
@@ -64,6 +75,18 @@ TClipboardViewer::~TClipboardViewer() {
 void TClipboardViewer::Notification(TComponent* component, TOperation operation) {
   TScrollBox::Notification(component, operation);
   if (operation == TOperation::opRemove && component == view_) view_ = nullptr;
+}
+
+void TClipboardViewer::Resize() {
+  TScrollBox::Resize();
+  CentreImage();
+}
+
+void TClipboardViewer::CentreImage() {
+  auto* image = dynamic_cast<TImage*>(view_);
+  if (!image) return;
+  image->SetBounds(std::max(0, (ClientWidth() - image->Width()) / 2), std::max(0, (ClientHeight() - image->Height()) / 2),
+                   image->Width(), image->Height());
 }
 
 TClipboardViewFormat TClipboardViewer::DrawFormat() const {
@@ -107,9 +130,9 @@ void TClipboardViewer::RebuildView() {
     if (got) image->Picture()->Assign(picture);
     image->SetAutoSize(true);
     image->SetParent(this);
-    image->SetBounds(std::max(0, (ClientWidth() - picture.Width()) / 2), std::max(0, (ClientHeight() - picture.Height()) / 2),
-                     picture.Width(), picture.Height());
+    image->SetBounds(0, 0, picture.Width(), picture.Height());
     view_ = image;
+    CentreImage();
     return;
   }
   // Text shows in every script it is in (Unicode), not only in the system code page.
@@ -118,7 +141,7 @@ void TClipboardViewer::RebuildView() {
   memo->SetPlainText(true);
   memo->SetParent(this);
   memo->SetAlign(alClient);
-  memo->SetTextW(c.Text ? Clipboard()->AsUnicodeText() : Utf8ToWide(kUnknownClipboardFormat));
+  memo->SetTextW(c.Text ? Clipboard()->AsUnicodeText() : Utf8ToWide(UnknownFormatNote()));
   memo->SetReadOnly(true);
   view_ = memo;
 }

@@ -4,6 +4,8 @@
 // never reach the clipboard on this system; component data from other programs is not read.
 #pragma once
 
+#include <string>
+
 #include "platform/gui/controls/scroll_box.h"
 
 class TImage;
@@ -23,6 +25,9 @@ TClipboardViewFormat DetectViewFormat(const TClipboardContent& c);
 bool ViewFormatPresent(TClipboardViewFormat f, const TClipboardContent& c);
 
 inline constexpr const char* kUnknownClipboardFormat = "Cannot display. Data in Clipboard is in an unknown format.";
+// The note shown for data the viewer cannot show, in the interface's language (UTF-8; the
+// English note until set). Viewers show it from their next rebuild on.
+void SetUnknownFormatNote(const std::string& utf8);
 
 class TClipboardViewer : public TScrollBox {
   QM_CLASS(TClipboardViewer, TScrollBox)
@@ -46,8 +51,10 @@ public:
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
+  void Resize() override;
 
 private:
+  void CentreImage();
   TClipboardViewFormat viewFormat_ = cvDefault;
   TControl* view_ = nullptr;
   int listener_ = -1;

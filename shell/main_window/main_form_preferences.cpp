@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/clipboard_viewer.h"
 #include "components/color_menu.h"
 #include "components/languages_combo.h"
 #include "components/spin_edit.h"
 #include "components/tray_icon.h"
+#include "platform/code_pages.h"
 #include "platform/files.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls/ext_controls.h"
@@ -27,6 +29,7 @@
 #include "shell/preferences/preferences_key.h"
 #include "shell/operations/speed_form.h"
 #include "proofing/correction_engine.h"
+#include "tools/collect_form.h"
 #include "tools/quick_form.h"
 #include "shell/dialogs/unicode_form.h"
 #include "textcore/rich_edit.h"
@@ -87,6 +90,8 @@ void TMainForm::ApplyStartupPreferences() {
       return t.empty() ? std::string(english) : t;
     };
     SetColorMenuTexts({text("ColorAuto", "Auto"), text("ColorNone", "None"), text("ColorOther", "Other")});
+    SetUnknownFormatNote(AnsiToUtf8(text("ClipUnknownFormat", kUnknownClipboardFormat)));
+    if (CollectForm) CollectForm->ClipboardViewer1->RebuildView();
     if (PrefForm) PrefForm->ShowLanguageTexts();
     if (MainForm) MainForm->SetCaption(MainForm->OS->FileName());  // "Untitled" in the new language
     if (then) then(sender);

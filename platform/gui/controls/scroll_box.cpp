@@ -12,6 +12,15 @@ namespace {
 
 QScrollArea* Area(const TScrollBox* box) { return static_cast<QScrollArea*>(box->ExistingWidget()); }
 
+// The view as the area lays it out for its present size: the viewport itself follows only once
+// the area has handled its resize, after the children are aligned to it.
+QSize ViewSize(const QScrollArea* a) {
+  QSize size = a->maximumViewportSize();
+  if (a->verticalScrollBar()->isVisibleTo(a)) size.rwidth() -= a->verticalScrollBar()->sizeHint().width();
+  if (a->horizontalScrollBar()->isVisibleTo(a)) size.rheight() -= a->horizontalScrollBar()->sizeHint().height();
+  return size;
+}
+
 }  // namespace
 
 TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
@@ -27,12 +36,12 @@ QWidget* TScrollBox::ClientWidget() { return static_cast<QScrollArea*>(Widget())
 
 int TScrollBox::ClientWidth() const {
   QScrollArea* a = Area(this);
-  return a ? a->viewport()->width() : Width();
+  return a ? ViewSize(a).width() : Width();
 }
 
 int TScrollBox::ClientHeight() const {
   QScrollArea* a = Area(this);
-  return a ? a->viewport()->height() : Height();
+  return a ? ViewSize(a).height() : Height();
 }
 
 void TScrollBox::AlignControls(TRect rect) {

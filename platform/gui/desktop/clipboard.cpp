@@ -154,6 +154,11 @@ std::vector<unsigned> TClipboard::Formats() const {
   return out;
 }
 
+bool TClipboard::HasData() const {
+  const QMimeData* data = Current();
+  return data && !data->formats().isEmpty();
+}
+
 std::string TClipboard::AsText() const { return WideToAnsi(AsUnicodeText()); }
 
 void TClipboard::SetAsText(const std::string& text) { SetAsUnicodeText(AnsiToWide(text)); }

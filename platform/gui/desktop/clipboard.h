@@ -39,6 +39,8 @@ public:
   bool HasFormat(unsigned format) const;
   // The formats on the clipboard (text formats first).
   std::vector<unsigned> Formats() const;
+  // Whether the clipboard holds anything at all, also data only in another program's own format.
+  bool HasData() const;
 
   // Text as system-code-page bytes (CF_TEXT) and as UTF-16 (CF_UNICODETEXT): the same text.
   std::string AsText() const;
