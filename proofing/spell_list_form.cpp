@@ -64,12 +64,15 @@ TSCList::TSCList(TComponent* Owner) : TForm(Owner) {
     column->SetMinWidth(minimum);
     column->SetOptions(column->Options() & ~coMovable);  // the columns keep their order
   }
-  header.SetOptions(hoVisible | hoAutoResize | hoColumnResize | hoDrag);
   // The last column takes the free width: the word column keeps the width the user drags it to.
   header.SetAutoSizeIndex(1);
+  header.SetOptions(hoVisible | hoAutoResize | hoColumnResize | hoDrag);
   header.SetHeight(14);
   header.Style = hsPlates;
   DST->SetOptions(DST->Options() | voFullRowSelect);
+  // A caption or word cut off by its column shows whole in a hint under the mouse.
+  DST->HintMode = hmTooltip;
+  DST->SetShowHint(true);
   DST->OnGetText = [this](TCustomDataStringTree*, PDataNode Node, int Column, TDSTTextType, std::u16string& Text) {
     GetText(Node, Column, Text);
   };

@@ -1,7 +1,8 @@
 // End to end: the spelling windows of the real program as a user meets them. Esc closes the
 // languages window from its list; a repeated word deleted before a full stop takes its space
 // along, and a cancelled check says nothing more; on a text of many screens every question
-// window stands on the screen beside its word, which the editor shows.
+// window stands on the screen beside its word, which the editor shows; the results window keeps
+// a column the user widens.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,6 +53,51 @@ TEST(SpellingEndToEnd, DeletingARepeatedWordLeavesCleanTextAndCancelSaysNothingM
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
   const std::string clean = "Слово повтор. Wrold here.";
   EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")).substr(0, clean.size()), clean);
+}
+
+// The width a shown-texts report gives the column at `path` ("PATH<TAB>column<TAB>fits N/WIDTH...").
+int ColumnWidth(const std::string& report, const std::string& path) {
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(path + "\t", 0) != 0) continue;
+    const size_t slash = line.find('/'), tab = line.find('\t', slash);
+    return std::stoi(line.substr(slash + 1, tab - slash - 1));
+  }
+  return -1;
+}
+
+// The word column's divider dragged 60 pixels to the right in the results window's header: the
+// column stays as wide as it was dragged (it used to snap back at once).
+TEST(SpellingEndToEnd, TheResultsWindowKeepsAColumnTheUserWidens) {
+  ProgramFolders f;
+  f.Write("note.txt", "It was  here. Wrold is here.\n");
+  f.Write("run.script",
+          "wait-text Wrold\n"
+          "in-window SCStart 1 pick:RGMode:1 click:BtnStart\n"
+          "answer messagedlg 1\n"  // the check is complete
+          "click CheckStart\n"
+          "save-shown " + f.Path("before.txt") + "\n"
+          "close\n");
+  ProgramRun first({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(first.Wait(30s), 0) << first.Stderr();
+  const int before = ColumnWidth(ProgramRun::ReadText(f.Path("before.txt")), "SCList.DST.Columns[0]");
+  ASSERT_GT(before, 20);
+  const std::string at = std::to_string(before - 1), to = std::to_string(before + 59);
+  f.Write("run.script",
+          "wait-text Wrold\n"
+          "in-window SCStart 1 pick:RGMode:1 click:BtnStart\n"
+          "answer messagedlg 1\n"
+          "click CheckStart\n"
+          "mouse press SCList.DST " + at + " 5\n"
+          "mouse move SCList.DST " + std::to_string(before + 30) + " 5\n"
+          "mouse move SCList.DST " + to + " 5\n"
+          "mouse release SCList.DST " + to + " 5\n"
+          "idle 50\n"
+          "save-shown " + f.Path("after.txt") + "\n"
+          "close\n");
+  ProgramRun second({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(second.Wait(30s), 0) << second.Stderr();
+  EXPECT_NEAR(ColumnWidth(ProgramRun::ReadText(f.Path("after.txt")), "SCList.DST.Columns[0]"), before + 60, 4);
 }
 
 struct TBox {
