@@ -29,6 +29,7 @@
 #include "shell/preferences/preferences_key.h"
 #include "shell/operations/speed_form.h"
 #include "proofing/correction_engine.h"
+#include "proofing/spell_windows.h"
 #include "tools/collect_form.h"
 #include "tools/quick_form.h"
 #include "shell/dialogs/unicode_form.h"
@@ -93,6 +94,7 @@ void TMainForm::ApplyStartupPreferences() {
     SetUnknownFormatNote(AnsiToUtf8(text("ClipUnknownFormat", kUnknownClipboardFormat)));
     if (CollectForm) CollectForm->ClipboardViewer1->RebuildView();
     if (PrefForm) PrefForm->ShowLanguageTexts();
+    if (SpellWindows) SpellWindows->LanguageChanged();
     if (MainForm) MainForm->SetCaption(MainForm->OS->FileName());  // "Untitled" in the new language
     if (then) then(sender);
   };
