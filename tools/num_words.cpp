@@ -260,9 +260,9 @@ public:
   bool StyleMatters(uint8_t style) const override { return style != 2; }
 
   Text NumberToWords(int64_t number, uint8_t style) const override {
-    if (number < 0) throw EConvertError(SystemText(u"NumWords - Debe Ser un Número Positivo!!"));
-    if (number > 999'999'999)
+    if (number > 999'999'999 || number < -999'999'999)
       throw EConvertError(SystemText(u"NumWords - Lo siento, Esto es solo un entero ..."));
+    if (number < 0) return u"menos " + NumberToWords(-number, style);
     const unsigned millions = static_cast<unsigned>(number / kMillion);
     const unsigned low = static_cast<unsigned>(number % kMillion);
     std::array<unsigned, 6> d;  // hundred-thousands ... units
@@ -413,11 +413,11 @@ public:
 
   bool StyleMatters(uint8_t style) const override { return style != 2; }
 
-  // The sign is dropped: a negative number gives the words of its magnitude.
   Text NumberToWords(int64_t number, uint8_t style) const override {
     const uint64_t n = Magnitude(number);
     if (n >= 1'000'000'000'000)
       throw EConvertError("NumWords - number too large for French words");
+    if (number < 0) return u"moins " + NumberToWords(-number, style);
     if (n == 0) return u"zéro";
     if (n < 10) return Text(kUnits[n]);
 

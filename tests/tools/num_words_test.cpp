@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/locale.h"
 
@@ -78,7 +81,7 @@ TEST(NumWords, NumbersInEachLanguage) {
       {12, 201, u"deux cent un"},
       {12, 1000, u"mille"},
       {12, 2'000'000, u"deux millions"},
-      {12, -21, u"vingt et un"},
+      {12, -21, u"moins vingt et un"},
       {12, 80'000, u"quatre-vingt mille"},
       {12, 301'000, u"trois cent un mille"},
       {12, 500'000'000, u"cinq cents millions"},
@@ -162,10 +165,12 @@ TEST(NumWords, EveryLanguageAnswersWhatItCan) {
   ASSERT_EQ(five.size(), 7u);
   EXPECT_EQ(five[0], u"пять");
   EXPECT_EQ(five[6], u"beş");
-  // Spanish refuses a negative number, the others still say it.
+  // Every language says a negative number with its sign.
   const std::vector<std::u16string> minus = NumberToWordsInEveryLanguage(-5);
-  EXPECT_EQ(minus.size(), 6u);
+  ASSERT_EQ(minus.size(), 7u);
   EXPECT_EQ(minus[0], u"минус пять");
+  for (const char16_t* said : {u"menos cinco", u"moins cinq"})
+    EXPECT_NE(std::find(minus.begin(), minus.end(), said), minus.end()) << WideToUtf8(said);
   // Russian, English and Turkish stop below two milliards; German, French and Italian go on.
   const std::vector<std::u16string> large = NumberToWordsInEveryLanguage(2'000'000'000);
   ASSERT_EQ(large.size(), 3u);
