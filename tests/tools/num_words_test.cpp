@@ -109,7 +109,8 @@ TEST(NumWords, LimitsAndRefusals) {
   EXPECT_THROW(Say(9, INT32_MIN), Exception);
   EXPECT_THROW(Say(25, -1'000'000'000), Exception);
   EXPECT_THROW(Say(31, 1'000'000'000), Exception);
-  EXPECT_THROW(Say(10, -1), EConvertError);
+  EXPECT_EQ(Say(10, -1), u"menos " + Say(10, 1));
+  EXPECT_THROW(Say(10, -1'000'000'000), EConvertError);
   EXPECT_THROW(Say(10, 1'000'000'000), EConvertError);
   // No upper limit in German; the most negative 64-bit number has a magnitude.
   EXPECT_EQ(Say(7, 3'000'000'000), u"dreitausendmillionen");

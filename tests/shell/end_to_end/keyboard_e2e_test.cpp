@@ -128,7 +128,7 @@ TEST(KeyboardEndToEnd, ASwatchIsReachedByTabAndOpensItsColourMenu) {
   f.Write("doc.rtf", kRtf);
   f.Write("run.script",
           "open " + f.Path("doc.rtf") + "\n"
-          "in-window AutoLangForm 1 Space Tab Space Down Down Enter\n"
+          "in-window AutoLangForm 1 click:CBEng Tab Space Down Down Enter\n"
           "click AutosetLanguage1\n"
           "click FileSaveCmd\n"
           "close\n");
