@@ -113,6 +113,17 @@ TEST(DecoderEndToEnd, KoiMisreadingIsRepairedSignsIncluded) {
   EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(text));
 }
 
+// Signs that no chain of misreadings makes Russian of: the status window says so with its OK
+// button in the window (a user can press it), and the program goes on with the text as it was.
+TEST(DecoderEndToEnd, NothingFoundIsToldWithOkInReach) {
+  const std::u16string text = u"‰‰ ¤¤ ¦¦ §§ ©© ®® °° ±± µµ ¶¶ †† ‡‡ •• ™™";
+  ProgramFolders f;
+  const std::string shown = f.Path("shown.txt");
+  EXPECT_EQ(SearchFromTheMenu(text, "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 2 shown:" + shown + " click:BtnStop\n"),
+            WideToUtf8(text));
+  EXPECT_NE(ProgramRun::ReadText(shown).find("No suitable sequence"), std::string::npos) << ProgramRun::ReadText(shown);
+}
+
 // With "Auto-detect encoding" on (as it is at first), text pasted in the plain view is decoded:
 // by Ctrl+V and by Edit > Paste alike.
 TEST(DecoderEndToEnd, PasteInThePlainViewDecodes) {
