@@ -86,7 +86,7 @@ TEST(InterfaceLanguageEndToEnd, TheDecoderSpeaksRussian) {
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
   const std::string shown = ProgramRun::ReadText(f.Path("variant.txt"));
   EXPECT_TRUE(Holds(f.Path("variant.txt"), WideToUtf8(u"WIN в KOI"))) << shown;
-  EXPECT_TRUE(Holds(f.Path("variant.txt"), WideToUtf8(u"«Далее»"))) << shown;
+  EXPECT_TRUE(Holds(f.Path("variant.txt"), WideToUtf8(u"\"Далее\""))) << shown;
   EXPECT_TRUE(Holds(f.Path("variant.txt"), WideToUtf8(u"AutoForm.BtnContinue\tДалее"))) << shown;
   EXPECT_FALSE(Holds(f.Path("variant.txt"), " to ")) << shown;
 }
