@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Checks that each library includes only the layers below it, as docs/ARCHITECTURE.md's map says:
-dependencies point down only, Qt is included only in platform/gui/ and ICU only in platform/."""
+dependencies point down only, Qt is included only in platform/gui/ and ICU only in platform/, and
+of proofing/ only the windows and the editor adapters include the rich text control."""
 import os
 import re
 import sys
 
 # Library folder -> the folders its sources may include, lowest layer first.
 ORDER = ["platform", "platform/gui", "textcore", "components", "proofing", "tools", "shell"]
+RICH_EDIT = ("textcore/rich_edit", "platform/gui/rich_edit/")
+PROOFING_EDITOR_SIDE = re.compile(r"^proofing/(\w+_form\w*|\w+_adapter|spell_windows)\.(h|cpp)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -46,6 +49,9 @@ def main(root):
                             target = library_of(header)
                             if target is not None and target not in allowed:
                                 faults.append(f"{where}: {lib}/ may not include {target}/")
+                            if (lib == "proofing" and header.startswith(RICH_EDIT)
+                                    and not PROOFING_EDITOR_SIDE.match(path)):
+                                faults.append(f"{where}: a proofing engine reaches the editor through its interfaces")
     print("\n".join(faults) if faults else "every include points down")
     return 1 if faults else 0
 
