@@ -159,7 +159,7 @@ void RtfWriter::CollectTables() {
   }
   if (fonts_.empty()) AddFont(TCharFormat());
   if (bullets) {
-    // Bullets are the symbol font's character 0xB7, as other programs read them.
+    // Bullets are U+2022, and the symbol font's character 0xB7 for readers without Unicode.
     AddFont(SymbolFont());
     bulletFont_ = FontOf(SymbolFont());
   }
@@ -330,7 +330,7 @@ void RtfWriter::Numbering(const TParaFormat& format) {
     Word("\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf", bulletFont_);
     if (format.NumberingTab) Word("\\pnindent", format.NumberingTab);
     if (format.NumberingStart) Word("\\pnstart", format.NumberingStart);
-    Word("{\\pntxtb\\'b7}}");
+    Word("{\\pntxtb\\u8226\\'b7}}");
     return;
   }
   Word("{\\*\\pn");
