@@ -491,10 +491,22 @@ void RtfReader::SkipBinary(int length) {
 // Keeps the current group whole (the text's as a kept object, else the document's), unless the
 // input ends inside it.
 void RtfReader::KeepGroup(bool inText) {
-  const std::size_t start = Top().groupStart;
+  // What came before the keyword in its group (but \* and line ends) was read already: the
+  // group kept then starts at the keyword.
+  std::string group;
+  std::size_t start = Top().groupStart;
+  std::size_t before = controlStart_;
+  while (before > start && (data_[before - 1] == '\r' || data_[before - 1] == '\n')) --before;
+  const bool star = before >= start + 2 && data_.substr(before - 2, 2) == "\\*";
+  if (star) before -= 2;
+  while (before > start && (data_[before - 1] == '\r' || data_[before - 1] == '\n')) --before;
+  if (before != start + 1) {
+    group = star ? "{\\*" : "{";
+    start = controlStart_;
+  }
   SkipGroup();
   if (endedSkipping_) return;
-  const std::string_view group = data_.substr(start, pos_ - start);
+  group += data_.substr(start, pos_ - start);
   NoteNumbers(group);
   if (!inText) {
     doc_.Extras.Groups += group;
@@ -503,7 +515,7 @@ void RtfReader::KeepGroup(bool inText) {
   TRichObject object;
   object.Kind = TRichObjectKind::Kept;
   object.HasPicture = false;
-  object.Rtf.assign(group);
+  object.Rtf = std::move(group);
   AddObjectRun(std::move(object), Top());
 }
 
@@ -658,11 +670,11 @@ void RtfReader::ControlSymbol(unsigned char symbol) {
 }
 
 // True when the control word being read is the first thing in its group (after \*, unless it
-// is that \*).
+// is that \*); line ends do not count, a blank is text.
 bool RtfReader::AtGroupStart() {
   std::size_t p = Top().groupStart + 1;
   auto skipBlanks = [&] {
-    while (p < controlStart_ && (data_[p] == ' ' || data_[p] == '\r' || data_[p] == '\n')) ++p;
+    while (p < controlStart_ && (data_[p] == '\r' || data_[p] == '\n')) ++p;
   };
   skipBlanks();
   if (p < controlStart_ && data_.substr(p, 2) == "\\*") p += 2;

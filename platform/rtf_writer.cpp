@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -66,7 +67,8 @@ private:
   std::string out_;
   std::map<FontKey, int> fontIndex_;
   std::vector<std::pair<int, FontKey>> fonts_;  // the font table: numbers and fonts
-  int nextFont_ = 0;
+  int nextFont_ = 0;                            // the lowest number our next font may take
+  std::set<int> keptFonts_;                     // numbers the kept fonts have
   std::unordered_map<std::uint32_t, int> colorIndex_;
   std::vector<std::uint32_t> colors_;
   std::map<unsigned, FallbackTable> fallbacks_;
@@ -116,6 +118,7 @@ private:
 
 void RtfWriter::AddFont(const TCharFormat& format) {
   FontKey key{format.FaceName, format.Charset, format.PitchAndFamily};
+  while (keptFonts_.count(nextFont_)) ++nextFont_;
   if (fontIndex_.emplace(key, nextFont_).second) fonts_.emplace_back(nextFont_++, std::move(key));
 }
 
@@ -137,7 +140,7 @@ void RtfWriter::CollectTables() {
     FontKey key{font.FaceName, font.Charset, font.PitchAndFamily};
     fontIndex_.emplace(key, font.Number);
     fonts_.emplace_back(font.Number, std::move(key));
-    nextFont_ = std::max(nextFont_, font.Number + 1);
+    keptFonts_.insert(font.Number);
   }
   for (const auto& [number, color] : extras.Colors) {
     if (number < 1 || number > 100000) continue;
