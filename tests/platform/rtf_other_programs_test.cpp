@@ -49,6 +49,25 @@ TEST(RtfFromOtherPrograms, TextIsReadAndSavedWithoutLoss) {
   }
 }
 
+TEST(RtfFromOtherPrograms, DoubleByteCodePagesOfDocumentsAndFonts) {
+  const struct {
+    const char* rtf;
+    const char* text;
+  } cases[] = {
+      {R"({\rtf1\ansi\ansicpg932 \'93\'fa\'96\'7b\par})", "日本"},
+      {R"({\rtf1\mac{\fonttbl{\f0\fnil\cpg10001 Osaka;}}\f0 \'93\'fa\'96\'7b\par})", "日本"},
+      {R"({\rtf1\ansi\ansicpg936{\fonttbl{\f0\fnil\fcharset256 X;}}\f0 \'d6\'d0\'b9\'fa\par})", "中国"},
+      // A lead byte without its pair stands for no character.
+      {R"({\rtf1\ansi{\fonttbl{\f0\fnil\fcharset134 SimSun;}}\f0 a\'d6}b\par})", "a\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    const TRichDocument doc = ReadRtf(c.rtf);
+    EXPECT_EQ(Shown(doc), c.text);
+    EXPECT_EQ(RoundTrip(doc), doc);
+  }
+}
+
 TEST(RtfFromOtherPrograms, ScriptsAreWrittenInGroupsAndTableBordersAsNone) {
   const TRichDocument doc = ReadRtf(ReadFixture("superscript-no-border.rtf"));
   ASSERT_TRUE(doc.Paragraphs[0].Row);
