@@ -7,12 +7,12 @@
 #define QM_RTF_DESTINATIONS(X) \
   X(fonttbl) X(colortbl) X(pict) X(object) X(objclass) X(objname) X(objdata) X(result) X(field) \
   X(fldinst) X(fldrslt) X(pn) X(pntxta) X(pntxtb) X(shppict) X(listtable) \
-  X(listoverridetable) X(leveltext) QM_RTF_KEPT_DESTINATIONS(X)
+  X(listoverridetable) X(leveltext) X(nesttableprops) QM_RTF_KEPT_DESTINATIONS(X)
 
 // Destinations the reader keeps as they are: those of the text become kept objects, the others
 // go with the document.
 #define QM_RTF_KEPT_DESTINATIONS(X) \
-  X(footnote) X(annotation) X(atnid) X(atnauthor) X(nesttableprops) X(info) X(header) \
+  X(footnote) X(annotation) X(atnid) X(atnauthor) X(info) X(header) \
   X(headerl) X(headerr) X(headerf) X(footer) X(footerl) X(footerr) X(footerf)
 
 // Destinations whose groups the reader skips whole, also without a leading \*.

@@ -20,6 +20,7 @@ namespace {
 enum class Dest : std::uint8_t {
   Body,              // document text
   FieldResult,       // document text shown for a field
+  NestedRow,         // a nested table's row ({\*\nesttableprops ...}): its text is the cell's
   FontTable,
   ColorTable,
   Picture,
@@ -38,7 +39,7 @@ enum class Dest : std::uint8_t {
   LevelText,
 };
 
-bool IsTextDest(Dest dest) { return dest == Dest::Body || dest == Dest::FieldResult; }
+bool IsTextDest(Dest dest) { return dest == Dest::Body || dest == Dest::FieldResult || dest == Dest::NestedRow; }
 
 // What the reader keeps per group. Font and link are indices resolved when a run is made, so
 // that opening a group copies no strings.
@@ -215,6 +216,13 @@ private:
   std::uint8_t borderSide_ = 0, cellBorders_ = 0;
   std::size_t rowStart_ = std::string::npos;
   bool cellEnding_ = false;
+  // The row definitions around nested rows being read.
+  struct OuterRow {
+    TRichTableRow row;
+    std::array<int, 4> padding, paddingUnit;
+    std::uint8_t borderSide, cellBorders;
+  };
+  std::vector<OuterRow> outerRows_;
 
   // Parser state.
   std::vector<GroupState> stack_;
@@ -477,6 +485,16 @@ void RtfReader::EndDestination(const GroupState& popped) {
       }
       break;
     case Dest::Numbering: EndNumbering(); break;
+    case Dest::NestedRow: {
+      OuterRow& outer = outerRows_.back();
+      row_ = std::move(outer.row);
+      padding_ = outer.padding;
+      paddingUnit_ = outer.paddingUnit;
+      borderSide_ = outer.borderSide;
+      cellBorders_ = outer.cellBorders;
+      outerRows_.pop_back();
+      break;
+    }
     default: break;
   }
 }
@@ -773,6 +791,13 @@ bool RtfReader::BeginDestination(RtfKeyword kw) {
       if (dest != Dest::ListTable || !CurrentListLevel()) return false;
       CurrentListLevel()->text.clear();
       next = Dest::LevelText;
+      break;
+    case RtfKeyword::nesttableprops:
+      // Nested tables are read as the text of their cells: the row it defines leaves the
+      // definition of the row around it as it was.
+      if (!IsTextDest(dest)) return false;
+      outerRows_.push_back({row_, padding_, paddingUnit_, borderSide_, cellBorders_});
+      next = Dest::NestedRow;
       break;
     case RtfKeyword::shppict:
       return true;  // its picture is read as if it stood alone
@@ -1234,6 +1259,7 @@ bool RtfReader::CurrentTarget(TextTarget& target) {
   switch (Top().dest) {
     case Dest::Body:
     case Dest::FieldResult:
+    case Dest::NestedRow:
       PrepareRun();
       target = {TextSink::Run};
       return true;
@@ -1301,6 +1327,7 @@ void RtfReader::TextByte(unsigned char byte, bool literal) {
   switch (dest) {
     case Dest::Body:
     case Dest::FieldResult:
+    case Dest::NestedRow:
       // Control characters in the source are no text; written as \'hh they are, except the
       // paragraph and line ends CR and LF.
       if (byte < 0x20 && byte != '\t' && byte != 0x0B && (literal || byte == '\r' || byte == '\n')) return;

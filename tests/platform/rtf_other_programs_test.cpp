@@ -31,8 +31,9 @@ TEST(RtfFromOtherPrograms, TextIsReadAndSavedWithoutLoss) {
       // The cell's empty last paragraph and the cell end each count.
       {"cell-empty-paragraph.rtf", "Above|A||B|Below"},
       {"superscript-no-border.rtf", "Cell|E = mc2 and H2O, then the rest of the paragraph."},
-      // What is not shown is kept: footnote, annotation and nested table in the text.
-      {"kept-destinations.rtf", "Body\uFFFC text\uFFFC\uFFFC.|Inner\t\uFFFC|End"},
+      // What is not shown is kept: footnote and annotation in the text; a nested table's row
+      // is text of its cell.
+      {"kept-destinations.rtf", "Body\uFFFC text\uFFFC\uFFFC.|Inner\tпривет|End"},
       // Pairs of bytes in double-byte fonts; \fcharset255 in the document's code page.
       {"double-byte-fonts.rtf", "中国 and 日本 and 中國 and Да"},
       // An object without data or a result is its text.
@@ -100,7 +101,6 @@ TEST(RtfFromOtherPrograms, WhatIsNotShownIsWrittenBackAsRead) {
                             "{\\footer \\pard\\plain\\f1\\fs16 Page footer\\par}",
                             "{\\footnote \\pard\\plain\\f1\\cf2 {\\super\\chftn} \\'d1\\'ed\\'ee\\'f1\\'ea\\'e0 footnote\\par}",
                             "{\\*\\annotation \\pard\\plain\\f0 A remark}", "{\\*\\atnid AB}",
-                            "{\\*\\nesttableprops\\trowd\\cellx2000\\pard\\intbl\\f1 \\'ef\\'f0\\'e8\\'e2\\'e5\\'f2\\nestrow}",
                             "\\paperw11906\\paperh16838\\margl1134\\margr850\\margt1134\\margb1134"})
     EXPECT_NE(rtf.find(group), std::string::npos) << group << "\n" << rtf;
   // The fonts and colours they name keep their numbers; the text's own come after them.
@@ -111,6 +111,8 @@ TEST(RtfFromOtherPrograms, WhatIsNotShownIsWrittenBackAsRead) {
   const TRichObject& footnote = *doc.Paragraphs[0].Runs.at(1).Object;
   EXPECT_EQ(footnote.Kind, TRichObjectKind::Kept);
   EXPECT_EQ(footnote.Rtf.rfind("{\\footnote", 0), 0u);
+  // The nested row's definition leaves that of the row around it.
+  EXPECT_EQ(doc.Paragraphs.at(1).Row->Cells.at(0).Right, 4000);
   EXPECT_EQ(ReadRtf(rtf), doc);
   EXPECT_EQ(WriteRtf(ReadRtf(rtf)), rtf);
 }

@@ -41,8 +41,8 @@ TEST(RtfOtherProgramsEndToEnd, OpenEditAndSaveLoseNothing) {
       {"cell-empty-paragraph.rtf", "Above", "Above|A||B|BelowZ", {"\\intbl \\par \\cell"}},
       {"superscript-no-border.rtf", "Cell", "Cell|E = mc2 and H2O, then the rest of the paragraph.Z",
        {"{\\super 2}", "{\\sub 2}"}},
-      {"kept-destinations.rtf", "Body", "Body\uFFFC text\uFFFC\uFFFC.|Inner\t\uFFFC|EndZ",
-       {"{\\footnote ", "{\\header ", "{\\*\\nesttableprops\\trowd\\cellx2000\\pard\\intbl\\f1 \\'ef\\'f0"}},
+      {"kept-destinations.rtf", "Body", "Body\uFFFC text\uFFFC\uFFFC.|Inner\tпривет|EndZ",
+       {"{\\footnote ", "{\\header ", "{\\*\\annotation "}},
       {"double-byte-fonts.rtf", "and", "中国 and 日本 and 中國 and ДаZ", {"\\u20013?"}},
       {"object-without-data.rtf", "Before", "Before Текст of the object after.Z", {}},
       {"bullets-page-hidden.rtf", "Shown", "Shown hiddenword text.|First point|Second pointZ",
@@ -87,21 +87,32 @@ TEST(RtfOtherProgramsEndToEnd, HiddenTextIsNeitherShownNorPrinted) {
 TEST(RtfOtherProgramsEndToEnd, LibreOfficeReadsOurFileAsItsOwn) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is not installed";
   ProgramFolders f;
-  f.Write("theirs.rtf", Fixture("lo-writer-formatted.rtf"));
-  f.Write("ours.rtf", Fixture("lo-writer-formatted.rtf"));
-  f.Write("run.script", "wait-text Heading\nkey Ctrl+End\ntype Z\nkey Ctrl+S\nclose\n");
-  ProgramRun run({f.Path("ours.rtf")}, f.Env("run.script"));
+  std::string script;
+  for (const char* name : {"lo-writer-formatted", "kept-destinations"}) {
+    f.Write(std::string(name) + "-theirs.rtf", Fixture(std::string(name) + ".rtf"));
+    f.Write(std::string(name) + "-ours.rtf", Fixture(std::string(name) + ".rtf"));
+    script += "open " + f.Path(std::string(name) + "-ours.rtf") + "\nkey Ctrl+End\ntype Z\nkey Ctrl+S\n";
+  }
+  f.Write("run.script", script + "close\n");
+  ProgramRun run({}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
   const std::string convert = "cd '" + f.Path("") + "' && HOME='" + f.Path("") +
-                              "' soffice --headless --convert-to pdf theirs.rtf ours.rtf >/dev/null 2>&1";
+                              "' soffice --headless --convert-to pdf *.rtf >/dev/null 2>&1";
   ASSERT_EQ(std::system(convert.c_str()), 0);
-  const std::string theirs = PdfText(f.Path("theirs.pdf"), "-raw"), ours = PdfText(f.Path("ours.pdf"), "-raw");
-  EXPECT_NE(ours.find("\u2022"), std::string::npos) << ours;
-  EXPECT_EQ(ours.find("\u00B7"), std::string::npos) << ours;
-  EXPECT_EQ(PdfPageSize(f.Path("ours.pdf")), PdfPageSize(f.Path("theirs.pdf")));
-  // Every word of theirs is in ours.
-  std::istringstream words(theirs);
-  for (std::string word; words >> word;) EXPECT_NE(ours.find(word), std::string::npos) << word << "\n" << ours;
+  for (const char* name : {"lo-writer-formatted", "kept-destinations"}) {
+    SCOPED_TRACE(name);
+    const std::string theirsPdf = f.Path(std::string(name) + "-theirs.pdf"), oursPdf = f.Path(std::string(name) + "-ours.pdf");
+    const std::string theirs = PdfText(theirsPdf, "-raw"), ours = PdfText(oursPdf, "-raw");
+    ASSERT_FALSE(ours.empty()) << "LibreOffice did not read our file";
+    EXPECT_EQ(PdfPageSize(oursPdf), PdfPageSize(theirsPdf));
+    // Every word of theirs is in ours.
+    std::istringstream words(theirs);
+    for (std::string word; words >> word;) EXPECT_NE(ours.find(word), std::string::npos) << word << "\n" << ours;
+    if (std::string(name) == "lo-writer-formatted") {
+      EXPECT_NE(ours.find("\u2022"), std::string::npos) << ours;
+      EXPECT_EQ(ours.find("\u00B7"), std::string::npos) << ours;
+    }
+  }
 }
 
 }  // namespace
