@@ -925,9 +925,9 @@ void TWinControl::WndProc(TMessage& m) {
       TShiftState shift = TShiftState(m.LParam);
       bool down = m.Msg == WM_KEYDOWN;
       TCustomForm* form = ParentForm();
+      const TShiftState modifiers = shift & (ssShift | ssCtrl | ssAlt);
       if (down && form && !gTextBoxKey && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU &&
-          (form->IsShortCut(ShortCut(key, shift & (ssShift | ssCtrl | ssAlt))) ||
-           ContextMenuShortCut(ShortCut(key, shift & (ssShift | ssCtrl | ssAlt))))) {
+          (form->IsShortCut(ShortCut(key, modifiers)) || ContextMenuShortCut(ShortCut(key, modifiers)))) {
         m.WParam = 0;
         return;
       }
@@ -942,7 +942,6 @@ void TWinControl::WndProc(TMessage& m) {
       }
       // The Menu key and Shift+F10 show the control's context menu, as a right click does; the
       // mouse position (-1, -1) tells the handlers that the keyboard asked.
-      const TShiftState modifiers = shift & (ssShift | ssCtrl | ssAlt);
       if (key && down && ((key == VK_APPS && !modifiers) || (key == kVkF10 && modifiers == ssShift)) &&
           DoContextPopup(Point(-1, -1), ClientToScreen(KeyboardMenuPoint())))
         key = 0;
