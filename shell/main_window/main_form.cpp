@@ -248,7 +248,16 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
     return;
   }
   // Never while an operation runs: the window would go away under it.
-  CanClose = !busy_ && OS->CloseQuery();
+  if (busy_) {
+    CanClose = false;
+    return;
+  }
+  if (PrefForm && PrefForm->CBConfirmExit->Checked() &&
+      MessageDlg(GetLangMessage("MainConfirmExit"), mtConfirmation, mbYesNo) != mrYes) {
+    CanClose = false;
+    return;
+  }
+  CanClose = OS->CloseQuery();
 }
 
 void TMainForm::FormDestroy(TObject*) {
@@ -418,8 +427,7 @@ void TMainForm::OSSaveSuccess(TObject*) {
 
 void TMainForm::OSSaveFinish(TObject*) {
   if (IniViewActive()) {
-    // The editor shows its section again (the first one when that section is gone).
-    ShowIniSection(lastIniNode_ ? lastIniNode_ : iniNodes_.empty() ? nullptr : iniNodes_.front().Node);
+    ShowIniSectionAgain();
   }
   Editor->Perform(WM_SETREDRAW, 1, 0);
   SetBusy(false);

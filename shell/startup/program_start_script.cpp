@@ -56,6 +56,7 @@ void Fail(const std::string& message) {
 // (the program may have swallowed the error it raised), or a window left waiting in its modal
 // loop. The program then ends instead of waiting for a user who never comes.
 constexpr auto kAnswerGrace = std::chrono::seconds(3);
+bool g_stepWaits = false;  // a step of the script waits in the window on top (it is in use)
 
 void FailUnanswered() {
   static size_t reported = 0;
@@ -81,7 +82,7 @@ void WatchUnanswered() {
     static std::chrono::steady_clock::time_point since;
     FailUnanswered();
     const TWaitingWindow waiting = WaitingModalWindow();
-    if (waiting.Window != seen) {
+    if (waiting.Window != seen || g_stepWaits) {
       seen = waiting.Window;
       since = std::chrono::steady_clock::now();
     }
@@ -199,12 +200,26 @@ void TypeIn(const std::string& argument) {
   Application->ProcessMessages();
 }
 
+void WaitFile(const std::string& name);
+
 // What a user does in a window: a key pressed in its focused control, "type:TEXT" typed there,
 // "click:NAME", a click on its control NAME (a window control takes the Space key, as after
 // Tab to it), or "pick:NAME:N", item N of its radio group NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
 // window (screen), "screenshot:FILE" the main window's picture as it shows beside the window,
-// "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8).
+// "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8); "wait-file:FILE" waits
+// with the window up until FILE exists.
 void UseWindow(TCustomForm& form, const std::string& step) {
+  if (step.rfind("wait-file:", 0) == 0) {
+    g_stepWaits = true;
+    try {
+      WaitFile(step.substr(10));
+    } catch (...) {
+      g_stepWaits = false;
+      throw;
+    }
+    g_stepWaits = false;
+    return;
+  }
   if (step.rfind("screenshot:", 0) == 0) {
     if (!SaveFormPicture(*MainForm, step.substr(11))) throw Exception("no picture of the main window in " + step);
     return;
@@ -453,7 +468,8 @@ TControl* NamedControl(const std::string& name) {
 }
 
 // "mouse press NAME X Y [ctrl|right]": the left button (held with Ctrl), or the right one, at a
-// point of a control, as the user uses it ("double" is the second press of a double click).
+// point of a control, as the user uses it ("double" is the second press of a double click;
+// "menu" a right click that opens the context menu).
 void Mouse(const std::string& argument) {
   std::istringstream in(argument);
   std::string action, name, x, y, key;
@@ -464,6 +480,14 @@ void Mouse(const std::string& argument) {
     return text[0] == 'w' || text[0] == 'h' ? size + std::stoi(text.substr(1)) : std::stoi(text);
   };
   const TPoint p = control->ClientToScreen(Point(coordinate(x, control->Width()), coordinate(y, control->Height())));
+  if (action == "menu") {
+    // A right click that opens the context menu, as the desktop's mouse does it.
+    SendMouseAt(TMouseAction::Press, p, 0, true);
+    SendMouseAt(TMouseAction::Release, p, 0, true);
+    SendContextMenuAt(p);
+    Application->ProcessMessages();
+    return;
+  }
   const TMouseAction a = action == "press"     ? TMouseAction::Press
                          : action == "double"  ? TMouseAction::DoubleClick
                          : action == "release" ? TMouseAction::Release
@@ -576,10 +600,14 @@ void Answer(const std::string& argument) {
     throw Exception("unknown kind of question: " + kind);
 }
 
-// Fails unless a message asked so far holds `text`.
+// Fails unless a message asked so far holds `text`, or a file dialog shown so far started in
+// the folder `text` or offered it in its filter.
 void Asked(const std::string& text) {
+  const std::string wanted = Utf8ToAnsi(text);
   for (const TDialogRequest& request : Dialogs().Asked())
-    if (request.Text.find(Utf8ToAnsi(text)) != std::string::npos) return;
+    if (request.Text.find(wanted) != std::string::npos || request.Filter.find(wanted) != std::string::npos ||
+        (!request.InitialDir.empty() && ExcludeTrailingPathDelimiter(request.InitialDir) == ExcludeTrailingPathDelimiter(ProgramFileName(text))))
+      return;
   throw Exception("no message said " + text);
 }
 
