@@ -81,7 +81,6 @@ void TMainForm::ChooseIniSection(int index) {
 void TMainForm::ViewINIClick(TObject*) {
   if (IniViewActive() || !ConfirmPlainView()) return;
   if (HistoryPane1->Checked()) HistoryPane1Click(HistoryPane1);
-  UpdateViewMode(true);
   IniTextToTree();
 }
 
@@ -90,7 +89,6 @@ void TMainForm::OfferIniView() {
   ClearIniTree();
   if (!PlainView() || !LooksLikeIni(EditorText())) return;
   if (MessageDlg(GetLangMessage("MainOpenAsIni"), mtConfirmation, mbYesNo) != mrYes) return;
-  UpdateViewMode(true);
   IniTextToTree();
 }
 
@@ -99,12 +97,17 @@ void TMainForm::IniTextToTree() {
   ClearIniTree();
   std::vector<TIniSection> sections = SplitIni(text);
   iniSections_.reserve(sections.size());
+  // The tree takes in its nodes as one change: its caches and scroll bars follow once.
+  TreeStorage->BeginUpdate();
   for (TIniSection& section : sections) iniSections_.emplace(TreeStorage->AddChild(nullptr), std::move(section));
+  TreeStorage->EndUpdate();
   ShowIniTree(true);
+  ShowIniSection(TreeStorage->GetFirstChild(nullptr));
+  // The plain view's font goes to the one section in the editor, not to the whole text.
+  UpdateViewMode(true);
   ViewINI->SetChecked(true);
   ViewPlain->SetChecked(false);
   ViewFormatted->SetChecked(false);
-  ShowIniSection(TreeStorage->GetFirstChild(nullptr));
   TreeStorage->SetFocusedNode(lastIniNode_);
 }
 
