@@ -560,7 +560,7 @@ void TOpenSave::New() {
 bool TOpenSave::CloseQuery() {
   RequireDocument();
   if (!document_->Modified()) return true;
-  if (fileName_.empty() && IsBlank(editor_->GetTextW())) return true;
+  if (fileName_.empty() && !(ShowsPart && ShowsPart()) && IsBlank(editor_->GetTextW())) return true;
   const std::string shown = fileName_.empty() ? GetMsg("MainUntitled") : fileName_;
   switch (MessageDlg(FormatMessageText(GetMsg("MainConfirmSave"), {shown}), mtConfirmation, mbYesNoCancel)) {
     case mrYes:

@@ -7,6 +7,7 @@
 #include "platform/gui/forms/dialogs.h"
 #include "platform/code_pages.h"
 #include "platform/gui/controls/menus.h"
+#include "shell/documents/open_save.h"
 #include "shell/documents/open_save_messages.h"
 #include "shell/preferences/lang_messages.h"
 #include "shell/main_window/main_form.h"
@@ -26,6 +27,7 @@ void TMainForm::BindIni() {
 }
 
 void TMainForm::InitIniView() {
+  OS->ShowsPart = [this] { return IniViewActive(); };  // the editor holds one section
   TreeStorage->SetOptions(TreeStorage->Options() | voEditable);
   TreeStorage->OnGetText = [this](TCustomDataStringTree*, PDataNode node, int, TDSTTextType, std::u16string& text) {
     if (TIniSection* section = IniSectionOf(node)) text = section->Name;
