@@ -366,7 +366,11 @@ int TOpenSave::LoadFile(const std::string& path, TConverterRec* format) {
         Fire(OnOpenFailure, this);
         return imported;
       }
-      if (imported == -1) LoadRtf(ReadDocument(source));
+      if (imported == -1) {
+        // Rich text under the converter's extension: read, and saved again, as rich text.
+        LoadRtf(ReadDocument(source));
+        loadedAs = converters_.FindByClass(true, "RTF");
+      }
     } else {
       // "All Files": the extension decides, and the document takes the format it was read in.
       const std::string bytes = ReadDocument(source);
