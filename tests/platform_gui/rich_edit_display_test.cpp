@@ -111,7 +111,7 @@ TEST(RichEditDisplayTest, ListMarkersAndAlignmentAreShown) {
     EXPECT_GT(x, 20);
     int inked = 0;
     for (int yy = y; yy < y1 + 14 && yy < image.height(); ++yy)
-      for (int xx = std::max(0, x - 30); xx < x - 1; ++xx)
+      for (int xx = 0; xx < x - 1; ++xx)
         if (qGray(image.pixel(xx, yy)) < 128) ++inked;
     EXPECT_GT(inked, 3);
   }

@@ -404,6 +404,11 @@ void RichEditControl::Impl::NotifySelection() {
 
 void RichEditControl::Impl::OnContentsChange(int position, int removed, int added) {
   if (Attached()) layout->Follow(position, removed, added);
+  if (undone.tracking && (removed > 0 || added > 0)) {
+    undone.start = std::min(undone.start, position);
+    undone.end = std::max(undone.end, position + added);
+    undone.formatsOnly = undone.formatsOnly && removed == added;
+  }
   // Putting the document into its window lays it out anew: no edit, nothing changed.
   if (quiet || attaching) return;
   if (removed == 0 && added == 0) return;
@@ -1271,7 +1276,7 @@ void RichEditControl::SetParaFormat(const TParaFormat& format, uint32_t mask) {
     edit.setPosition(b.position());
     edit.setBlockFormat(bf);
   }
-  if (mask & (PFM_NUMBERING | PFM_NUMBERINGSTYLE))
+  if (mask & (PFM_NUMBERING | PFM_NUMBERINGSTYLE | PFM_NUMBERINGSTART))
     rich_edit::ShowNumbering(d->doc, d->doc.findBlock(c.selectionStart()).blockNumber(), last.blockNumber());
   d->quiet = false;
   edit.endEditBlock();
@@ -1292,16 +1297,36 @@ bool RichEditControl::CanUndo() const { return d->doc.availableUndoSteps() > d->
 bool RichEditControl::CanRedo() const { return d->doc.isRedoAvailable(); }
 
 void RichEditControl::Undo() {
-  if (!CanUndo()) return;
-  QTextCursor c = d->Cursor();
-  d->doc.undo(&c);
-  d->SetCursor(c);
+  if (CanUndo()) d->UndoRedo(true);
 }
 
-void RichEditControl::Redo() {
-  QTextCursor c = d->Cursor();
-  d->doc.redo(&c);
-  d->SetCursor(c);
+void RichEditControl::Redo() { d->UndoRedo(false); }
+
+void RichEditControl::Impl::UndoRedo(bool undo) {
+  const QTextCursor before = Cursor();
+  const int lengthBefore = Length();
+  undone = {};
+  undone.tracking = true;
+  QTextCursor c = before;
+  if (undo) doc.undo(&c); else doc.redo(&c);
+  undone.tracking = false;
+  if (undone.end < 0) return SetCursor(c);  // nothing changed
+  // Qt places the cursor after a text change, but after a change of formats only it leaves it
+  // at the text's start: the caret stays where it was when that lies in what changed, else it
+  // goes to the changed text; either way the changed text comes into view.
+  if (undone.formatsOnly && Length() == lengthBefore) {
+    const int at = before.position();
+    if (at < undone.start || at >= std::max(undone.end, undone.start + 1)) {
+      c = QTextCursor(&doc);
+      c.setPosition(std::min(undone.start, Length()));
+    } else {
+      c = before;
+    }
+    SetCursor(c);
+    q.ScrollCaret();
+    return;
+  }
+  SetCursor(c);
 }
 
 void RichEditControl::EmptyUndoBuffer() {

@@ -59,6 +59,7 @@ struct Pieces : QTextBlockUserData {
 // What a paragraph format asks of the lines: indents, spacing and line spacing.
 struct Frame {
   qreal left = 0, right = 0, first = 0, before = 0, after = 0;
+  qreal marker = 0;  // a list marker's place, from the paragraph's indent
   int spacingType = QTextBlockFormat::SingleHeight;
   qreal spacing = 0;
   qreal tallest = kUnbounded;  // no advance is taller (a page's height when printing)
@@ -154,12 +155,25 @@ struct DocumentLayout::Impl {
     if (auto found = frames.find(key); found != frames.end()) return found->second;
     const QTextBlockFormat bf = b.blockFormat();
     Frame f;
-    qreal indent = bf.indent() * config.indentWidth;
-    if (const QTextList* list = b.textList()) indent += list->format().indent() * config.indentWidth;
+    const qreal indent = bf.indent() * config.indentWidth;
     const bool rtl = Direction(b, bf) == Qt::RightToLeft;
     f.left = bf.leftMargin() + (rtl ? 0 : indent);
     f.right = bf.rightMargin() + (rtl ? indent : 0);
     f.first = bf.textIndent();
+    if (b.textList()) {
+      // A list's marker stands at the first line's indent; the first line's text follows it
+      // as after a tab: at the paragraph's indent when the marker ends before it (a hanging
+      // indent), else at the next of the word processors' default tab stops (half an inch).
+      f.marker = f.first;
+      const qreal room = MarkerWidth(b) + 1;
+      if (-f.first < room) {
+        constexpr qreal stop = 48;
+        const qreal end = f.left + f.first + room;
+        f.first = std::ceil(end / stop - 1e-6) * stop - f.left;
+      } else {
+        f.first = 0;
+      }
+    }
     f.before = std::min(bf.topMargin(), tallest);
     f.after = std::min(bf.bottomMargin(), tallest);
     f.spacingType = bf.lineHeightType();
@@ -786,34 +800,35 @@ struct DocumentLayout::Impl {
       layout.drawCursor(painter, origin, at, std::max(1, q.property("cursorWidth").toInt()));
   }
 
+  QFont MarkerFont(const QTextBlock& b) const { return b.charFormat().font().resolve(config.font); }
+
+  qreal MarkerWidth(const QTextBlock& b) const {
+    QTextLayout marker(MarkerText(b), MarkerFont(b));
+    marker.beginLayout();
+    const QTextLine line = marker.createLine();
+    marker.endLayout();
+    return line.naturalTextWidth();
+  }
+
   void DrawMarker(QPainter* painter, const PaintContext& context, const QTextBlock& b, const QTextLayout& layout) {
-    const QTextList* list = b.textList();
-    if (!list || layout.lineCount() == 0) return;
+    if (!b.textList() || layout.lineCount() == 0) return;
     const QTextLine line = layout.lineAt(0);
-    const QFont font = b.charFormat().font().resolve(config.font);
-    const QFontMetricsF fm(font);
+    const QFont font = MarkerFont(b);
     const bool rtl = layout.textOption().textDirection() == Qt::RightToLeft;
-    const qreal gap = fm.horizontalAdvance(QLatin1Char(' '));
     const QPointF at = layout.position() + line.position();
     // Drawn with its line only (a page shows the lines it holds).
     if (context.clip.isValid() && (at.y() >= context.clip.bottom() || at.y() + line.height() <= context.clip.top()))
       return;
     // Bullets are characters too, as word processors write them: a printed page holds them
-    // as text, like the numbers.
-    QString text;
-    switch (list->format().style()) {
-      case QTextListFormat::ListDisc: text = QChar(0x2022); break;
-      case QTextListFormat::ListCircle: text = QChar(0x25E6); break;
-      case QTextListFormat::ListSquare: text = QChar(0x25AA); break;
-      default: text = list->itemText(b); break;
-    }
-    // Laid out as the lines are (in the window's measures, whatever device the painter is on).
-    QTextLayout marker(text, font);
+    // as text, like the numbers. Laid out as the lines are (in the window's measures, whatever
+    // device the painter is on).
+    QTextLayout marker(MarkerText(b), font);
     marker.beginLayout();
     const QTextLine markerLine = marker.createLine();
     marker.endLayout();
-    const qreal width = markerLine.naturalTextWidth();
-    const qreal x = rtl ? at.x() + line.width() + gap : at.x() - gap - width;
+    const Frame f = FrameOf(b);
+    const qreal gap = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
+    const qreal x = rtl ? at.x() + line.width() + gap : layout.position().x() + f.left + f.marker;
     painter->save();
     painter->setPen(context.palette.color(QPalette::Text));
     marker.draw(painter, QPointF(x, at.y() + line.ascent() - markerLine.ascent()));

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <climits>
 #include <map>
 #include <memory>
 
@@ -174,6 +175,13 @@ struct RichEditControl::Impl {
   }
   void NotifySelection();
   void OnContentsChange(int position, int removed, int added);
+  // Undo or Redo, leaving the caret in (and the view on) what the step changed.
+  void UndoRedo(bool undo);
+  struct {
+    bool tracking = false;     // an undo or redo is running: its changes are gathered here
+    bool formatsOnly = true;   // every change kept the length of the text it touched
+    int start = INT_MAX, end = -1;
+  } undone;
   // Repaints the window after the caret or selection moved in or out of a long paragraph (or
   // a selection in or out of a table).
   void RepaintMoves();
