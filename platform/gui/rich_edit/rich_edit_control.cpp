@@ -237,6 +237,7 @@ void RichEditControl::Impl::UpdateAttachment() {
   if (show) {
     attached = true;
     layout = new rich_edit::DocumentLayout(&doc, rich_edit::RowsIn(rows));
+    layout->SetZoom(zoom);
     doc.setDocumentLayout(layout);
     layout->SetCaretSource([this] { return window ? window->textCursor().position() : 0; });
     window->setDocument(&doc);
@@ -427,8 +428,16 @@ void RichEditControl::Impl::RepaintMoves() {
   const QTextCursor c = window->textCursor();
   const bool astray = layout->InPieces(c.position()) || layout->InPieces(c.anchor()) ||
                       (c.hasSelection() && (layout->InTable(c.position()) || layout->InTable(c.anchor())));
-  if (astray || movedAstray) window->viewport()->update();
+  if (astray || movedAstray || zoom != 1) window->viewport()->update();
   movedAstray = astray;
+  if (zoom != 1) {
+    // The window finds the caret's line in the paragraph's own unzoomed lines: the caret is
+    // brought into view by its zoomed place.
+    const QRect caret = CaretRect(c.position()), room = window->viewport()->rect();
+    QScrollBar* v = window->verticalScrollBar();
+    if (caret.top() < room.top()) v->setValue(v->value() + caret.top() - room.top());
+    else if (caret.bottom() > room.bottom()) v->setValue(v->value() + std::min(caret.bottom() - room.bottom(), caret.top()));
+  }
 }
 
 QRect RichEditControl::Impl::CaretRect(int position) const {
@@ -723,6 +732,10 @@ void Window::mouseReleaseEvent(QMouseEvent* event) {
 void Window::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) LinkEvent(TRichLinkEvent::LButtonDblClk, event->position().toPoint());
   if (!SelectObject(event)) QTextEdit::mouseDoubleClickEvent(event);
+}
+
+void Window::wheelEvent(QWheelEvent* event) {
+  QAbstractScrollArea::wheelEvent(event);
 }
 
 void Window::paintEvent(QPaintEvent* event) {
@@ -1087,7 +1100,8 @@ int RichEditControl::ObjectAt(int x, int y) const {
       if (!image.isValid()) break;
       // The object stands on its line's base, as wide and high as it is shown.
       const QRect line = d->CaretRect(at);
-      const int w = int(std::lround(image.width())), h = int(std::lround(image.height()));
+      const double zoom = d->layout->Zoom();
+      const int w = int(std::lround(image.width() * zoom)), h = int(std::lround(image.height() * zoom));
       const QRect own(line.left(), std::min(line.top(), line.bottom() + 1 - h), w, std::max(h, line.height()));
       if (own.contains(point)) return at;
       break;
@@ -1519,6 +1533,18 @@ void RichEditControl::SetRedraw(bool redraw) {
 void RichEditControl::SetMouseCursor(int cursor) {
   if (d->window) d->window->viewport()->setCursor(CursorShape(cursor));
 }
+
+void RichEditControl::SetZoom(double zoom) {
+  if (zoom <= 0 || zoom == d->zoom) return;
+  d->zoom = zoom;
+  if (d->Attached()) {
+    d->layout->SetZoom(zoom);
+    d->window->ensureCursorVisible();
+    d->RepaintMoves();
+  }
+}
+
+double RichEditControl::Zoom() const { return d->zoom; }
 
 void RichEditControl::SetSelectionBar(bool on) {
   d->selectionBar = on;

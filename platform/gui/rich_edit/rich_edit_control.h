@@ -251,6 +251,10 @@ public:
   // Shows a mouse cursor over the text (a TCursor value) until the mouse leaves a link.
   void SetMouseCursor(int cursor);
   void SetSelectionBar(bool on);
+  // Shows the text, its pictures and tables `zoom` times their size (1: as they are); the
+  // text and its formats stay as they are.
+  void SetZoom(double zoom);
+  double Zoom() const;
 
   // --- Notifications -------------------------------------------------------------------------
   // The text that the latest change put in, (start, end); start == end for a deletion.

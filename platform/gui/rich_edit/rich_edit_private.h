@@ -42,6 +42,8 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The wheel scrolls, with Ctrl too: the zoom is the control's, never the text's fonts.
+  void wheelEvent(QWheelEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   // The control has no menu of its own (the program's popup menu is the control's business).
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -144,6 +146,7 @@ struct RichEditControl::Impl {
   int copiedObjects = 0, copiedCharacters = 0;
   bool wordWrap = true;
   bool selectionBar = false;
+  double zoom = 1;  // the window shows the text this many times its size
 
   rich_edit::Window* MakeWindow(QWidget* parent = nullptr);
   // Shows the text in the window when it is visible and redrawn, else the placeholder.

@@ -247,3 +247,66 @@ TEST(RichViewEndToEnd, TheFormatPanelsCloseOnEscAndSpeakTheInterfacesLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The script lines that type `zoom` into the toolbar's zoom box (over its "100%") and press Enter.
+std::string TypeZoom(const std::string& zoom) {
+  std::string lines = "key MainForm.ZoomBox End\n";
+  for (int i = 0; i < 6; ++i) lines += "key MainForm.ZoomBox BkSp\n";
+  return lines + "type-in MainForm.ZoomBox " + zoom + "\nkey MainForm.ZoomBox Enter\n";
+}
+
+// A zoom typed into the box shows the text that much larger in the formatted and in the plain
+// view (it only changed the box): the caret stands that much further from the text's corner; a
+// zoom that is no number is refused and the box shows the zoom again.
+TEST(RichViewEndToEnd, TheZoomBoxScalesWhatTheViewShows) {
+  ProgramFolders f;
+  f.Write("three.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 one\\par two\\par three\\par}");
+  f.Write("plain.txt", "first line\nsecond line\nthird line\n");
+  f.Write("run.script",
+          "wait-text three\nkey Ctrl+End\nsave-caret " + f.Path("rtf-100.txt") + "\n" + TypeZoom("250") +
+          "save-caret " + f.Path("rtf-250.txt") + "\n" +
+          TypeZoom("abc") + "save-controls " + f.Path("refused.txt") + " ZoomBox\n"
+          "save-caret " + f.Path("rtf-kept.txt") + "\n" + TypeZoom("100") +
+          "answer messagedlg 7\nopen " + f.Path("plain.txt") + "\nwait-text third\nkey Ctrl+End\nkey Up\n"
+          "save-caret " + f.Path("txt-100.txt") + "\n" + TypeZoom("200") + "save-caret " + f.Path("txt-200.txt") +
+          "\nclose\n");
+  // The refusal's message is answered before it is asked.
+  std::string script = ProgramRun::ReadText(f.Path("run.script"));
+  script.insert(script.find(TypeZoom("abc")), "answer messagedlg 1\n");
+  f.Write("run.script", script);
+  ProgramRun run({f.Path("three.rtf")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const Caret rtf100 = ReadCaret(f.Path("rtf-100.txt")), rtf250 = ReadCaret(f.Path("rtf-250.txt")),
+              kept = ReadCaret(f.Path("rtf-kept.txt")), txt100 = ReadCaret(f.Path("txt-100.txt")),
+              txt200 = ReadCaret(f.Path("txt-200.txt"));
+  ASSERT_GT(rtf100.y, 20);
+  EXPECT_NEAR(rtf250.y, 2.5 * rtf100.y, 4);
+  EXPECT_NEAR(rtf250.x, 2.5 * rtf100.x, 6);
+  EXPECT_EQ(kept.y, rtf250.y) << "the refused zoom changed the view";
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("refused.txt")), "ZoomBox\t250%\t-\n");
+  ASSERT_GT(txt100.y, 10);
+  EXPECT_NEAR(txt200.y, 2 * txt100.y, 4);
+  EXPECT_NEAR(txt200.x, 2 * txt100.x, 6);
+}
+
+// A click at 250 % lands on the character drawn under it.
+TEST(RichViewEndToEnd, AClickInTheZoomedViewLandsWhereItPoints) {
+  ProgramFolders f;
+  f.Write("three.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 one\\par two\\par three\\par}");
+  f.Write("first.script", "wait-text three\n" + TypeZoom("250") +
+                              "key Ctrl+Home\nkey Down\nkey Right\nkey Right\nsave-caret " + f.Path("two.txt") + "\nclose\n");
+  ProgramRun first({f.Path("three.rtf")}, f.Env("first.script"));
+  ASSERT_EQ(first.Wait(60s), 0) << first.Stderr();
+  const Caret two = ReadCaret(f.Path("two.txt"));
+  ASSERT_EQ(two.position, 6);
+  const std::string at = std::to_string(two.x + 2) + " " + std::to_string(two.y + 10);
+  f.Write("second.script", "wait-text three\n" + TypeZoom("250") + "key Ctrl+End\nmouse press Editor " + at +
+                               "\nmouse release Editor " + at + "\nsave-caret " + f.Path("clicked.txt") + "\nclose\n");
+  ProgramRun second({f.Path("three.rtf")}, f.Env("second.script"));
+  ASSERT_EQ(second.Wait(60s), 0) << second.Stderr();
+  EXPECT_EQ(ReadCaret(f.Path("clicked.txt")).position, 6);
+}
+
+}  // namespace

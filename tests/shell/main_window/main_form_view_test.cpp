@@ -71,9 +71,9 @@ TEST(StatusBarText, ZoomAsTyped) {
     std::optional<int> zoom;
   };
   const Case cases[] = {
-      {"120%", 120}, {"150", 150}, {" 75 % ", 75}, {"abc%", 100}, {"", 100}, {"12a", 100},
+      {"120%", 120}, {"150", 150}, {" 75 % ", 75}, {"abc%", std::nullopt}, {"", 100}, {"12a", std::nullopt},
       {"0%", std::nullopt}, {"1", std::nullopt}, {"2", 2}, {"6400%", 6400}, {"6401", std::nullopt},
-      {"99999999999", 100},
+      {"99999999999", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseZoom(c.text), c.zoom) << c.text;
 }
