@@ -28,17 +28,19 @@ void TMainForm::ShowRuler1Click(TObject*) {
 void TMainForm::ApplyRulerVisibility() {
   if (!Ruler1) return;
   Ruler1->SetRichedit(Editor);
-  Ruler1->SetVisible(ShowRuler1 && ShowRuler1->Checked());
   UpdateRuler();
 }
 
 void TMainForm::UpdateRuler() {
   if (!Ruler1) return;
-  // Plain text has no paragraph indents, and no indent changes under a running operation.
-  const bool live = !PlainView() && CommandAllowed(TCommandNeed::Idle, CommandState());
+  // Plain text has no paragraph indents: the plain view shows no ruler and offers no menu item
+  // for it (which keeps the choice for the formatted view); no indent changes under a running
+  // operation.
+  const bool plain = PlainView();
+  if (ShowRuler1) ShowRuler1->SetVisible(!plain);
+  Ruler1->SetVisible(!plain && ShowRuler1 && ShowRuler1->Checked());
+  const bool live = !plain && CommandAllowed(TCommandNeed::Idle, CommandState());
   Ruler1->SetEnabled(live);
-  // The plain view has no ruler to show: its menu item says so.
-  if (ShowRuler1) ShowRuler1->SetEnabled(!PlainView());
   if (!live) return;
   const TRulerPositions at = RulerPositions(ReadIndents(*Editor), Ruler1->Width());
   // The setters keep the markers apart: the right one is tried before and after the others.
