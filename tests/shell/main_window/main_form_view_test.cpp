@@ -102,11 +102,14 @@ TEST_F(MainFormViewTest, ZoomBoxZoomsAndRefusesWhatIsOutOfRange) {
   form->ZoomBoxChange(form->ZoomBox);
   EXPECT_EQ(form->Zoom(), 120);
   EXPECT_EQ(form->ZoomBox->GetText(), "120%");
+  // Text that is no number is refused as well, with the zoom shown again.
   uint16_t key = VK_RETURN;
   form->ZoomBox->SetText("abc");
+  dialogs.Answer(TDialogKind::MessageDlg, mrOk);
   form->ZoomBoxKeyDown(form->ZoomBox, key, {});
-  EXPECT_EQ(form->Zoom(), 100);
-  EXPECT_EQ(dialogs.Asked().size(), 1u);
+  EXPECT_EQ(form->Zoom(), 120);
+  EXPECT_EQ(form->ZoomBox->GetText(), "120%");
+  EXPECT_EQ(dialogs.Asked().size(), 2u);
 }
 
 TEST_F(MainFormViewTest, PlainViewAsksBeforeDroppingTheFormatting) {
