@@ -735,7 +735,12 @@ void Window::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void Window::wheelEvent(QWheelEvent* event) {
-  QAbstractScrollArea::wheelEvent(event);
+  if (!(event->modifiers() & Qt::ControlModifier)) return QAbstractScrollArea::wheelEvent(event);
+  event->accept();
+  wheelTurned += event->angleDelta().y();
+  const int notches = wheelTurned / 120;
+  wheelTurned -= notches * 120;
+  if (notches != 0 && d && d->q.OnZoomWheel) d->q.OnZoomWheel(notches);
 }
 
 void Window::paintEvent(QPaintEvent* event) {

@@ -268,6 +268,8 @@ public:
   std::function<bool()> OnPaste;
   // The text's natural size changed (pixels).
   std::function<void(int width, int height)> OnRequestResize;
+  // The wheel turned `notches` (up positive) with Ctrl held: the owner's zoom, not a scroll.
+  std::function<void(int notches)> OnZoomWheel;
 
   struct Impl;
 

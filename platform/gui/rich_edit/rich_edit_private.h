@@ -42,7 +42,7 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  // The wheel scrolls, with Ctrl too: the zoom is the control's, never the text's fonts.
+  // The wheel scrolls; with Ctrl it asks the owner to zoom (Qt would change the text's fonts).
   void wheelEvent(QWheelEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   // The control has no menu of its own (the program's popup menu is the control's business).
@@ -76,6 +76,7 @@ private:
   bool overLink = false;
   double goalX = -1;                   // where moves up and down in a long paragraph aim
   int goalAt = -1;                     // where the latest move up or down by a table ended
+  int wheelTurned = 0;                 // wheel turns with Ctrl not yet a whole notch
   // Where the latest text typed in a long paragraph ended, the document's length and undo steps
   // then: the next key typed there joins its undo step.
   struct {
