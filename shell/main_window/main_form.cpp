@@ -162,7 +162,10 @@ void TMainForm::FormCreate(TObject*) {
   font.SetSize(-(defaultFont.Height() * 72 / Screen->PixelsPerInch()));
   Editor->SetFont(font);
   SelectionChange(this);  // the toolbars show the editor's font
-  Editor->OnZoomChange = [this](TObject*) { ZoomBox->SetText(std::to_string(Zoom()) + "%"); };
+  Editor->OnZoomChange = [this](TObject*) {
+    ZoomBox->SetText(std::to_string(Zoom()) + "%");
+    UpdateRuler();
+  };
   AttachProgressView(this);
   CreateEngines();
   // The spelling component reports the end of a check here, and names the results' branches

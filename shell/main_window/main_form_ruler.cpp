@@ -42,7 +42,8 @@ void TMainForm::UpdateRuler() {
   const bool live = !plain && CommandAllowed(TCommandNeed::Idle, CommandState());
   Ruler1->SetEnabled(live);
   if (!live) return;
-  const TRulerPositions at = RulerPositions(ReadIndents(*Editor), Ruler1->Width());
+  // The markers stand over the text as the editor shows it, zoomed.
+  const TRulerPositions at = RulerPositions(ReadIndents(*Editor), Ruler1->Width(), Zoom() / 100.0);
   // The setters keep the markers apart: the right one is tried before and after the others.
   Ruler1->SetIndentRight(at.Right);
   Ruler1->SetIndentFirst(at.First);
@@ -60,7 +61,7 @@ void TMainForm::Ruler1IndentChange(TObject*, int IndentID) {
   const TParaIndents before = ReadIndents(*Editor);
   WriteIndents(*Editor, before,
                IndentsFromRuler(IndentID, {Ruler1->IndentFirst(), Ruler1->IndentLeft(), Ruler1->IndentRight()},
-                                Ruler1->Width(), before));
+                                Ruler1->Width(), before, Zoom() / 100.0));
 }
 
 void TMainForm::QuillomarkUpdatesClick(TObject*) { RunWebDirectory(true); }
