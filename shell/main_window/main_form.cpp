@@ -162,6 +162,10 @@ void TMainForm::FormCreate(TObject*) {
   font.SetSize(-(defaultFont.Height() * 72 / Screen->PixelsPerInch()));
   Editor->SetFont(font);
   SelectionChange(this);  // the toolbars show the editor's font
+  Editor->OnZoomChange = [this](TObject*) {
+    ZoomBox->SetText(std::to_string(Zoom()) + "%");
+    UpdateRuler();
+  };
   AttachProgressView(this);
   CreateEngines();
   // The spelling component reports the end of a check here, and names the results' branches
@@ -266,6 +270,7 @@ void TMainForm::FormDestroy(TObject*) {
   // The editor goes after the status bar and must not report to a half-freed window.
   Editor->OnChange = nullptr;
   Editor->OnSelectionChange = nullptr;
+  Editor->OnZoomChange = nullptr;
   document_.SetOnChange(nullptr);
   // A check still running stops, and reports to this window no more; its results let go of
   // the editor.

@@ -111,6 +111,7 @@ void TMainForm::ZoomBoxChange(TObject*) {
     return;
   }
   Editor->Perform(EM_SETZOOM, uintptr_t(*zoom), 100);
+  UpdateRuler();
 }
 
 void TMainForm::ZoomBoxKeyDown(TObject*, uint16_t& Key, TShiftState) {

@@ -167,14 +167,6 @@ void SendShortCut(TWinControl* target, TShortCut shortCut) {
   SendKeyTo(target, uint16_t(shortCut & 0x0FFF), shift);
 }
 
-// Presses a key such as "Ctrl+Alt+C" where the user's keys go: the control of the main window
-// that has the keyboard focus, else its active control, else its editor.
-void PressKey(const std::string& text) {
-  TWinControl* target = FocusedControl();
-  if (!target || target->ParentForm() != MainForm) target = MainForm->ActiveControl();
-  SendShortCut(target ? target : MainForm->Editor, KeyOf(text));
-}
-
 // The window of that name, shown now.
 TCustomForm& ShownForm(const std::string& name) {
   for (int i = 0; i < Screen->FormCount(); ++i)
@@ -185,18 +177,38 @@ TCustomForm& ShownForm(const std::string& name) {
   throw Exception("no window " + name);
 }
 
+// The control named by "FORM.NAME" of another window of the program, up now, that a user can
+// type into.
+TWinControl& ShownControl(const std::string& path) {
+  const size_t dot = path.find('.');
+  if (dot == std::string::npos) throw Exception("a window and a control are needed: " + path);
+  TCustomForm& form = ShownForm(path.substr(0, dot));
+  auto* control = dynamic_cast<TWinControl*>(form.FindComponent(path.substr(dot + 1)));
+  if (!control || !control->Visible() || !control->Enabled()) throw Exception("a user cannot type into " + path);
+  return *control;
+}
+
+// Presses a key such as "Ctrl+Alt+C" where the user's keys go: the control of the main window
+// that has the keyboard focus, else its active control, else its editor; "FORM.NAME KEY"
+// presses it in a control of another window.
+void PressKey(const std::string& argument) {
+  if (const size_t space = argument.find(' '); space != std::string::npos) {
+    SendShortCut(&ShownControl(argument.substr(0, space)), KeyOf(argument.substr(space + 1)));
+    Application->ProcessMessages();
+    return;
+  }
+  TWinControl* target = FocusedControl();
+  if (!target || target->ParentForm() != MainForm) target = MainForm->ActiveControl();
+  SendShortCut(target ? target : MainForm->Editor, KeyOf(argument));
+}
+
 // "type-in FORM.NAME TEXT": TEXT typed into a control of another window of the program, up now.
 void TypeIn(const std::string& argument) {
   std::istringstream in(argument);
   std::string path, text;
   in >> path;
   std::getline(in >> std::ws, text);
-  const size_t dot = path.find('.');
-  if (dot == std::string::npos) throw Exception("type-in needs a window and a control: " + argument);
-  TCustomForm& form = ShownForm(path.substr(0, dot));
-  auto* control = dynamic_cast<TWinControl*>(form.FindComponent(path.substr(dot + 1)));
-  if (!control || !control->Visible() || !control->Enabled()) throw Exception("a user cannot type into " + path);
-  TypeTextTo(control, Utf8ToWide(text));
+  TypeTextTo(&ShownControl(path), Utf8ToWide(text));
   Application->ProcessMessages();
 }
 

@@ -77,8 +77,8 @@ TEST(MainWindowEndToEnd, TheViewComesBackAtTheNextStart) {
   EXPECT_EQ(PlacedWidth(f.Path("second-places.txt"), "Editor"), dragged);
 }
 
-// A plain text file opens in the plain view (the View menu says so); the ruler shows there
-// disabled, and so does its menu item; pictures, objects, Paste Special and Remove Formatting are hidden there; all come
+// A plain text file opens in the plain view (the View menu says so); the ruler and its menu item
+// are hidden there; pictures, objects, Paste Special and Remove Formatting are hidden there; all come
 // with the formatted view; the other menus' commands are there in both.
 TEST(MainWindowEndToEnd, ThePlainViewOffersOnlyWhatPlainTextHolds) {
   ProgramFolders f;
@@ -100,9 +100,10 @@ TEST(MainWindowEndToEnd, ThePlainViewOffersOnlyWhatPlainTextHolds) {
   } cases[] = {
       {"ViewPlain", "usable checked", "usable unchecked"},
       {"ViewFormatted", "usable unchecked", "usable checked"},
-      // The ruler stays, idle, in the plain view; its menu item cannot show or hide it there.
-      {"ShowRuler1", "unusable checked (it is disabled)", "usable checked"},
-      {"Ruler1", "unusable - (it is disabled)", "usable -"},
+      // The plain view shows no ruler (it left a greyed strip) and no menu item for it (it showed
+      // greyed but checked); the choice comes back with the formatted view.
+      {"ShowRuler1", "unusable checked (it is hidden)", "usable checked"},
+      {"Ruler1", "unusable - (it is hidden)", "usable -"},
       {"InsertPicture1", "unusable unchecked (it is hidden)", "usable unchecked"},
       {"InsertObject1", "unusable unchecked (it is hidden)", "usable unchecked"},
       {"PasteSpecial1", "unusable unchecked (it is hidden)", "usable unchecked"},
