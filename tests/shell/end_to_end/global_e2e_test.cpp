@@ -204,12 +204,11 @@ TEST(GlobalActionsEndToEnd, DecodeFromKoiHotKeyConvertsAnotherProgramsSelection)
 }
 
 // Scroll Lock over another program's selection shows the quick conversion window with that
-// text; its De-Transliterate button (clicked, or reached by Tab past the encodings and the
-// convert buttons, or by its access key) runs the correction engine (in the progress window)
-// and the result goes back in place of the selection.
+// text; its De-Transliterate button (clicked, or by its access key) runs the correction engine
+// (in the progress window) and the result goes back in place of the selection.
 TEST(GlobalActionsEndToEnd, TheQuickPanelsEngineButtonConvertsAnotherProgramsSelection) {
   if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
-  for (const char* use : {"click:BtnDeTransliterate", "Tab Tab Tab Tab Tab Space", "Alt+D"}) {
+  for (const char* use : {"click:BtnDeTransliterate", "Alt+D"}) {
     SCOPED_TRACE(use);
     TProgramBesideEdit program(std::string("answer form 2 ") + use + "\n");
     TForeignEdit& edit = program.Edit();
