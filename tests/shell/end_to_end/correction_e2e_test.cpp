@@ -88,8 +88,19 @@ TEST(CorrectionEndToEnd, DeTransliterationByItsKeyReadsVerbsNamesAndUnknownWords
 // at a line end with one letter left for the next line; a Latin acronym stays Latin.
 TEST(CorrectionEndToEnd, OcrCleanUpOfScannedDamage) {
   EXPECT_EQ(RunOnText(WideToUtf8(u"Он бьIл там, которьIй xopoш0 знал. МЬI пришли до-\nм, мьl тоже. Выполнить NMU не удалось.\n"),
-                      "answer form 1\nclick Kestrivancorrection1\n"),
+                      "answer form 1 click:BtnAuto\nclick Kestrivancorrection1\n"),
             WideToUtf8(u"Он был там, который хорошо знал. МЫ пришли дом, мы тоже. Выполнить NMU не удалось.\r"));
+}
+
+// OCR clean-up by its key, F8, in Interactive Mode with every event ticked asks about each
+// repair: the one replaced is written, the one skipped stays as it was scanned.
+TEST(CorrectionEndToEnd, OcrCleanUpInInteractiveModeAsks) {
+  EXPECT_EQ(RunOnText(WideToUtf8(u"Он бьIл там, МЬI пришли.\n"),
+                      "answer form 1 click:BtnManual\n"  // the options page: Interactive Mode
+                      "answer form 1 click:BtnReplace\n" // бьIл
+                      "answer form 1 click:Button2\n"    // МЬI: Skip
+                      "key F8\n"),
+            WideToUtf8(u"Он был там, МЬI пришли.\r"));
 }
 
 }  // namespace
