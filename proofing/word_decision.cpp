@@ -1033,6 +1033,20 @@ bool TQGrammar::DecideByContext(TWordAtHand& Word) {
   auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
   // A word of an English quotation or run stays English, whatever its neighbours are.
   if (FInEnglishRun) return ApplyDecision(Word, w, wkEnglish);
+  // A digit alone that the rules read as a letter ("8" for "в") in a Cyrillic sentence is that
+  // word where the prose writes it before the next word ("в доме", not "в лет").
+  if (const TGrammar* list = FSchema->CurrentGrammar(); w.size() == 1 && std::isdigit(static_cast<unsigned char>(w[0])) &&
+      list != nullptr && cyrillicSentence && Blank(sep) && AllCyrillic(FNextWord)) {
+    if (const TQRule* rule = list->Find(w)) {
+      const std::string next = CyrLowerCase(FNextWord);
+      for (size_t start = 0, end = 0; start < rule->Value.size(); start = end + 1) {
+        end = std::min(rule->Value.find(' ', start), rule->Value.size());
+        const std::string letter = CyrLowerCase(rule->Value.substr(start, end - start));
+        if (letter.size() == 1 && IsCyrillicLetter(static_cast<unsigned char>(letter[0])) && FrequencyClass(next, letter) > 0)
+          return ApplyDecision(Word, sentenceStart ? CyrUpperCase(letter) : letter, wkFixed);
+      }
+    }
+  }
   // An initial drawn with a Latin look-alike before a Cyrillic name ("H. Кащеев") is Cyrillic.
   if (w.size() == 1 && ClassifyMixedWord(w) == 4 && IsCapital(static_cast<unsigned char>(w[0])) && !sep.empty() &&
       sep[0] == '.' && !FNextWord.empty() && IsCapital(static_cast<unsigned char>(FNextWord[0])) && HasCyrillic(FNextWord)) {

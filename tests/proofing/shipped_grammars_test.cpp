@@ -499,6 +499,8 @@ TEST_F(ShippedGrammarsTest, LatinWordsAmongCyrillicOnesAndScannedSoftSigns) {
                             // "в" read as an eight, a capital "О" as a zero, a look-alike in one
                             // of two words joined by a slash.
                             {"8се шли по пра8илам. 0писание и соxранённые/ожидающие.",
-                             "Все шли по правилам. Описание и сохранённые/ожидающие."}});
+                             "Все шли по правилам. Описание и сохранённые/ожидающие."},
+                            // An eight alone is "в" where the prose puts "в" before the next word.
+                            {"Мы жили 8 доме 8 лет.", "Мы жили в доме 8 лет."}});
 }
 }  // namespace
