@@ -1608,11 +1608,13 @@ int TQGrammar::EnglishRunLength(const TStringList& Words, const TStringList& Sep
     }
     if (!Blank(sep) || sep.find_first_of("\r\n\v") != std::string::npos) break;
   }
-  // A quotation of English words is English; so is a run of two or more of which at least half
-  // only English reads, a common word among them ("The Matrix", not a name and "i").
+  // A quotation of English words is English; so is a run of two or more that ends in no single
+  // letter (an initial: "From E."), at least half of them only English reads, a common word
+  // among them ("The Matrix", not a name and "i"). One word alone is no phrase (a title: "Talmud").
   const int length = end - From;
+  if (length < 2) return 0;
   if (closed) return length;
-  if (length < 2 || englishOnly == 0 || 2 * englishOnly < length) return 0;
+  if (englishOnly == 0 || 2 * englishOnly < length || Words[end - 1].size() < 2) return 0;
   const TQSpell* spell = Speller();
   const TQLanguage* language = spell != nullptr ? spell->FindLanguage(1033) : nullptr;
   for (int i = From; i < end; ++i)
