@@ -1036,9 +1036,10 @@ bool TQGrammar::DecideByContext(TWordAtHand& Word) {
   // A digit alone that the rules read as a letter ("8" for "в") in a Cyrillic sentence is that
   // word where the prose writes it before the next word ("в доме", not "в лет").
   if (const TGrammar* list = FSchema->CurrentGrammar(); w.size() == 1 && std::isdigit(static_cast<unsigned char>(w[0])) &&
-      list != nullptr && cyrillicSentence && Blank(sep) && AllCyrillic(FNextWord)) {
-    if (const TQRule* rule = list->Find(w)) {
-      const std::string next = CyrLowerCase(FNextWord);
+      list != nullptr && cyrillicSentence && Blank(sep) && HasCyrillic(FNextWord)) {
+    // The next word as it reads with its Latin look-alikes repaired.
+    const std::string next = CyrLowerCase(AllCyrillic(FNextWord) ? FNextWord : MixedWordGuess(FNextWord));
+    if (const TQRule* rule = next.empty() ? nullptr : list->Find(w)) {
       for (size_t start = 0, end = 0; start < rule->Value.size(); start = end + 1) {
         end = std::min(rule->Value.find(' ', start), rule->Value.size());
         const std::string letter = CyrLowerCase(rule->Value.substr(start, end - start));
