@@ -1628,9 +1628,10 @@ int TQGrammar::LatinContext(const TStringList& Words, const TStringList& Separat
   // beside transliterated Russian ones keeps its language, and a sentence that tells nothing
   // (a name) takes that of the sentences around it. The words of English quotations and runs
   // are counted apart.
-  int russian = 0, english = 0, runRussian = 0, runEnglish = 0;
-  auto count = [](int Evidence, int Weight, int& Russian, int& English) {
+  int russian = 0, english = 0, runRussian = 0, runEnglish = 0, russianHere = 0;
+  auto count = [&russianHere](int Evidence, int Weight, int& Russian, int& English, bool InRun) {
     (Evidence > 0 ? Russian : English) += Evidence != 0 ? Weight : 0;
+    if (Evidence > 0 && Weight == 2 && !InRun) russianHere += Weight;
   };
   bool thisSentence = true;
   int runLeft = FInEnglishRun ? FEnglishRunLeft + 1 : 0;
@@ -1638,15 +1639,17 @@ int TQGrammar::LatinContext(const TStringList& Words, const TStringList& Separat
     if (runLeft == 0 && i > 0) runLeft = EnglishRunLength(Words, Separators, i, Separators[i - 1]);
     const bool inRun = runLeft > 0;
     if (inRun) --runLeft;
-    count(LatinEvidence(Words[i]), thisSentence ? 2 : 1, inRun ? runRussian : russian, inRun ? runEnglish : english);
+    count(LatinEvidence(Words[i]), thisSentence ? 2 : 1, inRun ? runRussian : russian, inRun ? runEnglish : english, inRun);
     if (EndsSentence(Separators[i])) thisSentence = false;
   }
   for (const TLatinEvidence& e : FLatinHistory)
-    count(e.Evidence, e.Sentence == FSentence ? 2 : 1, e.InEnglishRun ? runRussian : russian, e.InEnglishRun ? runEnglish : english);
-  // English quoted or written as a run among clearly Russian words (two at least, and more than
-  // a third as many as the English ones) tells nothing of the words around it.
+    count(e.Evidence, e.Sentence == FSentence ? 2 : 1, e.InEnglishRun ? runRussian : russian, e.InEnglishRun ? runEnglish : english,
+          e.InEnglishRun);
+  // English quoted or written as a run among clearly Russian words (two at least of its own
+  // sentence, and more than a third as many as the English ones) tells nothing of the words
+  // around it.
   constexpr int kClearlyRussian = 4;
-  if (runEnglish > 0 && russian >= kClearlyRussian && 3 * russian > runEnglish && russian > english) return 1;
+  if (runEnglish > 0 && russianHere >= kClearlyRussian && 3 * russian > runEnglish && russian > english) return 1;
   russian += runRussian;
   english += runEnglish;
   // A word of this sentence or two others decide; against the language the pass has clearly met

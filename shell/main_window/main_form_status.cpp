@@ -52,8 +52,14 @@ void TMainForm::EditAutoSwitchExecute(TObject* Sender) {
   TAction* action = Sender == EditAutoDeTrans ? EditAutoDeTrans : EditAutoSwitch;
   TAction* other = action == EditAutoSwitch ? EditAutoDeTrans : EditAutoSwitch;
   // The conversion's grammar is read as it is switched on, not at the first word typed: the
-  // wait window up meanwhile would take the keys typed after it.
-  if (action == EditAutoDeTrans && !action->Checked()) LoadEngineGrammar(*QGrammar);
+  // wait window up meanwhile would take the keys typed after it. A grammar that cannot be read
+  // is reported at the first word, which switches the conversion off again.
+  if (action == EditAutoDeTrans && !action->Checked()) {
+    try {
+      LoadEngineGrammar(*QGrammar);
+    } catch (const Exception&) {
+    }
+  }
   action->SetChecked(!action->Checked());
   if (action->Checked()) other->SetChecked(false);
   SetIndicator(kPanelAutoSwitch, EditAutoSwitch->Checked() ? "Auto-Kbd" : "");
