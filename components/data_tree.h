@@ -236,7 +236,8 @@ protected:
   void PaintStrip(TCanvas& Canvas, const TRect& R) override;
   void WndProc(TMessage& Message) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
-  bool WantsKey(uint16_t) const override { return true; }
+  // Every key but Esc, which is the window's when the tree has nothing of its own to cancel.
+  bool WantsKey(uint16_t Key) const override { return Key != VK_ESCAPE; }
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

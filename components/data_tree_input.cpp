@@ -59,8 +59,10 @@ void TBaseDataTree::KeyDown(uint16_t& Key, TShiftState Shift) {
       if (focused) EditNode(focused, FocusedColumn());
       break;
     case VK_ESCAPE:
+      // Esc cancels the tree's own band or edit; with neither it is the window's (its Cancel).
       if (BandRunning() || bandPending_) EndBand();
       else if (IsEditing()) CancelEditNode();
+      else return;
       break;
     default: return;
   }
@@ -375,6 +377,9 @@ bool TBaseDataTree::DoContextPopup(TPoint MousePos, TPoint ScreenPos) {
 
 void TBaseDataTree::DoEnter() {
   TScrollingControl::DoEnter();
+  // A list that gets the focus shows where the keys will act.
+  if (!FocusedNode())
+    if (PDataNode first = GetFirstVisible()) SetFocusedNode(first);
   InvalidateView();
 }
 

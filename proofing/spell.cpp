@@ -22,6 +22,8 @@ constexpr int kContextLength = 80;
 constexpr unsigned char kRightQuote = 146;
 
 bool EndsSentence(char Ch) { return Ch == '.' || Ch == '!' || Ch == '?'; }
+bool IsBlank(char16_t Ch) { return Ch == u' ' || Ch == u'\t'; }
+bool IsWhiteSpace(char16_t Ch) { return IsBlank(Ch) || Ch == u'\r' || Ch == u'\n' || Ch == u'\v'; }
 
 std::string TrimRight(std::string Text) {
   while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t' || Text.back() == '\r' || Text.back() == '\n' ||
@@ -205,7 +207,19 @@ void TQSpell::TPass::Fix(TWordClass Kind, const TWord& Word) {
       Replace(Word.Start, Word.Length, u"");
       break;
     case wcRepeated:
-      if (unchanged) Replace(Word.Start, Word.Length, u"");
+      if (unchanged) {
+        // The word goes with the blanks that part it from its neighbour: those after it, or,
+        // before a mark, a line break or the end, those before it ("word word." becomes "word.").
+        int start = Word.Start, end = Word.Start;
+        const int size = static_cast<int>(Text.size());
+        while (end < Word.Start + Word.Length && !IsWhiteSpace(Text[end])) ++end;
+        if (end < size && IsBlank(Text[end])) {
+          while (end < size && IsBlank(Text[end])) ++end;
+        } else {
+          while (start > 0 && IsBlank(Text[start - 1])) --start;
+        }
+        Replace(start, end - start, u"");
+      }
       break;
     case wcUncapitalized: {
       E.ResetBackground(Word.Start, Word.Start + Word.Length);
@@ -549,6 +563,11 @@ bool TQSpell::RecheckFinding(const TSpellFinding& Finding) {
   return !pass.Cancelled();
 }
 
+std::string TQSpell::KindCaption(TWordClass Kind) {
+  std::string caption = OnQueryName ? OnQueryName(this, Kind) : std::string();
+  return caption.empty() ? WordClassCaption(Kind) : caption;
+}
+
 void TQSpell::CheckDocument(ISpellEditor& Editor, const TSpellOptions& Options) {
   if (Running()) Shutdown();
   if (OnStart) OnStart(this);
@@ -559,6 +578,8 @@ void TQSpell::CheckDocument(ISpellEditor& Editor, const TSpellOptions& Options) 
   if (!FWindows) throw EInvalidOperation("TQSpell needs its windows to check a document");
   if (!FWindows->AskStart(end > start, mode, scope)) return;
   if (scope == TSpellScope::WholeText) Editor.SetSelection(0, 0);
+  // The results of an earlier check are gone once another starts.
+  if (mode == TSpellMode::Interactive && FResults) CloseResults();
   if (mode == TSpellMode::Automatic && FResults) {
     FResults->Clear();
     const std::pair<TWordClass, bool> branches[] = {
@@ -566,16 +587,15 @@ void TQSpell::CheckDocument(ISpellEditor& Editor, const TSpellOptions& Options) 
         {wcUncapitalized, Options.Capitals}, {wcRepeated, Options.Repeats},    {wcSuspected, Options.Suspect}};
     for (auto [kind, wanted] : branches) {
       if (!wanted) continue;
-      std::string caption = OnQueryName ? OnQueryName(this, kind) : std::string();
-      if (caption.empty()) caption = WordClassCaption(kind);
-      FResults->AddBranch(kind, caption, WordClassColour(kind));
+      FResults->AddBranch(kind, KindCaption(kind), WordClassColour(kind));
     }
   }
   FDecisions.clear();
   std::fill(std::begin(FAnswers), std::end(FAnswers), 0);
   FWordsToAdd = false;
   if (mode == TSpellMode::Automatic && FResults) TrackChanges(Editor);
-  CheckRange(Editor, Options.CheckOptions(), mode);
+  // A cancelled check ends there, with nothing more to say.
+  if (!CheckRange(Editor, Options.CheckOptions(), mode)) return;
   if (mode == TSpellMode::Automatic && FWordsToAdd)
     FWindows->ShowAddWords("", 0, true);
   else if (OnFinish)

@@ -49,6 +49,8 @@ public:
   TNotifyEvent OnStart, OnFinish;
   // Gives a caption for a finding kind; an empty answer keeps the built-in one.
   std::function<std::string(TObject* Sender, TWordClass Kind)> OnQueryName;
+  // The caption of a finding kind in the results: OnQueryName's, else the built-in one.
+  std::string KindCaption(TWordClass Kind);
 
   int LanguageCount() const { return static_cast<int>(FLanguages.size()); }
   TQLanguage& Language(int Index) const { return *FLanguages[Index]; }

@@ -64,10 +64,15 @@ TSCList::TSCList(TComponent* Owner) : TForm(Owner) {
     column->SetMinWidth(minimum);
     column->SetOptions(column->Options() & ~coMovable);  // the columns keep their order
   }
+  // The last column takes the free width: the word column keeps the width the user drags it to.
+  header.SetAutoSizeIndex(1);
   header.SetOptions(hoVisible | hoAutoResize | hoColumnResize | hoDrag);
   header.SetHeight(14);
   header.Style = hsPlates;
   DST->SetOptions(DST->Options() | voFullRowSelect);
+  // A caption or word cut off by its column shows whole in a hint under the mouse.
+  DST->HintMode = hmTooltip;
+  DST->SetShowHint(true);
   DST->OnGetText = [this](TCustomDataStringTree*, PDataNode Node, int Column, TDSTTextType, std::u16string& Text) {
     GetText(Node, Column, Text);
   };
@@ -84,6 +89,12 @@ TSCList::TSCList(TComponent* Owner) : TForm(Owner) {
 void TSCList::SetColumnCaptions(const std::u16string& Word, const std::u16string& Second) {
   DST->Header()->Column(0)->SetText(Word);
   DST->Header()->Column(1)->SetText(Second);
+}
+
+void TSCList::SetBranchCaptions(const std::function<std::string(TWordClass Kind)>& Caption) {
+  for (PDataNode branch = DST->GetFirstChild(nullptr); branch; branch = DST->GetNextSibling(branch))
+    Finding(branch)->Word = Caption(Finding(branch)->Kind);
+  DST->Invalidate();
 }
 
 TSpellFinding* TSCList::Finding(PDataNode Node) {
@@ -252,8 +263,12 @@ void TSCList::TextChanged(int Pos, int Removed, int Added) {
 void TSCList::GetText(PDataNode Node, int Column, std::u16string& Text) {
   const TSpellFinding* finding = Finding(Node);
   if (!finding) return;
-  if (Column <= 0) Text = WordText(*finding);
-  else if (Node->ChildCount > 0) Text = AnsiToWide(std::to_string(Node->ChildCount), 1252);
+  if (Column <= 0) {
+    Text = WordText(*finding);
+    // Extra space is shown as what it is: a dot for each blank, an arrow for each tab.
+    if (finding->Kind == wcExtraSpace && finding->Length > 0)
+      for (char16_t& c : Text) c = c == u'\t' ? u'\u2192' : c == u' ' ? u'\u00B7' : c;
+  } else if (Node->ChildCount > 0) Text = AnsiToWide(std::to_string(Node->ChildCount), 1252);
   else Text = AnsiToWide(finding->Second, CodePageOf(finding->Lcid));
 }
 

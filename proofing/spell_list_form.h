@@ -57,6 +57,8 @@ public:
   void SetEditor(ISpellEditor* Editor) override { FEditor = Editor; }
   // The header's captions of the word column and of the second text's.
   void SetColumnCaptions(const std::u16string& Word, const std::u16string& Second);
+  // Names each branch anew by its kind (the interface language changed).
+  void SetBranchCaptions(const std::function<std::string(TWordClass Kind)>& Caption);
   void TextChanged(int Pos, int Removed, int Added) override;
 
   // The finding a node holds (a branch holds its kind and caption, with length 0).

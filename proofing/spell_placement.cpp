@@ -2,20 +2,15 @@
 
 #include <algorithm>
 
-TPoint PlacePopup(TRect Popup, TPoint Word, int ScreenWidth, int ScreenHeight) {
-  const int x = Word.X, y = std::max(Word.Y, 20);
-  const int width = Popup.Right - Popup.Left, height = Popup.Bottom - Popup.Top;
-  TPoint place{Popup.Left, Popup.Top};
-  if (!(Popup.Left < x + 100 && x < Popup.Left + width && Popup.Top < y + 20 && Popup.Top + height > y - 30))
-    return place;
-  place.X = x > ScreenWidth - width ? x - width - 20 : x;
-  place.Y = y <= ScreenHeight - height - 30 ? y + 20 : y - height - 20;
-  return place;
-}
-
-TPoint PlaceFinding(int Height, TPoint At, int ScreenHeight) {
-  const int y = std::max(At.Y, 10);
-  return {At.X, y + 20 > ScreenHeight - Height - 30 ? y - Height - 20 : y + 20};
+TPoint PlaceBeside(int Width, int Height, TRect Word, TRect Area) {
+  constexpr int kGap = 6;
+  const auto x = [&](int left) { return std::clamp(left, Area.Left, std::max(Area.Left, Area.Right - Width)); };
+  const auto y = [&](int top) { return std::clamp(top, Area.Top, std::max(Area.Top, Area.Bottom - Height)); };
+  if (Word.Bottom + kGap + Height <= Area.Bottom) return {x(Word.Left), y(Word.Bottom + kGap)};
+  if (Word.Top - kGap - Height >= Area.Top) return {x(Word.Left), Word.Top - kGap - Height};
+  if (Word.Right + kGap + Width <= Area.Right) return {std::max(Area.Left, Word.Right + kGap), y(Word.Top)};
+  if (Word.Left - kGap - Width >= Area.Left) return {Word.Left - kGap - Width, y(Word.Top)};
+  return {x(Word.Left), y(Word.Bottom + kGap)};  // no room around the word: on the screen at least
 }
 
 TPoint PlaceResults(int Width, TRect Editor, int ScreenWidth) {

@@ -3,12 +3,10 @@
 
 #include "platform/gui/gui_types.h"
 
-// The popup's new top-left for a word at screen point `Word` (its y at least 20); the popup
-// keeps `Popup`'s place when it does not cover the word.
-TPoint PlacePopup(TRect Popup, TPoint Word, int ScreenWidth, int ScreenHeight);
-// The finding window's top-left for a range at screen point `At` (its y at least 10): below it,
-// or above it when it would leave the screen.
-TPoint PlaceFinding(int Height, TPoint At, int ScreenHeight);
+// The top-left of a window `Width` by `Height` asking about the word at the screen rectangle
+// `Word`: beside the word (below it, else above it, else at its side), wholly inside the
+// screen's available `Area` and clear of the word whenever the area leaves room for that.
+TPoint PlaceBeside(int Width, int Height, TRect Word, TRect Area);
 // The results window's top-left: inside the top-right corner of the editor's screen rectangle
 // `Editor` (clear of its scroll bar), kept on a screen `ScreenWidth` wide.
 TPoint PlaceResults(int Width, TRect Editor, int ScreenWidth);

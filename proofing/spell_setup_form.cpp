@@ -1,20 +1,47 @@
 #include "proofing/spell_setup_form.h"
 
+#include <algorithm>
+
 #include "components/data_tree_header.h"
 #include "components/data_tree_string.h"
 #include "platform/code_pages.h"
 #include "platform/locale_names.h"
+#include "platform/files.h"
+#include "platform/locale.h"
 #include "proofing/spell.h"
 
 namespace {
 
+// The columns' widths as designed: a language's name and flag; a dictionary's title, state and
+// number of words.
+constexpr std::initializer_list<int> kLanguageColumns = {180, 26}, kDictionaryColumns = {130, 160, 80};
+
 // The lists have columns but show no header strip: the columns count while the header is
-// visible, so it is visible and takes no height.
-void AddColumns(TDataStringTree& Tree, std::initializer_list<int> Widths) {
+// visible, so it is visible and takes no height. Column `Free` takes the width the others leave;
+// a text cut off there shows whole in a hint under the mouse.
+void AddColumns(TDataStringTree& Tree, std::initializer_list<int> Widths, int Free) {
   for (int width : Widths) Tree.Header()->AddColumn()->SetWidth(width);
   Tree.Header()->SetHeight(0);
-  Tree.Header()->SetOptions(Tree.Header()->Options() | hoVisible);
+  Tree.Header()->SetOptions(Tree.Header()->Options() | hoVisible | hoAutoResize);
+  Tree.Header()->SetAutoSizeIndex(Free);
   Tree.SetOptions((Tree.Options() | voCheckSupport) & ~voShowButtons);
+  Tree.HintMode = hmTooltip;
+  Tree.SetShowHint(true);
+}
+
+// Each column but the free one widened to its widest text.
+void FitColumns(TDataStringTree& Tree, std::initializer_list<int> Widths) {
+  TDTHeader& header = *Tree.Header();
+  int c = 0;
+  for (int width : Widths) {
+    if (c != header.AutoSizeIndex()) {
+      for (PDataNode node = Tree.GetFirst(); node; node = Tree.GetNextSibling(node))
+        width = std::max(width, Tree.ContentOffset(node, c, true) + Tree.GetNodeWidth(node, c) + Tree.Margin());
+      header.Column(c)->SetWidth(width);
+    }
+    ++c;
+  }
+  header.AutoFit();
 }
 
 std::u16string Wide(const std::string& Text) { return AnsiToWide(Text, SystemCodePage()); }
@@ -31,21 +58,27 @@ TSCSetup::TSCSetup(TComponent* Owner) : TForm(Owner) {
   Field("LngList", LngList);
   Field("DicList", DicList);
   ReadForm();
-  AddColumns(*LngList, {180, 26});
-  AddColumns(*DicList, {130, 160, 80});
+  AddColumns(*LngList, kLanguageColumns, 0);
+  AddColumns(*DicList, kDictionaryColumns, 1);
   LngList->OnGetText = [this](TCustomDataStringTree*, PDataNode Node, int Column, TDSTTextType, std::u16string& Text) {
     Text = FSpell && Column == 0 ? Wide(LocaleName(FSpell->Language(int(Node->Index())).Lcid(), lnLocalized))
                                  : std::u16string();
   };
   DicList->OnGetText = [this](TCustomDataStringTree*, PDataNode Node, int Column, TDSTTextType, std::u16string& Text) {
     const TQDictionary& d = FSpell->Language(FLanguage).Dictionary(int(Node->Index()));
-    Text = Column == 0 ? Wide(d.Title())
-         : Column == 1 ? Wide(DictionaryStateText(d.IsReady(), d.Description()))
-                       : Wide(std::to_string(d.WordCount()));
+    Text = Wide(Column == 0   ? DictionaryText(d, "SpellDictTitle_", d.Title())
+                : Column == 1 ? DictionaryStateText(d.IsReady(), DictionaryText(d, "SpellDictNote_", d.Description()))
+                              : std::to_string(d.WordCount()));
   };
   LngList->OnFocusChanged = [this](TDataTreeModel*, PDataNode Node, int) {
     if (Node) SelectLanguage(int(Node->Index()));
   };
+}
+
+std::string TSCSetup::DictionaryText(const TQDictionary& Dictionary, const char* Key, const std::string& Own) const {
+  const std::string name = AnsiLowerCase(ChangeFileExt(ExtractFileName(Dictionary.DataFileName()), ""));
+  const std::string text = Message ? Message(Key + name) : std::string();
+  return text.empty() ? Own : text;
 }
 
 void TSCSetup::StoreChecks() {
@@ -66,6 +99,7 @@ void TSCSetup::SelectLanguage(int Index) {
     DicList->SetCheckType(node, ctCheckBox);
     DicList->SetCheckState(node, language.Dictionary(i).SavedEnabled ? csCheckedNormal : csUncheckedNormal);
   }
+  FitColumns(*DicList, kDictionaryColumns);
 }
 
 int TSCSetup::Execute(TQSpell& Spell) {
@@ -83,6 +117,8 @@ int TSCSetup::Execute(TQSpell& Spell) {
     LngList->SetCheckType(node, ctCheckBox);
     LngList->SetCheckState(node, language.Active ? csCheckedNormal : csUncheckedNormal);
   }
+  FitColumns(*LngList, kLanguageColumns);
+  SetActiveControl(LngList);  // the window opens with the keys in the language list
   if (Spell.LanguageCount() > 0) {
     LngList->SetFocusedNode(LngList->GetFirst());
     SelectLanguage(0);

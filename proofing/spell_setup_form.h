@@ -3,12 +3,15 @@
 // on-by-default state, Cancel leaves everything as it was.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "components/data_tree_node.h"
 #include "platform/gui/forms/form.h"
 
 class TDataStringTree;
+class TQDictionary;
 class TQLanguage;
 class TQSpell;
 
@@ -19,6 +22,8 @@ public:
 
   // The buttons (Cancel, OK, Default) answer by their modal results 2, 1 and 5 alone.
   TDataStringTree *LngList = nullptr, *DicList = nullptr;
+  // The interface language's text of a message key (empty or unset: the dictionary's own).
+  std::function<std::string(const std::string& Key)> Message;
 
   // Shows the languages and dictionaries of `Spell` modally and applies the answer; answers the
   // modal result.
@@ -28,6 +33,9 @@ public:
 
 private:
   void StoreChecks();
+  // A dictionary's title or description in the interface language: the message `Key` followed
+  // by the dictionary's file name, else the text the dictionary carries.
+  std::string DictionaryText(const TQDictionary& Dictionary, const char* Key, const std::string& Own) const;
   void Apply(int Result);
 
   TQSpell* FSpell = nullptr;

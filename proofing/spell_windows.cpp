@@ -64,12 +64,7 @@ TSCList* TSpellWindows::List() {
     FList = new TSCList(this);
     FList->Options = Options();
     FList->SetEditor(FResultsEditor);
-    // The header names the columns in the interface language.
-    auto text = [this](const char* key, const char* english) {
-      const std::string text = FMessages ? FMessages(key) : std::string();
-      return AnsiToWide(text.empty() ? english : text);
-    };
-    FList->SetColumnCaptions(text("SpellColumnWord", "Word"), text("SpellColumnSecond", "Suggestion"));
+    NameColumns();
     FList->OnStop = [this](TObject*) {
       if (FSpell) FSpell->Shutdown();
     };
@@ -80,6 +75,20 @@ TSCList* TSpellWindows::List() {
     };
   }
   return FList;
+}
+
+void TSpellWindows::NameColumns() {
+  auto text = [this](const char* key, const char* english) {
+    const std::string text = FMessages ? FMessages(key) : std::string();
+    return AnsiToWide(text.empty() ? english : text);
+  };
+  FList->SetColumnCaptions(text("SpellColumnWord", "Word"), text("SpellColumnSecond", "Suggestion"));
+}
+
+void TSpellWindows::LanguageChanged() {
+  if (!FList) return;
+  NameColumns();
+  if (FSpell) FList->SetBranchCaptions([this](TWordClass Kind) { return FSpell->KindCaption(Kind); });
 }
 
 TSpellWindows::~TSpellWindows() {
@@ -104,31 +113,35 @@ bool TSpellWindows::AskStart(bool HasSelection, TSpellMode& Mode, TSpellScope& S
   return Start()->Ask(HasSelection, Mode, Scope);
 }
 
-std::optional<TPoint> TSpellWindows::WordPoint(int Position, int MinY) const {
-  if (!FEdit) return std::nullopt;
-  const auto [x, y] = FEdit->Control().PosFromChar(Position);
-  return FEdit->ClientToScreen(Point(x, std::max(y, MinY)));
+void TSpellWindows::PlaceBesideWord(TCustomForm& Window, int Start, int Length) {
+  if (!FEdit) return;
+  // The word (selected by the check) comes into view first, as Find brings its match. The
+  // lines drawn on the way take their true heights, which may move the word again: a second
+  // pass brings it back into view, where it then stays.
+  for (int pass = 0; pass < 2; ++pass) {
+    FEdit->Control().ScrollCaret();
+    FEdit->Repaint();
+  }
+  const TRect word = FEdit->Control().ScreenRect(Start, Start + Length);
+  const TPoint frame = Window.FrameSize();
+  const TPoint place = PlaceBeside(Window.Width() + frame.X, Window.Height() + frame.Y, word,
+                                   Screen->WorkAreaAt(TPoint{word.Left, word.Top}));
+  Window.SetBounds(place.X, place.Y, Window.Width(), Window.Height());
 }
 
 TPopupAnswer TSpellWindows::AskWord(TWordQuestion& Question) {
   TSCPopup* popup = Popup();
   popup->Prepare(Question);
-  if (const auto word = WordPoint(Question.Start, 20)) {
-    const TPoint place = PlacePopup(popup->BoundsRect(), *word, Screen->Width(), Screen->Height());
-    popup->SetBounds(place.X, place.Y, popup->Width(), popup->Height());
-  }
+  PlaceBesideWord(*popup, Question.Start, Question.Length);
   const TPopupAnswer answer = TSCPopup::AnswerOf(popup->ShowModal());
   if (answer == TPopupAnswer::Replace || answer == TPopupAnswer::ReplaceAll) Question.Replacement = popup->Replacement();
   return answer;
 }
 
-TFindingAnswer TSpellWindows::AskFinding(TWordClass Kind, int Start, int) {
+TFindingAnswer TSpellWindows::AskFinding(TWordClass Kind, int Start, int Length) {
   TSCMessage* message = Message();
   message->Prepare(Kind, FMessages);
-  if (const auto at = WordPoint(Start, 10)) {
-    const TPoint place = PlaceFinding(message->Height(), *at, Screen->Height());
-    message->SetBounds(place.X, place.Y, message->Width(), message->Height());
-  }
+  PlaceBesideWord(*message, Start, Length);
   return TSCMessage::AnswerOf(message->ShowModal());
 }
 
@@ -155,6 +168,7 @@ void TSpellWindows::CheckDocument(TCustomRichEditW& Edit) {
 int TSpellWindows::ShowSetup() {
   if (!FSpell) return mrCancel;
   std::unique_ptr<TSCSetup> form(new TSCSetup(nullptr));
+  form->Message = FMessages;
   Setup = form.get();
   const int result = form->Execute(*FSpell);
   Setup = nullptr;

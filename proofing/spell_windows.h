@@ -4,8 +4,6 @@
 // asks its questions through them and reports its results to them.
 #pragma once
 
-#include <optional>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "platform/gui/gui_types.h"
 #include "proofing/spell_interfaces.h"
 
+class TCustomForm;
 class TCustomRichEditW;
 class TRichEditSpellEditor;
 class TSCList;
@@ -57,6 +56,8 @@ public:
   void SetSpell(TQSpell* Spell);
   // The interface language's text of a message key (empty: the built-in English text).
   void SetMessages(std::function<std::string(const std::string& Key)> Message);
+  // The interface language changed: the results window names its columns and branches anew.
+  void LanguageChanged();
 
   // The options window, modal (also from the start window's "Settings..."); true for OK.
   bool ShowOptions();
@@ -84,9 +85,11 @@ protected:
   void Notification(TComponent* Component, TOperation Operation) override;
 
 private:
-  // The screen point of a text position of the editor being checked, its vertical coordinate
-  // at least `MinY` in the editor; nothing while no editor is checked.
-  std::optional<TPoint> WordPoint(int Position, int MinY) const;
+  // Brings the word from `Start` of the editor being checked into view and puts `Window`
+  // beside it on its screen (nothing while no editor is checked).
+  void PlaceBesideWord(TCustomForm& Window, int Start, int Length);
+  // The results window's column captions in the interface language.
+  void NameColumns();
 
   TSCPopup* FPopup = nullptr;
   TSCMessage* FMessage = nullptr;

@@ -409,6 +409,14 @@ TRect TScreen::WorkAreaRect() const {
   return Bounds(r.x(), r.y(), r.width(), r.height());
 }
 
+TRect TScreen::WorkAreaAt(TPoint point) const {
+  EnsureGuiApplication();
+  QScreen* s = QGuiApplication::screenAt(QPoint(point.X, point.Y));
+  if (!s) return WorkAreaRect();
+  const QRect r = s->availableGeometry();
+  return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
 void TScreen::AddForm(TCustomForm* form) { forms_.push_back(form); }
 
 void TScreen::RemoveForm(TCustomForm* form) {

@@ -124,6 +124,8 @@ public:
   int WorkAreaTop() const { return WorkAreaRect().Top; }
   int WorkAreaWidth() const { return WorkAreaRect().Width(); }
   int WorkAreaHeight() const { return WorkAreaRect().Height(); }
+  // The available area of the screen that holds `point` (the primary screen's when none does).
+  TRect WorkAreaAt(TPoint point) const;
   int PixelsPerInch() const { return ScreenPixelsPerInch; }
 
   // For forms: join and leave the list.

@@ -25,9 +25,10 @@ const char* const kControlProperty = "qmControl";
 // message's key flags.
 constexpr uintptr_t MK_ALT = 0x1000;
 
-// Set while a key event is sent on to the widget after our handlers saw it, so that the
-// widget's parents do not handle it a second time.
-bool gRedispatching = false;
+// The key event sent on to the widget after our handlers saw it, so that the widget's parents
+// do not handle it a second time. Only that event: a window that a key opens modally gets its
+// own keys handled as ever.
+const QEvent* gRedispatched = nullptr;
 // True while a focused text box's own editing key goes through its control: no menu item or
 // action of the window takes it.
 bool gTextBoxKey = false;
@@ -98,7 +99,7 @@ bool TControlBridge::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-      if (gRedispatching) return false;
+      if (event == gRedispatched) return false;
       return HandleKey(static_cast<QKeyEvent*>(event), watched);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -227,9 +228,10 @@ bool TControlBridge::HandleKey(QKeyEvent* e, QObject* watched) {
   }
   // Hand the (possibly changed) key on to the widget; its parents must not see it again.
   QKeyEvent copy(e->type(), e->key(), e->modifiers(), text, e->isAutoRepeat(), ushort(e->count()));
-  gRedispatching = true;
+  const QEvent* outer = gRedispatched;
+  gRedispatched = &copy;
   QCoreApplication::sendEvent(watched, &copy);
-  gRedispatching = false;
+  gRedispatched = outer;
   e->setAccepted(copy.isAccepted());
   return true;
 }

@@ -25,6 +25,7 @@
 #include "shell/preferences/preferences_key.h"
 #include "shell/operations/speed_form.h"
 #include "proofing/correction_engine.h"
+#include "proofing/spell_windows.h"
 #include "tools/quick_form.h"
 #include "shell/dialogs/unicode_form.h"
 #include "textcore/rich_edit.h"
@@ -81,6 +82,7 @@ void TMainForm::ApplyStartupPreferences() {
           spin->SetDecimalSeparator(InterfaceDecimalSeparator());  // numbers as the interface writes them
     if (UnicodeForm) UnicodeForm->NameLanguages();
     if (PrefForm) PrefForm->ShowLanguageTexts();
+    if (SpellWindows) SpellWindows->LanguageChanged();
     if (MainForm) MainForm->SetCaption(MainForm->OS->FileName());  // "Untitled" in the new language
     if (then) then(sender);
   };

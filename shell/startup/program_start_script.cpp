@@ -199,10 +199,17 @@ void TypeIn(const std::string& argument) {
   Application->ProcessMessages();
 }
 
+// "POSITION X Y" of the editor's caret (the selection's start) to `file`.
+void SaveCaret(const std::string& file) {
+  const int pos = MainForm->Editor->SelStart();
+  const auto [x, y] = MainForm->Editor->Control().PosFromChar(pos);
+  WriteFileAtomic(ProgramFileName(file), std::to_string(pos) + " " + std::to_string(x) + " " + std::to_string(y) + "\n");
+}
+
 // What a user does in a window: a key pressed in its focused control, "type:TEXT" typed there,
 // "click:NAME", a click on its control NAME (a window control takes the Space key, as after
 // Tab to it), or "pick:NAME:N", item N of its radio group NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
-// window (screen), "screenshot:FILE" the main window's picture as it shows beside the window,
+// window (screen), "caret:FILE" the editor's caret as save-caret does, "screenshot:FILE" the main window's picture as it shows beside the window,
 // "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8).
 void UseWindow(TCustomForm& form, const std::string& step) {
   if (step.rfind("screenshot:", 0) == 0) {
@@ -217,6 +224,10 @@ void UseWindow(TCustomForm& form, const std::string& step) {
   }
   if (step.rfind("type:", 0) == 0) {
     TypeTextTo(form.ActiveControl() ? form.ActiveControl() : &form, Utf8ToWide(step.substr(5)));
+    return;
+  }
+  if (step.rfind("caret:", 0) == 0) {
+    SaveCaret(step.substr(6));
     return;
   }
   if (step.rfind("place:", 0) == 0) {
@@ -373,11 +384,18 @@ void PlanWindow(const std::string& argument) {
   timer->SetInterval(5);
   timer->OnTimer = [timer, index](TObject*) {
     static size_t used = 0;  // plans used so far, shared by every plan's timer
+    static std::set<TCustomForm*> busy;  // windows a plan takes its steps in now
     if (used != index) return;  // the plans before it come first
     TCustomForm* form = TopModalForm();
-    if (!form || form->Name() != WindowPlans()[index].Form) return;
+    // A window another plan uses, or one closing already, is not this plan's.
+    if (!form || form->Name() != WindowPlans()[index].Form || busy.count(form) || form->ModalResult() != mrNone) return;
     timer->SetEnabled(false);
     ++used;
+    busy.insert(form);
+    struct TFree {
+      TCustomForm* Form;
+      ~TFree() { busy.erase(Form); }
+    } free{form};
     UseModalWindow(*form, WindowPlans()[index].Steps, WindowPlans()[index].Result);
   };
 }
@@ -446,9 +464,12 @@ void Stamp(const std::string& argument) {
       << label << ' ' << ms(wall) << ' ' << ms(cpu) << ' ' << peak << ' ' << resident << '\n';
 }
 
+// A control of the main window, or "FORM.NAME" one of another window up now.
 TControl* NamedControl(const std::string& name) {
-  auto* control = dynamic_cast<TControl*>(MainForm->FindComponent(name));
-  if (!control) throw Exception("no control " + name + " on the main window");
+  const size_t dot = name.find('.');
+  TCustomForm& form = dot == std::string::npos ? *MainForm : ShownForm(name.substr(0, dot));
+  auto* control = dynamic_cast<TControl*>(form.FindComponent(name.substr(dot == std::string::npos ? 0 : dot + 1)));
+  if (!control) throw Exception("no control " + name + " on the window " + form.Name());
   return control;
 }
 
@@ -745,10 +766,12 @@ void RunLine(const std::string& line) {
     WaitFile(argument);
   else if (verb == "save-text")
     WriteFileAtomic(ProgramFileName(argument), WideToUtf8(MainForm->Editor->GetTextW()));
-  else if (verb == "save-caret") {
-    const int pos = MainForm->Editor->SelStart();
-    const auto [x, y] = MainForm->Editor->Control().PosFromChar(pos);
-    WriteFileAtomic(ProgramFileName(argument), std::to_string(pos) + " " + std::to_string(x) + " " + std::to_string(y) + "\n");
+  else if (verb == "save-caret")
+    SaveCaret(argument);
+  else if (verb == "save-screen") {
+    const TRect area = Screen->WorkAreaRect();
+    WriteFileAtomic(ProgramFileName(argument), std::to_string(area.Left) + " " + std::to_string(area.Top) + " " +
+                                                   std::to_string(area.Width()) + " " + std::to_string(area.Height()) + "\n");
   } else if (verb == "save-status") {
     // The texts of the status bar's panels, one a line.
     std::string panels;

@@ -11,7 +11,8 @@
 //   wait-file FILE   waits (handling messages, at most 3 min) until FILE exists
 //   save-text FILE   writes the editor text to FILE as UTF-8
 //   save-caret FILE  writes "POSITION X Y" of the editor's caret: its place in the text and the
-//                    top left of its drawing in the editor's text area
+//                    top left of its drawing in the editor's text area (a selection's start)
+//   save-screen FILE writes "LEFT TOP WIDTH HEIGHT" of the screen's available area
 //   answer KIND N    queues the answer N (modal result or ID) for the next question of KIND
 //                    (messagedlg, messagebox, form: a dialog window of the program's own, left
 //                    unshown; "answer form N STEP..." shows it, takes the STEPs in it and
@@ -19,7 +20,8 @@
 //                    "type:TEXT" typed there, "click:NAME", its control NAME clicked,
 //                    "pick:NAME:N", item N of its radio group NAME chosen, or
 //                    "place:FILE", its place on the
-//                    screen written to FILE as "LEFT TOP WIDTH HEIGHT"); questions go to a scripted
+//                    screen written to FILE as "LEFT TOP WIDTH HEIGHT", or "caret:FILE", the
+//                    editor's caret as save-caret writes it); questions go to a scripted
 //                    dialog service, and
 //                    one nobody answered fails the script instead of waiting (so does
 //                    any window left waiting in its modal loop for 3 s: the failure names
@@ -54,7 +56,8 @@
 //   stamp FILE LABEL appends "LABEL wall-ms cpu-ms peak-kB resident-kB" to FILE (benchmarks)
 //   mouse ACTION NAME X Y [ctrl]  presses, moves or releases (ACTION press, move, release; double
 //                    is the second press of a double click) the
-//                    left button at X Y of the main window's control NAME, which the events reach
+//                    left button at X Y of the main window's control NAME ("FORM.NAME": of
+//                    another window up now), which the events reach
 //                    as the user's do; "w-2" and "h-3" count from its width and height
 //   save-places FILE NAME...  writes "NAME PARENT LEFT TOP WIDTH HEIGHT" (screen) of each control
 //                    (a shown window of the program by its name: PARENT is "-")

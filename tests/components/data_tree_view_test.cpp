@@ -12,6 +12,7 @@
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/forms/form.h"
 #include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/gui/desktop/mouse_send.h"
 #include "platform/gui/controls/wide_edit.h"
 
@@ -555,6 +556,28 @@ TEST(DataTreeView, ColumnsFocusWheelModifiersAndRangeOfNewNodes) {
   EXPECT_GT(w.RangeX(), w.ClientWidth());
   w.ScrollRequest(false, SB_RIGHT, 0);
   EXPECT_EQ(w.OffsetX(), w.ClientWidth() - w.RangeX());
+}
+
+// Esc with nothing of the tree's own to cancel is the window's: its Cancel button answers; a
+// tree that gets the focus shows a focused node at once.
+TEST(DataTreeView, EscGoesToTheWindowAndTheFocusShowsANode) {
+  TreeForm f(3);
+  TDataStringTree& t = *f.tree;
+  auto* cancel = new TButton(&f.form);
+  cancel->SetParent(&f.form);
+  cancel->SetBounds(0, 210, 80, 24);
+  cancel->SetCancel(true);
+  int cancelled = 0;
+  cancel->OnClick = [&cancelled](TObject*) { ++cancelled; };
+  f.Key(VK_ESCAPE);
+  EXPECT_EQ(cancelled, 1);
+
+  EXPECT_EQ(t.FocusedNode(), nullptr);
+  cancel->SetFocus();
+  t.SetFocus();
+  Application->ProcessMessages();
+  ASSERT_TRUE(t.Focused());
+  EXPECT_EQ(t.FocusedNode(), t.GetFirst());
 }
 
 TEST(DataTreeView, ChangeDelayGivesOneEventForTheLastNode) {

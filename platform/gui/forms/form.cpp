@@ -305,6 +305,16 @@ void TCustomForm::BringToFront() {
   w->activateWindow();
 }
 
+TPoint TCustomForm::FrameSize() const {
+  for (const TCustomForm* form : {this, static_cast<const TCustomForm*>(Application->MainForm())}) {
+    if (!form || !form->WidgetCreated() || !form->Visible()) continue;
+    const QWidget* w = form->ExistingWidget();
+    const QSize extra = w->frameGeometry().size() - w->geometry().size();
+    if (extra.width() > 0 || extra.height() > 0) return {extra.width(), extra.height()};
+  }
+  return {0, 0};
+}
+
 bool TCustomForm::Active() const { return WidgetCreated() && ExistingWidget()->isActiveWindow(); }
 
 bool CommandAllowedNow(TComponent* source) {

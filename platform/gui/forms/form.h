@@ -81,6 +81,9 @@ public:
   std::string WindowClassName() const { return ClassName(); }
   // The canvas of OnPaint.
   TCanvas* Canvas() const { return canvas_.get(); }
+  // What the window manager's frame adds to the window's width (X) and height (Y): the frame
+  // it has, else the main window's; nothing without a window manager.
+  TPoint FrameSize() const;
 
   // Enter and Esc that no control kept: the default or focused button, the cancel button.
   bool DialogKey(uint16_t key, TShiftState shift);

@@ -1062,6 +1062,19 @@ std::pair<int, int> RichEditControl::PosFromChar(int pos) const {
   return {r.left(), r.top()};
 }
 
+TRect RichEditControl::ScreenRect(int start, int end) const {
+  if (!d->Attached()) return {};
+  const QRect first = d->CaretRect(std::clamp(start, 0, d->Length()));
+  const QRect last = d->CaretRect(std::clamp(end, 0, d->Length()));
+  QRect r = first.united(last);
+  if (last.top() > first.bottom()) {  // wrapped: the lines' whole width
+    r.setLeft(0);
+    r.setRight(d->window->viewport()->width() - 1);
+  }
+  r.moveTopLeft(d->window->viewport()->mapToGlobal(r.topLeft()));
+  return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
 int RichEditControl::CharFromPos(int x, int y) const {
   if (!d->Attached()) return 0;
   return d->window->cursorForPosition(QPoint(x, y)).position();

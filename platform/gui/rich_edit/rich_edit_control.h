@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gui/gui_types.h"
+
 class QWidget;
 struct TCharFormat;
 struct TParaFormat;
@@ -129,6 +131,9 @@ public:
   bool ScrollLines(int delta);
   // The window position (x, y) of the character at `pos`.
   std::pair<int, int> PosFromChar(int pos) const;
+  // The screen rectangle of the text from `start` to `end`: its part of one line, or the
+  // window's width over the lines a wrapped range spans; empty without a window.
+  TRect ScreenRect(int start, int end) const;
   // The position nearest to a point of the window.
   int CharFromPos(int x, int y) const;
   // The position of the object whose own rectangle holds a point of the window; -1 for none.

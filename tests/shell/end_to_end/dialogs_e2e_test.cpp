@@ -191,7 +191,6 @@ TEST(DialogsEndToEnd, TheSpellingPopupStandsBelowTheWordItAsksAbout) {
           "save-places " + f.Path("editor.txt") + " Editor\n"
           "in-window SCStart 1 click:BtnStart\n"
           "in-window SCPopup 3 place:" + f.Path("popup.txt") + "\n"
-          "answer messagedlg 1\n"  // the check is complete
           "click CheckStart\n"
           "close\n");
   ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
@@ -201,8 +200,9 @@ TEST(DialogsEndToEnd, TheSpellingPopupStandsBelowTheWordItAsksAbout) {
   int editorLeft = 0, editorTop = 0, left = 0, top = 0;
   ASSERT_TRUE(editor >> name >> parent >> editorLeft >> editorTop);
   ASSERT_TRUE(popup >> left >> top) << "the popup never showed";
-  // The word's point is its character's place, raised to 20 pixels below the editor's top.
-  EXPECT_EQ(top, editorTop + 20 + 20);
+  // Below the first line, close to it, at the word's left.
+  EXPECT_GE(top, editorTop + 14);
+  EXPECT_LE(top, editorTop + 40);
   EXPECT_GE(left, editorLeft);
   EXPECT_LE(left, editorLeft + 10);
 }
@@ -219,7 +219,6 @@ TEST(DialogsEndToEnd, AddWordsOpensMidScreenThenWhereThePopupStood) {
           "click SCAddWord.BtnClose\n"
           "in-window SCStart 1 click:BtnStart\n"
           "in-window SCPopup 3 place:" + f.Path("popup.txt") + "\n"
-          "answer messagedlg 1\n"
           "click CheckStart\n"
           "click AddSpellWords\n"
           "save-places " + f.Path("after.txt") + " SCAddWord\n"

@@ -60,7 +60,7 @@ TEST(InterfaceLanguageEndToEnd, TheFindingWindowSpeaksRussian) {
   }
   f.Write("note.txt", "It is the the end.\n");
   f.Write("run.script", "wait-text end\nin-window SCStart 1 click:BtnStart\n"
-                        "in-window SCMessage 3 shown:" + f.Path("finding.txt") + "\nanswer messagedlg 1\nclick CheckStart\nclose\n");
+                        "in-window SCMessage 3 shown:" + f.Path("finding.txt") + "\nclick CheckStart\nclose\n");
   ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
   // "Повторенное слово"

@@ -3,6 +3,7 @@
 // acting on findings, and the Recent Results command of the main window.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +129,35 @@ TEST_F(SpellResultsTest, AutomaticCheckFillsTheTreeByKindAndMarksTheText) {
   EXPECT_FALSE(List->Progress(10));
   List->SpeedButton1->Click();
   EXPECT_TRUE(List->Progress(20));
+}
+
+// An extra space shows as dots, not as a blank line; the captions follow a change of the
+// interface language at once; an interactive check starts without the old results.
+TEST_F(SpellResultsTest, TheResultsShowExtraSpaceFollowTheLanguageAndGoWithTheNextCheck) {
+  Check(u"It was  here.");
+  PDataNode extra = Child(nullptr, u"Extra space");
+  ASSERT_NE(extra, nullptr);
+  ASSERT_NE(FirstChildNode(*List, extra), nullptr);
+  EXPECT_EQ(Cell(FirstChildNode(*List, extra), 0), u"\u00B7");
+
+  std::map<std::string, std::string> texts = {{"SpellColumnWord", "Slovo"}, {"SpellColumnSecond", "Zamena"}};
+  Windows->SetMessages([&texts](const std::string& Key) { return texts[Key]; });
+  Spell->OnQueryName = [](TObject*, TWordClass Kind) { return Kind == wcExtraSpace ? std::string("Probely") : std::string(); };
+  Windows->LanguageChanged();
+  EXPECT_EQ(ColumnCaption(*List, 0), u"Slovo");
+  EXPECT_EQ(ColumnCaption(*List, 1), u"Zamena");
+  EXPECT_NE(Child(nullptr, u"Probely"), nullptr);
+  EXPECT_NE(Child(nullptr, u"Unrecognized words"), nullptr);
+
+  Script.Then([this] {
+    Windows->Start()->RGMode->SetItemIndex(0);
+    Windows->Start()->BtnStart->Click();
+  });
+  Script.Then([this] { Windows->Message()->BtnCancel->Click(); });
+  Windows->CheckDocument(Edit);
+  EXPECT_EQ(Script.Left(), 0u);
+  EXPECT_FALSE(Spell->HasResults());
+  EXPECT_FALSE(List->Visible());
 }
 
 TEST_F(SpellResultsTest, FindingsFollowEditsAnywhereInTheText) {

@@ -26,6 +26,8 @@ PDataNode FocusedNode(TSCList& List) { return List.DST->FocusedNode(); }
 
 int HeaderHeight(TSCList& List) { return List.DST->Header()->Height(); }
 
+std::u16string ColumnCaption(TSCList& List, int Column) { return List.DST->Header()->Column(Column)->Text(); }
+
 bool AnyColumnMovable(TSCList& List) {
   TDTHeader& header = *List.DST->Header();
   for (int i = 0; i < header.Count(); ++i)

@@ -21,3 +21,5 @@ PDataNode FocusedNode(TSCList& List);
 // The header's height, and whether any of its columns may be dragged to another place.
 int HeaderHeight(TSCList& List);
 bool AnyColumnMovable(TSCList& List);
+// A column's caption in the header.
+std::u16string ColumnCaption(TSCList& List, int Column);

@@ -509,30 +509,37 @@ TEST_F(SpellWindowsTest, ThePopupStandsBelowTheWordOfTheCheckedEditor) {
   });
   Windows->CheckDocument(*edit);
   EXPECT_EQ(Script.Left(), 0u);
-  const auto [x, y] = edit->Control().PosFromChar(8);
-  const TPoint word = edit->ClientToScreen(Point(x, std::max(y, 20)));
-  EXPECT_EQ(at.X, word.X);
-  EXPECT_EQ(at.Y, word.Y + 20);
+  const TRect word = edit->Control().ScreenRect(8, 13);
+  EXPECT_EQ(at.X, word.Left);
+  EXPECT_GE(at.Y, word.Bottom);
+  EXPECT_LT(at.Y, word.Bottom + 20);
 }
 
-TEST(SpellPlacement, PopupMovesOnlyWhenItCoversTheWord) {
-  struct Case {
-    TRect Popup;
-    TPoint Word, Expected;
-  };
-  const int width = 1000, height = 800;
-  const Case cases[] = {
-      {{0, 0, 200, 100}, {500, 500}, {0, 0}},          // far away: stays
-      {{450, 450, 650, 550}, {500, 500}, {500, 520}},  // covers: below the word
-      {{850, 450, 1050, 550}, {900, 500}, {680, 520}}, // near the right edge: left of the word
-      {{450, 700, 650, 800}, {500, 720}, {500, 600}},  // near the bottom: above the word
-      {{0, 0, 200, 100}, {50, 5}, {50, 40}},           // the word's y is raised to 20
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(PlacePopup(c.Popup, c.Word, width, height), c.Expected) << c.Word.X << "," << c.Word.Y;
-  EXPECT_EQ(PlaceFinding(80, {100, 200}, 800), (TPoint{100, 220}));
-  EXPECT_EQ(PlaceFinding(80, {100, 690}, 800), (TPoint{100, 590}));
-  EXPECT_EQ(PlaceFinding(80, {100, 0}, 800), (TPoint{100, 30}));
+// Wherever the word stands on the screen, the window is wholly on the screen's area and clear
+// of the word; it stands beside it (touching its rectangle grown by a margin).
+TEST(SpellPlacement, TheWindowIsOnTheScreenBesideTheWordWithoutCoveringIt) {
+  const TRect area{0, 30, 1280, 900};  // a panel above
+  const struct {
+    int Width, Height;
+  } windows[] = {{344, 206}, {430, 110}, {1200, 400}};
+  for (const auto& w : windows)
+    for (int top = area.Top; top + 20 <= area.Bottom; top += 37)
+      for (int left : {0, 300, 900, 1200}) {
+        const TRect word{left, top, std::min(left + 80, area.Right), top + 20};
+        const TPoint p = PlaceBeside(w.Width, w.Height, word, area);
+        const TRect window{p.X, p.Y, p.X + w.Width, p.Y + w.Height};
+        const std::string where = std::to_string(w.Width) + " at " + std::to_string(left) + "," + std::to_string(top);
+        EXPECT_GE(window.Left, area.Left) << where;
+        EXPECT_GE(window.Top, area.Top) << where;
+        EXPECT_LE(window.Right, area.Right) << where;
+        EXPECT_LE(window.Bottom, area.Bottom) << where;
+        const bool covers = window.Left < word.Right && word.Left < window.Right && window.Top < word.Bottom &&
+                            word.Top < window.Bottom;
+        EXPECT_FALSE(covers) << where;
+        const bool near = window.Left <= word.Right + 20 && word.Left - 20 <= window.Right &&
+                          window.Top <= word.Bottom + 20 && word.Top - 20 <= window.Bottom;
+        EXPECT_TRUE(near) << where;
+      }
 }
 
 }  // namespace
