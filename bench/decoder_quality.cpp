@@ -1,7 +1,8 @@
 // Quality of the Cyrillic decoder's automatic search on Russian prose damaged the way real
 // programs damage it: the text written in one code page and read in another, one to three times
 // (each step turns every character, letter or sign, into its byte of the page written and reads
-// that byte in the page read). The damage is made with reference tables generated from Python's
+// that byte in the page read), and converted by the wrong command of the program one to three
+// times (only letters move, from one column of the code table to another). The damage is made with reference tables generated from Python's
 // codecs (bench/reference_code_pages.py), apart from the editor's own tables; a chain is kept
 // only when every step could be made and its result is code page 1251 text, and no step writes
 // the text in the page it was just read in. The chains are taken in turn, one per sentence.
@@ -105,7 +106,8 @@ const std::array<ReferencePage, kPages>& Pages() {
   return pages;
 }
 
-// One misreading: written in page `Written`, read in page `Read`.
+// One misreading: written in page `Written`, read in page `Read`; or, a table conversion, the
+// text's letters taken as letters of page `Written` and turned into those of page `Read`.
 struct Damage {
   int Written, Read;
 };
@@ -118,6 +120,33 @@ bool Misread(std::u16string& text, const Damage& damage) {
     const auto byte = written.ToByte.find(ch);
     if (byte == written.ToByte.end() || read.ToWide[byte->second] < 0) return false;
     ch = char16_t(read.ToWide[byte->second]);
+  }
+  return true;
+}
+
+bool IsRussianLetter(int ch) { return (ch >= 0x0410 && ch <= 0x044F) || ch == 0x0401 || ch == 0x0451; }
+
+// What a wrong conversion between two columns does to code page 1251 text (Convert > Change
+// Encoding, the decoder's Simple and Queue tabs): each byte that is a Russian letter in page
+// `Written` becomes the byte of that letter in page `Read`; signs stay, but the em dash, which
+// the program keeps at 0x97 in WIN, ISO and KOI and at 0xC4 in DOS and MAC. False when the
+// result is no code page 1251 text.
+bool Converted(std::u16string& text, const Damage& damage) {
+  constexpr std::array<unsigned char, kPages> kDash = {0x97, 0xC4, 0x97, 0x97, 0xC4};
+  const ReferencePage& win = Pages()[kWin];
+  const ReferencePage& written = Pages()[size_t(damage.Written)];
+  const ReferencePage& read = Pages()[size_t(damage.Read)];
+  for (char16_t& ch : text) {
+    const auto byte = win.ToByte.find(ch);
+    if (byte == win.ToByte.end()) return false;
+    const int letter = written.ToWide[byte->second];
+    if (!IsRussianLetter(letter)) {
+      if (byte->second == kDash[size_t(damage.Written)]) ch = char16_t(win.ToWide[kDash[size_t(damage.Read)]]);
+      continue;
+    }
+    const auto target = read.ToByte.find(char16_t(letter));
+    if (target == read.ToByte.end() || win.ToWide[target->second] < 0) return false;
+    ch = char16_t(win.ToWide[target->second]);
   }
   return true;
 }
@@ -185,8 +214,9 @@ struct DepthFigures {
   int Sentences = 0, Exact = 0, Words = 0, WordsRight = 0, Wrong = 0, SilentExact = 0;
 };
 
-// Damages each sentence by the next chain of `depth` misreadings that can be made and decodes it.
-DepthFigures Measure(const std::vector<std::string>& russian, int depth, bool list) {
+// Damages each sentence by the next chain of `depth` misreadings (`table`: wrong conversions)
+// that can be made and decodes it.
+DepthFigures Measure(const std::vector<std::string>& russian, int depth, bool table, bool list) {
   const std::vector<std::vector<Damage>> chains = Chains(depth);
   DepthFigures figures;
   size_t next = 0;
@@ -196,7 +226,7 @@ DepthFigures Measure(const std::vector<std::string>& russian, int depth, bool li
       const std::vector<Damage>& chain = chains[next++ % chains.size()];
       std::u16string damagedText = original;
       bool made = true;
-      for (const Damage& step : chain) made = made && Misread(damagedText, step);
+      for (const Damage& step : chain) made = made && (table ? Converted(damagedText, step) : Misread(damagedText, step));
       if (!made || damagedText == original) continue;
       // Only damage that ends as code page 1251 text: the editor's work text.
       std::string damaged;
@@ -220,7 +250,8 @@ DepthFigures Measure(const std::vector<std::string>& russian, int depth, bool li
       } else {
         figures.Wrong += accepted;
         if (list)
-          std::printf("  depth %d, %s%s\n    damaged %s\n    decoded %s\n    for     %s\n", depth, ChainName(chain).c_str(),
+          std::printf("  depth %d, %s%s%s\n    damaged %s\n    decoded %s\n    for     %s\n", depth,
+                      table ? "converted " : "", ChainName(chain).c_str(),
                       accepted ? "WRONG READING" : "not found", Utf8(damaged).c_str(), Utf8(decoded).c_str(),
                       Utf8(sentence).c_str());
       }
@@ -265,18 +296,21 @@ double Unchanged(const std::vector<std::string>& sentences, const char* name, bo
 void Report(benchmark::State& state, const char* set, const std::vector<std::string>& russian,
             const std::vector<std::string>& english, bool list) {
   std::printf("%s: %zu Russian and %zu English sentences\n", set, russian.size(), english.size());
-  for (int depth = 1; depth <= 3; ++depth) {
-    const DepthFigures f = Measure(russian, depth, list);
-    std::printf("  depth %d: %d sentences: exact %.2f %%, words %.2f %%, wrong readings accepted %d (%.2f %%)", depth,
-                f.Sentences, Percent(f.Exact, f.Sentences), Percent(f.WordsRight, f.Words), f.Wrong,
-                Percent(f.Wrong, f.Sentences));
-    if (depth == 1) std::printf(", silent exact %.2f %%", Percent(f.SilentExact, f.Sentences));
-    std::printf("\n");
-    const std::string prefix = std::string(set) + "_depth" + std::to_string(depth);
-    state.counters[prefix + "_exact_pct"] = Percent(f.Exact, f.Sentences);
-    state.counters[prefix + "_words_pct"] = Percent(f.WordsRight, f.Words);
-    state.counters[prefix + "_wrong_pct"] = Percent(f.Wrong, f.Sentences);
-    if (depth == 1) state.counters[prefix + "_silent_exact_pct"] = Percent(f.SilentExact, f.Sentences);
+  for (const bool table : {false, true}) {
+    std::printf("  %s:\n", table ? "wrong conversions through the code table" : "misreadings through the code pages");
+    for (int depth = 1; depth <= 3; ++depth) {
+      const DepthFigures f = Measure(russian, depth, table, list);
+      std::printf("  depth %d: %d sentences: exact %.2f %%, words %.2f %%, wrong readings accepted %d (%.2f %%)", depth,
+                  f.Sentences, Percent(f.Exact, f.Sentences), Percent(f.WordsRight, f.Words), f.Wrong,
+                  Percent(f.Wrong, f.Sentences));
+      if (depth == 1) std::printf(", silent exact %.2f %%", Percent(f.SilentExact, f.Sentences));
+      std::printf("\n");
+      const std::string prefix = std::string(set) + (table ? "_table" : "") + "_depth" + std::to_string(depth);
+      state.counters[prefix + "_exact_pct"] = Percent(f.Exact, f.Sentences);
+      state.counters[prefix + "_words_pct"] = Percent(f.WordsRight, f.Words);
+      state.counters[prefix + "_wrong_pct"] = Percent(f.Wrong, f.Sentences);
+      if (depth == 1) state.counters[prefix + "_silent_exact_pct"] = Percent(f.SilentExact, f.Sentences);
+    }
   }
   state.counters[std::string(set) + "_russian_untouched_pct"] = Unchanged(russian, "Russian", list);
   state.counters[std::string(set) + "_english_untouched_pct"] = Unchanged(english, "English", list);

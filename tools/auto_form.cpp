@@ -1,6 +1,5 @@
 #include "tools/auto_form.h"
 
-#include "platform/code_pages.h"
 #include "platform/gui/controls/std_controls.h"
 #include "textcore/rich_edit.h"
 
@@ -8,8 +7,8 @@ TAutoForm* AutoForm = nullptr;
 
 namespace {
 
-constexpr unsigned kSampleCodePage = 1251;
-constexpr int kVariantHeight = 316, kFailHeight = 178, kSampleHeight = 133;
+constexpr int kSampleHeight = 133;
+constexpr int kMargin = 8;  // between the parts of the dialog and around them
 
 }  // namespace
 
@@ -28,13 +27,13 @@ TAutoForm::~TAutoForm() {
   if (AutoForm == this) AutoForm = nullptr;
 }
 
-void TAutoForm::ShowVariant(const std::string& message, std::string_view sample) {
+void TAutoForm::ShowVariant(const std::string& message, const std::u16string& sample) {
   BtnContinue->SetEnabled(true);
   Label1->SetCaption(message);
-  SampleText->SetTextW(AnsiToWide(sample, kSampleCodePage));
+  SampleText->SetTextW(sample);
   SampleText->SetHeight(kSampleHeight);
   SampleText->SetVisible(true);
-  SetHeight(kVariantHeight);
+  FitButtons(SampleText->Top() + SampleText->Height());
 }
 
 void TAutoForm::ShowFail(const std::string& message, bool canContinue) {
@@ -42,5 +41,12 @@ void TAutoForm::ShowFail(const std::string& message, bool canContinue) {
   Label1->SetCaption(message);
   SampleText->SetVisible(false);
   SampleText->SetHeight(1);
-  SetHeight(kFailHeight);
+  FitButtons(GroupBox1->Top() + GroupBox1->Height());
+}
+
+void TAutoForm::FitButtons(int above) {
+  // The buttons go right below what the dialog shows, and the dialog ends below them: both
+  // ways OK is in sight.
+  for (TButton* button : {BtnStop, BtnContinue}) button->SetTop(above + kMargin);
+  SetClientHeight(BtnStop->Top() + BtnStop->Height() + kMargin);
 }

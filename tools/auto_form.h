@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "platform/gui/forms/form.h"
 
@@ -24,9 +23,13 @@ public:
   TRichEditW* SampleText = nullptr;  // the decoded sample, read-only
 
   // A variant: `message` (code page 1251) with the decoded sample shown; Continue enabled.
-  void ShowVariant(const std::string& message, std::string_view sample);
+  void ShowVariant(const std::string& message, const std::u16string& sample);
   // Nothing found: `message` without a sample; Continue enabled only when `canContinue`.
   void ShowFail(const std::string& message, bool canContinue);
+
+private:
+  // Places the buttons below the part of the dialog that ends at `above` and fits the dialog.
+  void FitButtons(int above);
 };
 
 extern TAutoForm* AutoForm;

@@ -98,7 +98,6 @@ bool TAutoLangForm::Execute(TRichEditW& editor, const TToolStep& step) {
       marks.Colour(start, end, (latin ? ColorEng : ColorRus)->Brush()->Color());
     marks.Language(start, end, run.Lcid);
   }
-  marks.Finish();
   editor.SetSelStart(range.Start);
   editor.SetSelLength(0);
   return done;

@@ -125,7 +125,6 @@ int64_t NodesBelow(int level, int limit) {
 int64_t PassNodes(int limit) { return kFirstChoices * (1 + NodesBelow(1, limit)); }
 
 struct StopSearch {};
-struct AcceptChain {};
 
 // The state of one search. The sample's distinct bytes are followed as UTF-16 characters through
 // the steps of a chain; the reading of a chain is the sample with each byte replaced by the code
@@ -157,27 +156,25 @@ public:
       total_ = PassNodes(wideDepth);
       if (events_.Pass) events_.Pass(wideDepth, maxDepth_);
       Pass(wideDepth, false);
-      Offer();
+      bool accepted = Offer();
       int depth = wideDepth + 1;
-      for (;;) {
-        while (depth <= maxDepth_) {
+      while (!accepted) {
+        while (!accepted && depth <= maxDepth_) {
           total_ = counter_ + PassNodes(depth);
           if (events_.Pass) events_.Pass(depth, maxDepth_);
           Pass(depth, true);
-          Offer();
+          accepted = Offer();
           ++depth;
         }
-        if (!events_.Fail) break;
+        if (accepted || !events_.Fail) break;
         const int deeper = Paused([&] { return events_.Fail(maxDepth_); });
         if (deeper <= maxDepth_ || deeper > kCyrMaxDepth) break;
         maxDepth_ = deeper;
       }
-      result.Outcome = TCyrSearchOutcome::NotFound;
+      result.Outcome = accepted ? TCyrSearchOutcome::Accepted : TCyrSearchOutcome::NotFound;
+      if (accepted) result.Chain = chain_;
     } catch (const StopSearch&) {
       result.Outcome = TCyrSearchOutcome::Stopped;
-    } catch (const AcceptChain&) {
-      result.Outcome = TCyrSearchOutcome::Accepted;
-      result.Chain = chain_;
     }
     return Finish(result);
   }
@@ -345,8 +342,8 @@ private:
   }
 
   // The candidates found, best first: the first is taken when there are no questions; otherwise
-  // each is offered until one is accepted.
-  void Offer() {
+  // each is offered until one is accepted. True when one was (it is then in `chain_`).
+  bool Offer() {
     std::stable_sort(found_.begin(), found_.end(), [](const Candidate& a, const Candidate& b) {
       const TRussianReading& x = a.Reading;
       const TRussianReading& y = b.Reading;
@@ -365,12 +362,12 @@ private:
     for (auto& [key, slot] : readings_) slot = -1;
     for (const Candidate& candidate : found) {
       chain_ = candidate.Chain;
-      if (!events_.Variant) throw AcceptChain();
+      if (!events_.Variant) return true;
       int maxDepth = maxDepth_;
-      const bool accepted = Paused([&] { return events_.Variant(chain_, candidate.Sample, maxDepth); });
-      if (accepted) throw AcceptChain();
+      if (Paused([&] { return events_.Variant(chain_, candidate.Sample, maxDepth); })) return true;
       if (maxDepth != maxDepth_) maxDepth_ = std::clamp(maxDepth, 1, kCyrMaxDepth);
     }
+    return false;
   }
 
   // Progress, asked when the percentage changes and at least every few milliseconds, so that
@@ -470,6 +467,18 @@ void RepairCyrChain(std::string& text, const TCyrChain& chain) {
     map[size_t(byte)] = static_cast<unsigned char>(result < 0 ? byte : result);
   }
   for (char& ch : text) ch = static_cast<char>(map[static_cast<unsigned char>(ch)]);
+}
+
+std::u16string RepairCyrChainWide(std::u16string_view text, const TCyrChain& chain) {
+  for (const TCyrStep& step : chain) CheckStep(step);
+  const Codecs& codecs = CodePages();
+  std::u16string out(text);
+  for (char16_t& ch : out) {
+    char16_t repaired = ch;
+    for (const TCyrStep& step : chain) repaired = Undo(repaired, step, codecs);
+    if (repaired != kLost) ch = repaired;
+  }
+  return out;
 }
 
 std::string_view CyrDecoderSample(std::string_view text) {

@@ -36,6 +36,10 @@ unsigned CyrColumnCodePage(int column);
 // full 256-byte code-page tables; the text is UTF-16 between the steps. A character that a step's
 // code page cannot hold, or whose result code page 1251 cannot hold, stays as it was.
 void RepairCyrChain(std::string& text, const TCyrChain& chain);
+// The same on UTF-16 text: every character through the code pages, also a sign that code page
+// 1251 cannot hold (the box-drawing characters of KOI-8, ...); a character that a step's code
+// page cannot hold stays as it was.
+std::u16string RepairCyrChainWide(std::u16string_view text, const TCyrChain& chain);
 // The part of `text` the search looks at: up to 512 bytes from its first byte of 128 or above
 // (empty when there is none).
 std::string_view CyrDecoderSample(std::string_view text);

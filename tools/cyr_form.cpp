@@ -4,12 +4,14 @@
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/controls/std_controls.h"
 #include "textcore/cyr_codes.h"
+#include "textcore/locale_text.h"
 #include "tools/auto_form.h"
 
 TCyrForm* CyrForm = nullptr;
 
 namespace {
 
+constexpr unsigned kWorkCodePage = 1251;
 constexpr int kWin = 0, kKoi = 3;
 constexpr int mrContinue = 5, mrAccept = 6;
 
@@ -85,7 +87,7 @@ void TCyrForm::SetQueue(const TCyrChain& queue) {
   for (const TCyrStep& step : queue) CyrStepName(step);  // refuses a change out of range
   queue_ = queue;
   CueList->Items()->Clear();
-  for (const TCyrStep& step : queue_) CueList->Items()->Add(CyrStepName(step));
+  for (const TCyrStep& step : queue_) CueList->Items()->Add(StepName(step));
   UpdateQueueButtons();
 }
 
@@ -116,38 +118,57 @@ void TCyrForm::Button2Click(TObject* Sender) {
 
 std::string TCyrForm::Message(const std::string& key) const { return OnGetMessage ? OnGetMessage(key) : std::string(); }
 
+std::string TCyrForm::StepName(const TCyrStep& step) const {
+  // "%s to %s" in the interface language: the source and the target column.
+  std::string name = Message("AutoDecodeStep");
+  const size_t from = name.find("%s"), to = from == std::string::npos ? from : name.find("%s", from + 2);
+  if (to == std::string::npos) return CyrStepName(step);
+  name.replace(to, 2, CyrCodeNames[size_t(step.To)]);
+  name.replace(from, 2, CyrCodeNames[size_t(step.From)]);
+  return name;
+}
+
+std::string TCyrForm::ChainText(const TCyrChain& chain) const {
+  std::string text;
+  for (const TCyrStep& step : chain) text += StepName(step) + "\r";
+  return text;
+}
+
 TAutoForm& TCyrForm::StatusDialog() {
   if (!AutoForm) AutoForm = new TAutoForm(this);
   return *AutoForm;
 }
 
-bool TCyrForm::AutoDecode(std::string& text, int maxDepth, bool silent) {
+bool TCyrForm::AutoDecode(std::string& text, int maxDepth, std::u16string_view shown) {
   TCyrSearchEvents events;
   events.IsKnownWord = OnKnownWord;
   events.WordClass = OnWordClass;
-  // A silent search is one step deep and short: it reports no progress (it runs also outside
-  // the operation frame, while a file opens or text is pasted).
-  if (OnProgress && !silent) events.Progress = [this](int percent) { return OnProgress(this, percent); };
+  if (OnProgress) events.Progress = [this](int percent) { return OnProgress(this, percent); };
   events.Pass = [this](int depth, int limit) {
     if (OnProgressCaption) OnProgressCaption(FormatCounts(Message("StatAutoDecode"), {depth, limit}));
   };
-  if (!silent) {
-    events.Variant = [this](const TCyrChain& chain, std::string_view decoded, int& limit) {
-      TAutoForm& dialog = StatusDialog();
-      dialog.ShowVariant(Message("AutoDecodeVariant1") + "\r\r" + CyrChainText(chain) + "\r" + Message("AutoDecodeVariant2"),
-                         decoded);
-      if (dialog.ShowModal() == mrAccept) return true;
-      limit = DecodeDepth->Position();
-      return false;
-    };
-    events.Fail = [this](int limit) {
-      TAutoForm& dialog = StatusDialog();
-      dialog.ShowFail(FormatCounts(Message("AutoDecodeFail"), {limit}), limit < kCyrMaxDepth);
-      if (dialog.ShowModal() != mrContinue || limit >= kCyrMaxDepth) return 0;
-      if (DecodeDepth->Position() < kCyrMaxDepth) DecodeDepth->SetPosition(DecodeDepth->Position() + 1);
-      return std::max(DecodeDepth->Position(), limit + 1);
-    };
-  }
+  // The sample as the document holds it: its signs outside code page 1251 repaired as well.
+  const std::string_view sample = CyrDecoderSample(text);
+  const std::u16string_view shownSample =
+      shown.size() == text.size() ? shown.substr(size_t(sample.data() - text.data()), sample.size()) : std::u16string_view();
+  events.Variant = [&](const TCyrChain& chain, std::string_view decoded, int& limit) {
+    TAutoForm& dialog = StatusDialog();
+    const std::u16string preview = shownSample.size() == decoded.size()
+                                       ? RepairCyrChainWide(shownSample, chain)
+                                       : AnsiToWideString(decoded, kWorkCodePage);
+    dialog.ShowVariant(Message("AutoDecodeVariant1") + "\r\r" + ChainText(chain) + "\r" + Message("AutoDecodeVariant2"),
+                       preview);
+    if (dialog.ShowModal() == mrAccept) return true;
+    limit = DecodeDepth->Position();
+    return false;
+  };
+  events.Fail = [this](int limit) {
+    TAutoForm& dialog = StatusDialog();
+    dialog.ShowFail(FormatCounts(Message("AutoDecodeFail"), {limit}), limit < kCyrMaxDepth);
+    if (dialog.ShowModal() != mrContinue || limit >= kCyrMaxDepth) return 0;
+    if (DecodeDepth->Position() < kCyrMaxDepth) DecodeDepth->SetPosition(DecodeDepth->Position() + 1);
+    return std::max(DecodeDepth->Position(), limit + 1);
+  };
   lastSearch_ = SearchCyrChain(text, maxDepth, events);
   std::string message;
   switch (lastSearch_.Outcome) {
@@ -155,7 +176,7 @@ bool TCyrForm::AutoDecode(std::string& text, int maxDepth, bool silent) {
       // The queue shows the chain; the text is repaired through the real code pages.
       SetQueue(lastSearch_.Chain);
       RepairCyrChain(text, lastSearch_.Chain);
-      message = Message("AutoDecodeSuccess1") + "\r\r" + CyrChainText(lastSearch_.Chain) + "\r" +
+      message = Message("AutoDecodeSuccess1") + "\r\r" + ChainText(lastSearch_.Chain) + "\r" +
                 FormatCounts(Message("AutoDecodeSuccess2"), {lastSearch_.ElapsedMs / 1000, lastSearch_.CandidatesTested});
       break;
     case TCyrSearchOutcome::AlreadyRight:
@@ -166,6 +187,6 @@ bool TCyrForm::AutoDecode(std::string& text, int maxDepth, bool silent) {
       // Nothing found or stopped: the text stays as it was; the queue is not applied to it.
       break;
   }
-  if (!silent && !message.empty()) MessageDlg(message, mtInformation, mbOK);
+  if (!message.empty()) MessageDlg(message, mtInformation, mbOK);
   return lastSearch_.Outcome == TCyrSearchOutcome::Accepted;
 }

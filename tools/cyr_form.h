@@ -1,7 +1,6 @@
 // TCyrForm: the Cyrillic decoder window. Its three tabs give the main window a simple change
 // (modal result 6, Enc1 to Enc2), a queue of changes (10, ApplyQueue) and the automatic search
-// (1, AutoDecode); the main window also runs the search silently when a file opens and when
-// Russian text is pasted.
+// (1, AutoDecode).
 #pragma once
 
 #include <functional>
@@ -49,10 +48,11 @@ public:
   // Converts `text` (code page 1251) by every change of the queue in order.
   void ApplyQueue(std::string& text) const;
   // Searches for the chain of wrong changes `text` went through (at most `maxDepth` steps).
-  // Not silent, each chain found is offered in the status dialog and the outcome is shown. True
-  // when a chain was accepted: it becomes the queue and `text` is repaired by it through the
-  // code pages (RepairCyrChain). Otherwise `text` stays as it was.
-  bool AutoDecode(std::string& text, int maxDepth, bool silent);
+  // Each chain found is offered in the status dialog and the outcome is shown. True when a
+  // chain was accepted: it becomes the queue and `text` is repaired by it through the code
+  // pages (RepairCyrChain). Otherwise `text` stays as it was. `shown`, when it is `text` as the
+  // document holds it (UTF-16, a character a byte), gives the status dialog's sample its signs.
+  bool AutoDecode(std::string& text, int maxDepth, std::u16string_view shown = {});
   // The result of the last AutoDecode.
   const TCyrSearchResult& LastSearch() const { return lastSearch_; }
 
@@ -65,6 +65,9 @@ private:
   void BtnClearClick(TObject* Sender);
   void Button2Click(TObject* Sender);
   std::string Message(const std::string& key) const;
+  // "KOI to WIN" in the interface language; the chain's steps, each followed by a carriage return.
+  std::string StepName(const TCyrStep& step) const;
+  std::string ChainText(const TCyrChain& chain) const;
   TAutoForm& StatusDialog();
   void UpdateQueueButtons();
 

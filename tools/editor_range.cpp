@@ -11,11 +11,6 @@ TEditorRange EditorWorkRange(TRichEditW& editor) {
 
 namespace {
 
-void FormatRange(TRichEditW& editor, int start, int end, const TCharFormat& format, uint32_t mask) {
-  editor.Control().SetSel(start, end);
-  editor.Control().SetCharFormat(format, mask, TRichFormatTarget::Selection);
-}
-
 TCharFormat ColourFormat(TColor colour) {
   TCharFormat format;
   format.Color = uint32_t(ColorToRGB(colour));
@@ -32,27 +27,16 @@ TCharFormat LanguageFormat(unsigned lcid) {
 
 TEditorMarks::TEditorMarks(TRichEditW& editor) : editor_(editor), plain_(editor.PlainText()) {}
 
-void TEditorMarks::Colour(int start, int end, TColor colour) {
+void TEditorMarks::Mark(int start, int end, const TCharFormat& format, uint32_t mask) {
+  // A plain text formats a selection as a whole: its ranges are marked past the selection.
   if (plain_) {
-    colourSet_ = true;
-    colour_ = colour;
-  } else {
-    FormatRange(editor_, start, end, ColourFormat(colour), CFM_COLOR);
+    editor_.Control().MarkRange(start, end, format, mask);
+    return;
   }
+  editor_.Control().SetSel(start, end);
+  editor_.Control().SetCharFormat(format, mask, TRichFormatTarget::Selection);
 }
 
-void TEditorMarks::Language(int start, int end, unsigned lcid) {
-  if (plain_) {
-    languageSet_ = true;
-    lcid_ = lcid;
-  } else {
-    FormatRange(editor_, start, end, LanguageFormat(lcid), CFM_LCID);
-  }
-}
+void TEditorMarks::Colour(int start, int end, TColor colour) { Mark(start, end, ColourFormat(colour), CFM_COLOR); }
 
-void TEditorMarks::Finish() {
-  const int length = editor_.Control().TextLength();
-  if (colourSet_) FormatRange(editor_, 0, length, ColourFormat(colour_), CFM_COLOR);
-  if (languageSet_) FormatRange(editor_, 0, length, LanguageFormat(lcid_), CFM_LCID);
-  colourSet_ = languageSet_ = false;
-}
+void TEditorMarks::Language(int start, int end, unsigned lcid) { Mark(start, end, LanguageFormat(lcid), CFM_LCID); }

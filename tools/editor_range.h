@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gui/gui_types.h"
+#include "platform/rich_text.h"
 
 class TRichEditW;
 
@@ -16,24 +17,20 @@ struct TEditorRange {
 };
 TEditorRange EditorWorkRange(TRichEditW& editor);
 
-// Sets the text colour, or the language, of ranges of the editor. A plain text holds one
-// format for all its characters, so there a mark takes the whole text: the marks then leave
-// the last colour and the last language over all of it, which `Finish` applies once (a mark
-// each would format the whole text again and again).
+// Sets the text colour, or the language, of ranges of the editor, in plain text as in formatted
+// text: only the range marked takes the mark (a plain text shows it, and keeps it when saved in a
+// formatted file).
 class TEditorMarks {
 public:
   explicit TEditorMarks(TRichEditW& editor);
   void Colour(int start, int end, TColor colour);
   void Language(int start, int end, unsigned lcid);
-  // Applies what a plain text keeps of the marks made; nothing to do in formatted text.
-  void Finish();
 
 private:
+  void Mark(int start, int end, const TCharFormat& format, uint32_t mask);
+
   TRichEditW& editor_;
   const bool plain_;
-  bool colourSet_ = false, languageSet_ = false;
-  TColor colour_ = 0;
-  unsigned lcid_ = 0;
 };
 
 // Reports how far a tool is (done of total); answers true to stop.

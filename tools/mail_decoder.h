@@ -16,7 +16,9 @@ using TMailStep = std::function<bool(int64_t done, int64_t total)>;
 
 // Decodes every code that directly follows the prefix; the suffix right after a code goes with
 // it. Everything else, a prefix without a valid code included, stays as it is. A decimal number
-// is a Unicode code point (1 to 0x10FFFF, surrogates excluded); hexadecimal digits give the code
-// page 1251 character of that byte (not 0). Answers false, with `out` untouched, when stopped.
+// is a Unicode code point (1 to 0x10FFFF, surrogates excluded). Hexadecimal digits give a byte
+// (not 0); a run of such codes is read as UTF-8 when its bytes are valid UTF-8, else as code page
+// 1251, a character a byte. With the prefix "=" (quoted-printable mail) an "=" at a line end is a
+// soft line break: it goes with the line break. Answers false, with `out` untouched, when stopped.
 bool DecodeMailCodes(std::u16string_view text, const TMailCodes& codes, std::u16string& out,
                      const TMailStep& step = nullptr);

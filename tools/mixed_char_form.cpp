@@ -107,7 +107,6 @@ int TMixedCharForm::Execute(TRichEditW& editor, const TToolStep& step, const std
       marks.Colour(start, end, ColorSusp->Brush()->Color());
     }
   }
-  marks.Finish();
   editor.SetSelStart(range.Start);
   editor.SetSelLength(0);
   return count;

@@ -40,6 +40,16 @@ bool IsLabelledLine(std::u16string_view line) {
   return tab != std::u16string_view::npos && tab > body + 1 && tab - body <= kLongestLabel && line[tab - 1] == u':';
 }
 
+// The mark that starts an item of a list: a bullet ("-", "*", "•", "–") or a number of
+// at most three digits followed by "." or ")" (a letter so followed is more often an initial).
+bool IsListMark(std::u16string_view w) {
+  using namespace std::string_view_literals;
+  if (w.size() == 1) return u"-*•–"sv.find(w[0]) != std::u16string_view::npos;
+  if (w.size() < 2 || w.size() > 4 || (w.back() != u'.' && w.back() != u')')) return false;
+  const std::u16string_view body = w.substr(0, w.size() - 1);
+  return std::all_of(body.begin(), body.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
 // Whether each line of `text` (lines end at code 11 or 13) is a labelled line.
 std::vector<bool> LabelledLines(std::u16string_view text) {
   std::vector<bool> labelled;
@@ -129,6 +139,7 @@ std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReforma
   size_t line = size_t(std::count_if(text.begin(), text.begin() + (tokens.empty() ? 0 : tokens[0].Start), IsLineBreak));
   std::vector<TReformatEdit> edits;
   bool previousBreak = true;
+  bool listLine = false;  // the line at hand is an item of a list
   for (size_t t = 0; t < tokens.size(); ++t) {
     const Token& token = tokens[t];
     const std::u16string original(text.substr(token.Start, token.Length));
@@ -150,10 +161,15 @@ std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReforma
     }
     const bool endsWithSpace = sepBreak && !s.empty() && s.back() == u' ';
     const bool emptyLine = std::count_if(s.begin(), s.end(), IsLineBreak) > 1;
+    if (previousBreak) listLine = IsListMark(w);
+    // A list keeps its items on lines of their own: after a sentence end, after an item, and
+    // before a numbered item.
+    const bool sentenceEnd = w.empty() || std::u16string_view(u"!.:;?").find(w.back()) != std::u16string_view::npos;
     const bool listStart =
-        sepBreak && (w.empty() || std::u16string_view(u"!.:;?").find(w.back()) != std::u16string_view::npos) &&
-        !next.empty() &&
-        (next.front() == u'-' || (NumberLike(TrimWord(next)) && (next.back() == u'.' || next.back() == u':')));
+        sepBreak && !next.empty() &&
+        ((sentenceEnd &&
+          (next.front() == u'-' || (NumberLike(TrimWord(next)) && (next.back() == u'.' || next.back() == u':')))) ||
+         (IsListMark(next) && (listLine || next.size() > 1)));
     const bool quoted = options.DeQuote && previousBreak && (w.front() == u'>' || w.front() == u'|');
     const bool hyphenated = options.UndoHyphen && sepBreak && !next.empty() && w.size() > 2 && w.back() == u'-' &&
                             w.front() != u'-' && IsLetter(w[w.size() - 2]);

@@ -108,7 +108,6 @@ bool TReformatForm::ApplyEdits(TRichEditW& editor, int start, const std::vector<
     const int from = finalStart[i] + edit.MarkStart;
     marks.Colour(from, from + edit.MarkLength, (edit.Skipped ? ColorSkipped : ColorChanged)->Brush()->Color());
   }
-  marks.Finish();
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "shell/documents/history_list.h"
 #include "shell/documents/ini_text.h"
 #include "shell/editing/typing_aids.h"
+#include "tools/cyr_decoder.h"
 #include "textcore/date_time_format.h"
 #include "shell/operations/operation.h"
 #include "shell/preferences/preferences_hotkeys.h"
@@ -132,6 +133,9 @@ public:
   void BeginOperation(const std::string& caption, bool disableUndo, bool needsText = true);
   void GetWorkText();
   void PutWorkText();
+  // After PutWorkText of a decoding by `chain`: the characters the work text's code page could
+  // not hold (signs another code page gave the text) are repaired in the editor as well.
+  void RepairWorkSigns(const TCyrChain& chain);
   void EndOperation(const std::string& historyName);
   // Runs `body` between BeginOperation and EndOperation (which runs whatever happens); a
   // command started while another one runs is refused.
@@ -692,6 +696,8 @@ private:
   // A plain 8-bit file just opened: read again as code page 1251 and decoded silently, as the
   // preferences ask.
   void DecodeOpenedText();
+  // The editor's paste: in the plain view text is pasted as Paste Russian pastes it.
+  void EditorPaste(bool& allow);
   // The decoder window wired to this window's progress, messages and dictionary; nullptr when
   // the program has none.
   TCyrForm* Decoder();

@@ -1,5 +1,5 @@
 // The Cyrillic decoder in the main window: the decoder window's choices, the silent decoding of
-// opened plain files and of pasted Russian text.
+// opened plain files and of pasted text.
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
@@ -31,6 +31,33 @@ constexpr int kSilentDepth = 1;
 // "Auto-detect encoding in plain files" of the preferences.
 bool DetectEncoding() { return PrefForm && PrefForm->CBEncOnOpen->Checked(); }
 
+// Whether the dictionary knows a Russian word, and its frequency class: the search ranks its
+// readings by them (empty without the spelling component: no dictionary).
+std::function<bool(const std::string&)> KnownWordTest() {
+  if (!SpellingInitialized()) return nullptr;
+  return [](const std::string& word) { return SpellChecker().IsValidWord(word, LANG_RUSSIAN); };
+}
+
+std::function<int(const std::string&)> WordClassTest() {
+  if (!SpellingInitialized()) return nullptr;
+  return [](const std::string& word) {
+    const TQLanguage* russian = SpellChecker().FindLanguage(LANG_RUSSIAN);
+    return russian ? russian->Frequencies().ClassOf(FrequencyKey(word, LANG_RUSSIAN)) : 0;
+  };
+}
+
+// The silent decoding of a text being opened or pasted (code page 1251): a search one step
+// deep that asks nothing and shows no window. True when `bytes` was repaired.
+bool DecodeSilently(std::string& bytes) {
+  TCyrSearchEvents events;
+  events.IsKnownWord = KnownWordTest();
+  events.WordClass = WordClassTest();
+  const TCyrSearchResult found = SearchCyrChain(bytes, kSilentDepth, events);
+  if (found.Outcome != TCyrSearchOutcome::Accepted) return false;
+  RepairCyrChain(bytes, found.Chain);
+  return true;
+}
+
 }  // namespace
 
 TCyrForm* TMainForm::Decoder() {
@@ -40,16 +67,8 @@ TCyrForm* TMainForm::Decoder() {
   CyrForm->OnGetMessage = [](const std::string& key) { return GetLangMessage(key); };
   // "Options...": the processing options, styles included (decoding keeps them).
   CyrForm->OnOptions = [](TObject*) { ShowProcessingOptions(true); };
-  // Without the spelling component the search ranks its readings without a dictionary.
-  CyrForm->OnKnownWord = nullptr;
-  CyrForm->OnWordClass = nullptr;
-  if (SpellingInitialized()) {
-    CyrForm->OnKnownWord = [](const std::string& word) { return SpellChecker().IsValidWord(word, LANG_RUSSIAN); };
-    CyrForm->OnWordClass = [](const std::string& word) {
-      const TQLanguage* russian = SpellChecker().FindLanguage(LANG_RUSSIAN);
-      return russian ? russian->Frequencies().ClassOf(FrequencyKey(word, LANG_RUSSIAN)) : 0;
-    };
-  }
+  CyrForm->OnKnownWord = KnownWordTest();
+  CyrForm->OnWordClass = WordClassTest();
   return CyrForm;
 }
 
@@ -65,13 +84,18 @@ void TMainForm::ToolsAutoConvertExecute(TObject*) {
       try {
         BeginOperation("...", false);
         GetWorkText();
+        TCyrChain chain;
         if (decoder->ModalResult() == mrQueue) {
           decoder->ApplyQueue(WorkText);
-          changed = !decoder->Queue().empty();
-        } else {
-          changed = decoder->AutoDecode(WorkText, kCyrMaxDepth, false);
+          chain = decoder->Queue();
+        } else if (decoder->AutoDecode(WorkText, kCyrMaxDepth, workWide_)) {
+          chain = decoder->LastSearch().Chain;
         }
-        if (changed) PutWorkText();
+        changed = !chain.empty();
+        if (changed) {
+          PutWorkText();
+          RepairWorkSigns(chain);
+        }
       } catch (...) {
         EndOperation(changed ? GetLangMessage("HistAutoDecode") : "");
         if (!changed) SetModified(wasModified);
@@ -93,13 +117,19 @@ void TMainForm::PasteRussian1Click(TObject*) {
   if (!Clipboard()->HasFormat(CF_UNICODETEXT)) return;
   const std::u16string text = Clipboard()->AsUnicodeText();
   std::u16string pasted = text;
-  TCyrForm* decoder = Decoder();
-  if (decoder && DetectEncoding()) {
+  if (DetectEncoding()) {
     // Only a text that was decoded changes; what code page 1251 cannot hold stays as it was.
     std::string bytes = WideToAnsi(text, kWorkCodePage);
-    if (decoder->AutoDecode(bytes, kSilentDepth, true)) pasted = WorkTextToWide(text, WideToAnsi(text, kWorkCodePage), bytes);
+    if (DecodeSilently(bytes)) pasted = WorkTextToWide(text, WideToAnsi(text, kWorkCodePage), bytes);
   }
   Editor->SetSelTextW(pasted);
+}
+
+void TMainForm::EditorPaste(bool& allow) {
+  // The plain view takes text as Paste Russian does: decoded when the preferences ask.
+  if (!PlainView() || !Clipboard()->HasFormat(CF_UNICODETEXT)) return;
+  allow = false;
+  PasteRussian1Click(this);
 }
 
 void TMainForm::DecodeOpenedText() {
@@ -111,10 +141,9 @@ void TMainForm::DecodeOpenedText() {
   const std::u16string loaded = Editor->GetTextW();
   std::string bytes = WideToAnsi(loaded, SystemCodePage());
   std::u16string text = AnsiToWide(bytes, kWorkCodePage);
-  TCyrForm* decoder = Decoder();
-  if (DetectEncoding() && decoder) {
+  if (DetectEncoding()) {
     bytes = WideToAnsi(text, kWorkCodePage);
-    if (decoder->AutoDecode(bytes, kSilentDepth, true)) text = AnsiToWide(bytes, kWorkCodePage);
+    if (DecodeSilently(bytes)) text = AnsiToWide(bytes, kWorkCodePage);
   }
   // The file's own bytes stay with the document for a Save without an edit.
   if (text != loaded) OS->SetDecodedText(text);

@@ -120,6 +120,35 @@ void TMainForm::PutWorkText() {
   Editor->SetSelLength(int(result.size()));
 }
 
+void TMainForm::RepairWorkSigns(const TCyrChain& chain) {
+  const std::u16string repaired = RepairCyrChainWide(workWide_, chain);
+  // Each character stands for one byte of the work text (a surrogate pair for one '?').
+  auto lost = [&](size_t i, size_t byte) {
+    return byte < workTextTaken_.size() && workTextTaken_[byte] == '?' && workWide_[i] != u'?' &&
+           repaired[i] != workWide_[i];
+  };
+  size_t byte = 0;
+  for (size_t i = 0; i < workWide_.size(); ++byte) {
+    if (workWide_[i] >= 0xD800 && workWide_[i] <= 0xDBFF && i + 1 < workWide_.size()) {
+      i += 2;
+      continue;
+    }
+    if (!lost(i, byte)) {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < workWide_.size() && lost(end, byte + end - i)) ++end;
+    Editor->SetSelStart(WorkStart + int(i));
+    Editor->SetSelLength(int(end - i));
+    Editor->SetSelTextW(repaired.substr(i, end - i));
+    byte += end - i - 1;
+    i = end;
+  }
+  Editor->SetSelStart(WorkStart);
+  Editor->SetSelLength(WorkLength);
+}
+
 void TMainForm::EndOperation(const std::string& historyName) {
   ProgressEnd();
   SetBusy(false);
@@ -188,7 +217,10 @@ void TMainForm::RecodeCommand(int source, int target) {
   RunOperation(GetLangMessage("StatEncode"), false, RecodeHistoryName(source, target), [&] {
     GetWorkText();
     // The same column twice changes nothing: the text (and its formatting) stays as it is.
-    if (source != target && RecodeWorkText(source, target)) PutWorkText();
+    if (source != target && RecodeWorkText(source, target)) {
+      PutWorkText();
+      RepairWorkSigns({{source, target}});
+    }
   });
 }
 

@@ -53,6 +53,7 @@ void TMainForm::InitTyping() {
   Editor->OnKeyPress = [this](TObject* sender, char& key) { EditorKeyPress(sender, key); };
   Editor->OnKeyDown = [this](TObject* sender, uint16_t& key, TShiftState shift) { EditorKeyDown(sender, key, shift); };
   Editor->OnKeyUp = [this](TObject* sender, uint16_t& key, TShiftState shift) { EditorKeyUp(sender, key, shift); };
+  Editor->OnPaste = [this](TObject*, bool& allow) { EditorPaste(allow); };
   // A word converted while typing: a beep, and the keyboard follows the word's language.
   QGrammar->OnTypedConversion = [](LCID lcid) {
     MessageBeep();

@@ -252,6 +252,14 @@ void UseWindow(TCustomForm& form, const std::string& step) {
   auto* control = dynamic_cast<TControl*>(form.FindComponent(name));
   if (!control) throw Exception("no control " + name + " on the window " + form.Name());
   if (!control->Visible() || !control->Enabled()) throw Exception("a user cannot click " + name + " on " + form.Name());
+  // Nor one the window cuts off: it lies beyond the window's edge.
+  int left = control->Left(), top = control->Top();
+  for (TWinControl* parent = control->Parent(); parent && parent != &form; parent = parent->Parent()) {
+    left += parent->Left();
+    top += parent->Top();
+  }
+  if (left >= form.ClientWidth() || top >= form.ClientHeight())
+    throw Exception("a user cannot click " + name + " on " + form.Name() + ": it lies outside the window");
   if (auto* window = dynamic_cast<TWinControl*>(control))
     SendKeyTo(window, VK_SPACE, 0);
   else

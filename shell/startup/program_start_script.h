@@ -17,7 +17,8 @@
 //                    (messagedlg, messagebox, form: a dialog window of the program's own, left
 //                    unshown; "answer form N STEP..." shows it, takes the STEPs in it and
 //                    closes it with N: a STEP is a key pressed in its focused control,
-//                    "type:TEXT" typed there, "click:NAME", its control NAME clicked,
+//                    "type:TEXT" typed there, "click:NAME", its control NAME clicked
+//                    (not one hidden, disabled or beyond the window's edge),
 //                    "pick:NAME:N", item N of its radio group NAME chosen, or
 //                    "place:FILE", its place on the
 //                    screen written to FILE as "LEFT TOP WIDTH HEIGHT", or "caret:FILE", the

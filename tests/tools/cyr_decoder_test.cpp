@@ -206,6 +206,9 @@ TEST_F(CyrDecoderTest, RepairGoesThroughTheCodePagesAndKeepsWhatAStepCannotCarry
   EXPECT_EQ(Utf8(text), "‰жук");
   EXPECT_THROW(RepairCyrChain(text, {{0, 5}}), EInvalidOperation);
   EXPECT_EQ(CyrColumnCodePage(2), 28595u);
+  // UTF-16 text keeps the signs of the wrong code page that code page 1251 lacks: they are
+  // undone too (read by Python as KOI8-R); a character no step can carry stays.
+  EXPECT_EQ(RepairCyrChainWide(u"╚дЮ╩ ≈ ╧ 5, ЕЫ╦ \U0001F600", {{0, 3}}), u"«Да» — № 5, ещё \U0001F600");
 }
 
 TEST_F(CyrDecoderTest, TablePassKeepsTheNumeroSign) {

@@ -38,6 +38,17 @@ TEST(MailDecoder, DecodesTheDelimitedCodesOfEachPreset) {
       {"a code point beyond 1251", kDecimal, u"&#945;&#128512;", u"α\U0001F600"},
       {"text outside 1251 around the codes", kHexEquals, u"αβ =CF 😀", u"αβ П 😀"},
       {"a missing suffix still decodes", kDecimal, u"&#1055 x", u"П x"},
+      // Runs of codes that are valid UTF-8 are UTF-8; others stay code page 1251.
+      {"utf-8 %", kHexPercent, u"https://x.ru/%D0%9C%D0%BE%D1%81%D0%BA%D0%B2%D0%B0?q=%D1%91%201", u"https://x.ru/Москва?q=ё 1"},
+      {"utf-8 =", kHexEquals, u"=D0=A6=D0=B5=D0=BD=D0=B0: 5 =E2=82=AC", u"Цена: 5 €"},
+      {"utf-8 rtf", kRtf, u"\\'d0\\'af", u"Я"},
+      {"a run that is no utf-8", kHexEquals, u"=D0=E0 =C0=E1", u"Ра Аб"},
+      {"a cut utf-8 sequence is read as 1251", kHexPercent, u"%D0%9C%D0 x", u"РњР x"},
+      // Quoted-printable soft line breaks go, also inside a run of codes and after blanks.
+      {"soft break in a word", kHexEquals, u"=D0=A6=D0=B5=\r=D0=BD=D0=B0", u"Цена"},
+      {"soft breaks of every line end", kHexEquals, u"Soft=\r\nbre= \nak=\vs", u"Softbreaks"},
+      {"a hard line break stays", kHexEquals, u"one\rtwo=\r", u"one\rtwo"},
+      {"% at a line end is no soft break", kHexPercent, u"50%\rnext", u"50%\rnext"},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.Text, c.Codes), c.Expected) << c.Name;
 }

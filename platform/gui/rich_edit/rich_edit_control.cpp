@@ -897,6 +897,7 @@ void RichEditControl::SetText(std::u16string_view text) {
   d->WithoutUndo([&] {
     d->objects.clear();
     d->rows.clear();
+    d->extras = {};
     d->quiet = true;  // one change notification for the whole replacement
     d->doc.clear();
     QTextCursor c(&d->doc);
@@ -915,7 +916,8 @@ void RichEditControl::LoadText(const std::function<bool(std::u16string& piece)>&
   SetRedraw(false);
   if (d->window) d->window->setReadOnly(true);
   d->objects.clear();
-    d->rows.clear();
+  d->rows.clear();
+  d->extras = {};
   d->doc.setUndoRedoEnabled(false);
   d->lockedUndoSteps = 0;
   d->quiet = true;  // one change notice for the whole text

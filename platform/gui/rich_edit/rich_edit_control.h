@@ -19,6 +19,7 @@ class QWidget;
 struct TCharFormat;
 struct TParaFormat;
 struct TRichDocument;
+struct TRichDocumentExtras;
 struct TRichObject;
 struct TRichParagraph;
 
@@ -216,6 +217,9 @@ public:
   // one at a time, to the function it is given; what it raises empties the text and goes on.
   void LoadDocument(
       const std::function<void(const std::function<void(TRichParagraph& paragraph)>& add)>& produce);
+  // What the whole text's document says besides its text (page, kept groups); loading a text
+  // empties it, the whole text's Document() gives it.
+  void SetDocumentExtras(const TRichDocumentExtras& extras);
 
   // --- Objects -------------------------------------------------------------------------------
   // Inserts an object in place of the selection.

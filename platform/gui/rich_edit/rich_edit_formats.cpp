@@ -95,6 +95,23 @@ void ShowCapitalization(QTextCharFormat& t) {
   t.setFontCapitalization(all ? QFont::AllUppercase : small ? QFont::SmallCaps : QFont::MixedCase);
 }
 
+// Hidden text takes next to no room and shows nothing; shown again, it gets its size, colour
+// and spacing back.
+void ShowHidden(QTextCharFormat& t, uint32_t mask) {
+  if (t.boolProperty(PHidden)) {
+    t.setFontPointSize(0.1);
+    t.setForeground(Qt::transparent);
+    t.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    t.setFontLetterSpacing(0);
+    return;
+  }
+  if (!(mask & CFM_HIDDEN)) return;
+  if (t.hasProperty(PSize)) t.setFontPointSize(t.intProperty(PSize) > 0 ? t.intProperty(PSize) / 20.0 : 12.0);
+  const uint32_t color = t.hasProperty(PColor) ? uint32_t(t.property(PColor).toUInt()) : RichAutoColor;
+  if (color == RichAutoColor) t.clearForeground(); else t.setForeground(ToQColor(color));
+  if (t.hasProperty(PSpacing)) t.setFontLetterSpacing(TwipsToPixels(t.intProperty(PSpacing)));
+}
+
 void SetBaselineOffset(QTextCharFormat& t, int offset, int size) {
   if (offset == 0) t.setBaselineOffset(0);
   else t.setBaselineOffset(100.0 * offset / (size > 0 ? size : 240));
@@ -169,6 +186,7 @@ void ApplyCharFormat(QTextCharFormat& t, const TCharFormat& f, uint32_t mask) {
   }
   if (mask & CFM_ANIMATION) t.setProperty(PAnimation, f.Animation);
   if (mask & CFM_LCID) t.setProperty(PLcid, uint(f.Lcid));
+  if (mask & (CFM_HIDDEN | CFM_SIZE | CFM_COLOR | CFM_SPACING)) ShowHidden(t, mask);
 }
 
 TCharFormat ReadCharFormat(const QTextCharFormat& s, const TCharFormat& d) {

@@ -119,6 +119,7 @@ struct RichEditControl::Impl {
   std::map<int, TRichObject> objects;  // object number -> object, for every object ever placed
   int nextObjectId = 1;
   std::map<int, TRichTableRow> rows;  // row number -> the row's definition, for every row placed
+  TRichDocumentExtras extras;         // what the loaded document says besides its text
   int nextTableId = 1;                // numbers of rows and cells
   int undoLimit = 100;
   // Steps at the bottom of Qt's undo stack that lie beyond the limit: Qt keeps every step, so

@@ -92,6 +92,62 @@ TEST(DecoderEndToEnd, CorrectTextWithUnknownWordsStays) {
     EXPECT_EQ(SearchFromTheMenu(text, "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6\n"), WideToUtf8(text));
 }
 
+// Text in code page 1251 read as KOI-8 (by Python's codecs) and kept as UTF-8: the signs became
+// box-drawing characters that code page 1251 lacks. Convert > To KOI-8 and the decoder's Auto
+// both give them back with the letters.
+TEST(DecoderEndToEnd, KoiMisreadingIsRepairedSignsIncluded) {
+  if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
+  const std::u16string text = u"Тем не менее, «некоторые» программы — № 5 — умеют это, и ещё больше.";
+  const std::u16string damaged = u"рЕЛ МЕ ЛЕМЕЕ, ╚МЕЙНРНПШЕ╩ ОПНЦПЮЛЛШ ≈ ╧ 5 ≈ СЛЕЧР ЩРН, Х ЕЫ╦ АНКЭЬЕ.";
+  EXPECT_EQ(SearchFromTheMenu(damaged, "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6\nanswer messagedlg 1\n"),
+            WideToUtf8(text));
+  ProgramFolders f;
+  f.Write("damaged.txt", WideToUtf8(damaged));
+  f.Write("run.script",
+          "click Win1251toKOI1\n"
+          "save-text " + f.Path("editor.txt") + "\n"
+          "answer messagedlg 7\n"
+          "close\n");
+  ProgramRun run({f.Path("damaged.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(text));
+}
+
+// Signs that no chain of misreadings makes Russian of: the status window says so with its OK
+// button in the window (a user can press it), and the program goes on with the text as it was.
+TEST(DecoderEndToEnd, NothingFoundIsToldWithOkInReach) {
+  const std::u16string text = u"‰‰ ¤¤ ¦¦ §§ ©© ®® °° ±± µµ ¶¶ †† ‡‡ •• ™™";
+  ProgramFolders f;
+  const std::string shown = f.Path("shown.txt");
+  EXPECT_EQ(SearchFromTheMenu(text, "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 2 shown:" + shown + " click:BtnStop\n"),
+            WideToUtf8(text));
+  EXPECT_NE(ProgramRun::ReadText(shown).find("No suitable sequence"), std::string::npos) << ProgramRun::ReadText(shown);
+}
+
+// With "Auto-detect encoding" on (as it is at first), text pasted in the plain view is decoded:
+// by Ctrl+V and by Edit > Paste alike.
+TEST(DecoderEndToEnd, PasteInThePlainViewDecodes) {
+  if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
+  const std::u16string text = u"Как заменить программу, установленную из какого-либо пакета? Мы надеемся, что поможем.";
+  ProgramFolders f;
+  f.Write("damaged.txt", WideToUtf8(Misread(text, {{WIN, MAC}})));
+  f.Write("run.script",
+          "click EditSelectAll\n"
+          "click EditCopyCmd\n"
+          "key Ctrl+V\n"
+          "save-text " + f.Path("keyed.txt") + "\n"
+          "click EditUndoCmd\n"
+          "click EditSelectAll\n"
+          "click EditPasteCmd\n"
+          "save-text " + f.Path("menu.txt") + "\n"
+          "answer messagedlg 7\n"
+          "close\n");
+  ProgramRun run({f.Path("damaged.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("keyed.txt")), WideToUtf8(text));
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("menu.txt")), WideToUtf8(text));
+}
+
 TEST(DecoderEndToEnd, EightBitFileMisreadOpensRepairedAndACorrectOneAsItIs) {
   if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
   const std::u16string russian = u"«Ёлки» — так называлась глава № 5; я прочёл её за вечер…";

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/code_pages.h"
 #include "shell/preferences/language_list.h"
 #include "tests/shell/end_to_end/program_test_util.h"
 
@@ -66,6 +67,28 @@ TEST(InterfaceLanguageEndToEnd, TheFindingWindowSpeaksRussian) {
   // "Повторенное слово"
   EXPECT_TRUE(Holds(f.Path("finding.txt"), "SCMessage.Label1\t\xD0\x9F\xD0\xBE\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB5\xD0\xBD\xD0\xBD\xD0\xBE\xD0\xB5 \xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE"))
       << ProgramRun::ReadText(f.Path("finding.txt"));
+}
+
+// The decoder's status window names the chain in Russian ("WIN в KOI") and the button its
+// message names is the button shown ("Далее").
+TEST(InterfaceLanguageEndToEnd, TheDecoderSpeaksRussian) {
+  ProgramFolders f;
+  {
+    ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
+    StoreLanguage("russian.lng");
+  }
+  // "Съешь же этих мягких французских булок, да выпей чаю." in code page 1251 read as KOI8-R.
+  f.Write("damaged.txt", WideToUtf8(u"яЗЕЬЭ ФЕ ЩРХУ ЛЪЦЙХУ ТПЮМЖСГЯЙХУ АСКНЙ, ДЮ БШОЕИ ВЮЧ."));
+  f.Write("run.script", "wait-text ВЮЧ\nin-window CyrForm 1 click:BtnAuto\n"
+                        "in-window AutoForm 6 shown:" + f.Path("variant.txt") + "\nanswer messagedlg 1\n"
+                        "click AutoDecodeCyrillic1\nanswer messagedlg 7\nclose\n");
+  ProgramRun run({f.Path("damaged.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const std::string shown = ProgramRun::ReadText(f.Path("variant.txt"));
+  EXPECT_TRUE(Holds(f.Path("variant.txt"), WideToUtf8(u"WIN в KOI"))) << shown;
+  EXPECT_TRUE(Holds(f.Path("variant.txt"), WideToUtf8(u"\"Далее\""))) << shown;
+  EXPECT_TRUE(Holds(f.Path("variant.txt"), WideToUtf8(u"AutoForm.BtnContinue\tДалее"))) << shown;
+  EXPECT_FALSE(Holds(f.Path("variant.txt"), " to ")) << shown;
 }
 
 // The list of spelling while typing opens below the word just typed, not at the editor's left

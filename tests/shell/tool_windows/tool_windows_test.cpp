@@ -195,12 +195,13 @@ TEST_F(ToolWindowsTest, VerifyLanguageGivesRunsTheirLanguagesAndColours) {
   main->Editor->Undo();
   for (int pos : {0, 4, 9}) EXPECT_EQ(FormatAt(pos).Lcid, 0u) << pos;
 
-  // A plain text holds one format for all its characters: every mark takes the whole text, so
-  // the last run's language and colour are left over all of it.
+  // A plain text is marked as a formatted one: each run keeps its own language and colour.
   main->Editor->SetPlainText(true);
   SetText(u"abc где");
   Click("AutosetLanguage1", [&] { autoLang->SetModalResult(mrOk); });
-  for (int pos : {0, 4, 6}) {
+  EXPECT_EQ(FormatAt(0).Lcid, 1033u);
+  EXPECT_EQ(FormatAt(0).Color, uint32_t(clPurple));
+  for (int pos : {4, 6}) {
     EXPECT_EQ(FormatAt(pos).Lcid, 1049u) << pos;
     EXPECT_EQ(FormatAt(pos).Color, uint32_t(clGreen)) << pos;
   }

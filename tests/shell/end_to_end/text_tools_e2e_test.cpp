@@ -1,0 +1,101 @@
+// End to end: the text tools of the real program on a plain (.txt) document, run from their
+// menus: only the words they change or judge carry their colours and languages (saved as RTF to
+// see them), Reformat keeps the lines of a list, and the Universal Decoder reads real mail.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/code_pages.h"
+#include "platform/files.h"
+#include "platform/rich_text.h"
+#include "platform/rtf_reader.h"
+#include "tests/shell/end_to_end/program_test_util.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kNavy = 0x800000, kMaroon = 0x000080;
+
+bool HaveValidators() { return FileExists(QM_PROGRAM_DIR "/russian.qgo"); }
+
+// Opens `text` as a UTF-8 .txt, takes the script `steps` and saves the document as RTF.
+TRichDocument RunOnPlainText(const std::u16string& text, const std::string& steps) {
+  ProgramFolders f;
+  f.Write("plain.txt", WideToUtf8(text));
+  f.Write("run.script", steps + "answer savefile 8 " + f.Path("marked.rtf") +
+                            "\nclick FileSaveAsItem\n"
+                            "answer messagedlg 7\n"
+                            "close\n");
+  ProgramRun run({f.Path("plain.txt")}, f.Env("run.script"));
+  EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
+  return ReadRtf(ProgramRun::ReadText(f.Path("marked.rtf")));
+}
+
+// The format of each word (text between blanks and line ends) of the document, in order.
+std::vector<std::pair<std::u16string, TCharFormat>> Words(const TRichDocument& doc) {
+  std::vector<std::pair<std::u16string, TCharFormat>> words;
+  for (const TRichParagraph& paragraph : doc.Paragraphs) {
+    bool inWord = false;
+    for (const TRichRun& run : paragraph.Runs) {
+      for (char16_t c : run.Text) {
+        if (c == u' ' || c == u'\t') {
+          inWord = false;
+          continue;
+        }
+        if (!inWord) words.push_back({u"", run.Format});
+        words.back().first += c;
+        inWord = true;
+      }
+    }
+  }
+  return words;
+}
+
+TEST(TextToolsEndToEnd, ReformatMarksOnlyWhatItChangedAndKeepsListLines) {
+  if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
+  const TRichDocument doc = RunOnPlainText(u"Это при-\nмер текста,\nкоторый течёт.\n1. First item\n2. Second item\n",
+                                           "in-window ReformatForm 1\nclick Reformat1\n");
+  std::u16string text;
+  for (const TRichParagraph& paragraph : doc.Paragraphs) text += paragraph.Text() + u"|";
+  EXPECT_EQ(text, u"Это пример текста, который течёт.|1. First item|2. Second item||");
+  for (const auto& [word, format] : Words(doc))
+    EXPECT_EQ(format.Color, word == u"пример" ? kNavy : RichAutoColor) << WideToUtf8(word);
+}
+
+TEST(TextToolsEndToEnd, MixedCharactersMarkFixedAndAmbiguousWordsOnly) {
+  // "Hеllo" holds a Cyrillic "е"; "COPE" could be Cyrillic letters all through, "и" a Latin "u".
+  const TRichDocument doc = RunOnPlainText(u"Он сказал Hеllo и COPE дома.\n", "in-window MixedCharForm 1\nclick FixMixedCharacters1\n");
+  std::u16string words;
+  for (const auto& [word, format] : Words(doc)) {
+    words += word + u" ";
+    const uint32_t expected = word == u"Hello" ? kNavy : word == u"COPE" || word == u"и" ? kMaroon : RichAutoColor;
+    EXPECT_EQ(format.Color, expected) << WideToUtf8(word);
+  }
+  EXPECT_EQ(words, u"Он сказал Hello и COPE дома. ");
+}
+
+TEST(TextToolsEndToEnd, DetectLanguageGivesEachRunItsOwnLanguage) {
+  const TRichDocument doc = RunOnPlainText(u"Привет, world и мир\n", "in-window AutoLangForm 1\nclick AutosetLanguage1\n");
+  for (const auto& [word, format] : Words(doc))
+    EXPECT_EQ(format.Lcid, word == u"world" ? 1033u : 1049u) << WideToUtf8(word);
+}
+
+// Quoted-printable mail in UTF-8 with soft line breaks, and a run of codes in code page 1251.
+TEST(TextToolsEndToEnd, UniversalDecoderReadsRealMail) {
+  ProgramFolders f;
+  f.Write("mail.txt",
+          "=D0=A6=D0=B5=\n=D0=BD=D0=B0: 5 =E2=82=AC, =D0=9C=D0=BE=D1=81=D0=BA=D0=B2=D0=B0 =\n"
+          "=F1=EA=EB=E0=E4\n");
+  f.Write("run.script",
+          "in-window MailForm 1\n"
+          "click DecodeDelimited1\n"
+          "save-text " + f.Path("decoded.txt") + "\n"
+          "answer messagedlg 7\n"
+          "close\n");
+  ProgramRun run({f.Path("mail.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("decoded.txt")), WideToUtf8(u"Цена: 5 €, Москва склад\r"));
+}
+
+}  // namespace
