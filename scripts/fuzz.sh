@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer programs with clang into build-fuzz/ (build-fuzz-seeds/ for -n 0; every
 # library instrumented with AddressSanitizer and UndefinedBehaviorSanitizer) and runs the given
-# readers, at most JOBS at a time. Each run starts from fuzz/corpus/NAME and fuzz/found/NAME; what it finds goes to
-# build-fuzz/findings/NAME/ (copy a finding into fuzz/found/NAME/ once it is fixed, so that the
-# ordinary test suite keeps it fixed). The readers are the folders of fuzz/corpus/.
+# readers, at most JOBS at a time. Each run starts from fuzz/corpus/NAME and fuzz/found/NAME;
+# what it finds goes to build-fuzz/findings/NAME/ (copy a finding into fuzz/found/NAME/ once it
+# is fixed, so that the ordinary test suite keeps it fixed). The readers are the folders of fuzz/corpus/.
 # Usage: scripts/fuzz.sh [-n RUNS] [-t SECONDS] [-j JOBS] [NAME...]
 #   defaults: 1000000 runs per reader with no time limit (-t caps each run's seconds), 3 at a
 #   time, every reader.
@@ -27,8 +27,8 @@ if [ $# -eq 0 ]; then
 fi
 
 # A run over the seeds alone (-n 0, as CI does) executes each input once, so its build skips the
-# optimiser (a third less compile time, the same sanitizer checks) and keeps to a folder of its own,
-# apart from the optimised build that fuzzing proper needs.
+# optimiser (a third less compile time, the same sanitizer checks) and keeps to a folder of its
+# own, apart from the optimised build that fuzzing proper needs.
 BUILD=build-fuzz OPT=-O1
 if [ "$RUNS" = 0 ]; then
   BUILD=build-fuzz-seeds OPT=-O0
