@@ -260,6 +260,10 @@ public:
   // Shows a mouse cursor over the text (a TCursor value) until the mouse leaves a link.
   void SetMouseCursor(int cursor);
   void SetSelectionBar(bool on);
+  // Shows the text, its pictures and tables `zoom` times their size (1: as they are); the
+  // text and its formats stay as they are.
+  void SetZoom(double zoom);
+  double Zoom() const;
 
   // --- Notifications -------------------------------------------------------------------------
   // The text that the latest change put in, (start, end); start == end for a deletion.
@@ -273,6 +277,8 @@ public:
   std::function<bool()> OnPaste;
   // The text's natural size changed (pixels).
   std::function<void(int width, int height)> OnRequestResize;
+  // The wheel turned `notches` (up positive) with Ctrl held: the owner's zoom, not a scroll.
+  std::function<void(int notches)> OnZoomWheel;
 
   struct Impl;
 
