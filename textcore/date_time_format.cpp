@@ -66,7 +66,6 @@ public:
 
   void Write(const std::u16string& format, int depth) {
     const bool twelveHours = HasAmPm(format);
-    const bool genitive = HasDayNumber(format);
     bool afterHour = false;
     size_t i = 0;
     while (i < format.size()) {
@@ -102,7 +101,7 @@ public:
         case u'd': Day(count, depth); break;
         case u'm':
           if (afterHour && count <= 2) out_ += Number(v_.Minute, count);
-          else Month(count, genitive);
+          else Month(count, HasDayNumber(format.substr(0, i - run)));  // "12 декабря", "Декабрь 12"
           break;
         case u'y': out_ += count <= 2 ? Number(v_.Year % 100, 2) : Number(v_.Year, 4); break;
         case u'h': {

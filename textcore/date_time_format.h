@@ -15,7 +15,7 @@ struct TDateTimeValue {
 // What the notation takes from the locale; day names start with Sunday.
 struct TDateTimeSettings {
   std::array<std::u16string, 12> ShortMonthNames, LongMonthNames;
-  std::array<std::u16string, 12> GenitiveMonthNames;  // "mmmm" beside a day number: "11 декабря"
+  std::array<std::u16string, 12> GenitiveMonthNames;  // "mmmm" after a day number: "11 декабря"
   std::array<std::u16string, 7> ShortDayNames, LongDayNames;
   std::u16string ShortDateFormat, LongDateFormat, ShortTimeFormat, LongTimeFormat;
   char16_t DateSeparator = u'.', TimeSeparator = u':';

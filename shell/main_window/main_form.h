@@ -657,8 +657,13 @@ private:
   void QuickPanelTransform(const std::u16string& text, bool& cancel, std::u16string& result);
   // A new document holding `text`, in this window brought to front; false when New was cancelled.
   bool OpenAsNewDocument(const std::u16string& text);
+  // Puts this window back where it was before a round trip moved it out of sight.
+  void BackInSight();
   std::unique_ptr<TForeignApp> foreignApp_;
   bool globalActionRunning_ = false;
+  // While a round trip keeps this window out of sight: its own left edge, to come back to.
+  int leftInSight_ = 0;
+  bool outOfSight_ = false;
 public:
 
   // --- Menu commands without a home of their own (main_form_menus.cpp) ---------------------

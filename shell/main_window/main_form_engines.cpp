@@ -16,12 +16,14 @@
 #include "shell/dialogs/debug_form.h"
 #include "shell/find_replace/find_form.h"
 #include "shell/preferences/lang_messages.h"
+#include "shell/preferences/preferences_key.h"
 #include "shell/main_window/main_form.h"
 #include "tools/tool_messages.h"
 #include "shell/operations/progress_wait_form.h"
 #include "shell/operations/speed_form.h"
 #include "shell/main_window/status_bar_text.h"
 #include "textcore/rich_edit.h"
+#include "textcore/win_registry.h"
 
 namespace {
 
@@ -71,8 +73,11 @@ void TMainForm::CreateEngines() {
   CLGrammar = std::make_unique<TQGrammar>();
   QGrammar->GrammarFile = "translit.qg";
   CLGrammar->GrammarFile = "ocrclean.qg";
+  // Debug mode, for whoever tunes the grammars: "DebugMode" set in the settings' "General".
+  const bool debugMode = TWinRegistry(kProductKey).ReadBool("General", "DebugMode", false);
   for (TQGrammar* engine : {QGrammar.get(), CLGrammar.get()}) {
     engine->Editor = engineEditor_.get();
+    if (debugMode) engine->ExecMode |= emDebug;
     engine->ListReplacer = [this](const std::vector<std::string>& lines, bool matchCase, bool wholeWords,
                                   bool markChanges, bool, int start, int end) {
       return ReplaceListRange(*Editor, lines, matchCase, wholeWords, markChanges, start, end);

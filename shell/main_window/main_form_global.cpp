@@ -68,18 +68,26 @@ void TMainForm::ExecuteGlobalAction(int Action) {
   }
   GlobalSource = step.Source;
   GlobalTarget = step.Target;
-  const bool outOfSight = foreign;  // in front, this window's own editor has the selection
-  const int left = Left();
-  if (outOfSight) SetLeft(kOutOfSight);
-  try {
-    TransformForeignText([&](const std::u16string& text, bool& cancel, std::u16string& result) {
-      RunForeignTransform(step.Transform, text, cancel, result);
-    });
-  } catch (...) {
-    if (outOfSight) SetLeft(left);
-    throw;
-  }
-  if (outOfSight) SetLeft(left);
+  // In front, this window's own editor has the selection: the window stays where it is.
+  struct TOutOfSight {
+    TMainForm& Form;
+    explicit TOutOfSight(TMainForm& form, bool away) : Form(form) {
+      if (!away) return;
+      Form.leftInSight_ = Form.Left();
+      Form.outOfSight_ = true;
+      Form.SetLeft(kOutOfSight);
+    }
+    ~TOutOfSight() { Form.BackInSight(); }
+  } away(*this, foreign);
+  TransformForeignText([&](const std::u16string& text, bool& cancel, std::u16string& result) {
+    RunForeignTransform(step.Transform, text, cancel, result);
+  });
+}
+
+void TMainForm::BackInSight() {
+  if (!outOfSight_) return;
+  outOfSight_ = false;
+  SetLeft(leftInSight_);
 }
 
 void TMainForm::TransformForeignText(const TForeignTransformEvent& transform) {
@@ -142,6 +150,8 @@ void TMainForm::QuickPanelTransform(const std::u16string& text, bool& cancel, st
 }
 
 bool TMainForm::OpenAsNewDocument(const std::u16string& text) {
+  // The user sees this window from here on (New may ask about the modified document).
+  BackInSight();
   Show();
   BringToFront();
   const int started = newDocuments_;

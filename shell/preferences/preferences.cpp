@@ -1,5 +1,6 @@
 #include "shell/preferences/preferences.h"
 
+#include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls/common_controls.h"
@@ -251,8 +252,13 @@ void TPrefForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
     return;
   }
   if (IsTemplateKey(Key, Shift) && !Language1->LanguageFile().empty()) {
-    Language1->SaveLanguage(ChangeFileExt(Language1->LanguageFile(), ".new"));
+    // The program folder may be read-only: the template goes to the user's data folder.
+    const std::string folder = UserDataFolder();
+    if (!ForceDirectories(folder)) throw EFCreateError("Cannot create the folder " + folder);
+    const std::string target = folder + ExtractFileName(ChangeFileExt(Language1->LanguageFile(), ".new"));
+    Language1->SaveLanguage(target);
     Key = 0;
+    MessageDlg(GetLangMessage("PrefTemplateSaved") + "\n" + target, mtInformation, mbOK);
   }
 }
 

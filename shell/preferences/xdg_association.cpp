@@ -5,9 +5,11 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/ini_document.h"
+#include "textcore/app_files.h"
 
 const char* const kDesktopEntryName = "quillomark.desktop";
 
@@ -59,8 +61,9 @@ std::string WriteDesktopEntry(const std::string& program, const std::string& mim
   std::string path = XdgFolder("XDG_DATA_HOME", "/.local/share") + "applications/";
   if (!ForceDirectories(path)) throw Exception("Cannot create the folder " + path);
   path += kDesktopEntryName;
-  WriteFileAtomic(path, "[Desktop Entry]\nType=Application\nName=Quillomark\nExec=" + ExecArgument(program) +
-                            " %f\nMimeType=" + mimeTypes + "\nTerminal=false\n");
+  WriteFileAtomic(path, "[Desktop Entry]\nType=Application\nName=Quillomark\nExec=" + ExecArgument(AnsiToUtf8(program)) +
+                            " %f\nIcon=" + AnsiToUtf8(AppDirFile("quillomark.png")) + "\nMimeType=" + mimeTypes +
+                            "\nTerminal=false\n");
   return path;
 }
 

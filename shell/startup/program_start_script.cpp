@@ -221,6 +221,13 @@ void SaveCaret(const std::string& file) {
   WriteFileAtomic(ProgramFileName(file), std::to_string(pos) + " " + std::to_string(x) + " " + std::to_string(y) + "\n");
 }
 
+// "LEFT TOP WIDTH HEIGHT" of `form` on the screen to `file`.
+void SavePlace(const TCustomForm& form, const std::string& file) {
+  std::ostringstream place;
+  place << form.Left() << ' ' << form.Top() << ' ' << form.Width() << ' ' << form.Height() << '\n';
+  WriteFileAtomic(ProgramFileName(file), place.str());
+}
+
 // What a user does in a window: a key pressed in its focused control, "type:TEXT" typed there,
 // "click:NAME", a click on its control NAME (a window control takes the Space key, as after
 // Tab to it), or "pick:NAME:N", item N of its radio group NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
@@ -258,9 +265,7 @@ void UseWindow(TCustomForm& form, const std::string& step) {
     return;
   }
   if (step.rfind("place:", 0) == 0) {
-    std::ostringstream place;
-    place << form.Left() << ' ' << form.Top() << ' ' << form.Width() << ' ' << form.Height() << '\n';
-    WriteFileAtomic(ProgramFileName(step.substr(6)), place.str());
+    SavePlace(form, step.substr(6));
     return;
   }
   if (step.rfind("pick:", 0) == 0) {
@@ -604,8 +609,15 @@ void Answer(const std::string& argument) {
   std::string kind;
   int result = 0;
   if (!(in >> kind >> result)) throw Exception("answer needs a kind and a number: " + argument);
-  if (kind == "messagedlg")
-    Dialogs().Answer(TDialogKind::MessageDlg, result);
+  if (kind == "messagedlg") {
+    // "answer messagedlg N [place:FILE]": FILE gets the main window's place as the question comes.
+    std::string place;
+    in >> place;
+    if (place.rfind("place:", 0) == 0)
+      Dialogs().Answer(TDialogKind::MessageDlg, result, [file = place.substr(6)](TDialogRequest&) { SavePlace(*MainForm, file); });
+    else
+      Dialogs().Answer(TDialogKind::MessageDlg, result);
+  }
   else if (kind == "messagebox")
     Dialogs().Answer(TDialogKind::MessageBox, result);
   else if (kind == "form") {

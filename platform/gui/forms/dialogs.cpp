@@ -70,14 +70,18 @@ const char* KindName(TDialogKind k) {
   }
 }
 
-// "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)"; Qt wants spaces between patterns.
+// "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)"; Qt wants spaces between patterns. A
+// name that shows its patterns already ("Text (*.txt)|*.txt") shows them once.
 QString QtFilter(const std::string& filter, int index, QString* selected) {
   QStringList parts = ToQ(filter).split('|');
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i];
+    const QString shown = " (" + parts[i + 1] + ")";
+    if (name.endsWith(shown)) name.chop(shown.size());
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
-    QString entry = parts[i] + " (" + patterns + ")";
+    QString entry = name + " (" + patterns + ")";
     out << entry;
     if (i / 2 + 1 == index && selected) *selected = entry;
   }

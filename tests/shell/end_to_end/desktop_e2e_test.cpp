@@ -1,7 +1,8 @@
 // The program as a guest on the desktop, end to end: the user's words go to the user's data
 // folder and are known after a restart; associating every file type and then none leaves the
-// user's own default applications as they were; the Locale Converter says when it has nothing
-// to convert.
+// user's own default applications as they were, and the last of many types can be set by
+// itself; the language template goes to the user's folder; the Locale Converter says when it
+// has nothing to convert.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,7 +39,7 @@ TEST(DesktopEndToEnd, AddedWordsLiveInTheUserDataFolderAndSurviveARestart) {
 
 // Select All, OK, then Deselect All, OK with the user's own default editor for plain text, whose
 // type several extensions share: mimeapps.list is as it was, and the desktop entry listed each
-// type once meanwhile.
+// type once meanwhile, with the program's icon.
 TEST(DesktopEndToEnd, AssociatingAllTypesAndThenNoneKeepsTheUsersDefaultEditor) {
   ProgramFolders f;
   std::filesystem::create_directories(f.Path("system/mime"));
@@ -63,8 +64,49 @@ TEST(DesktopEndToEnd, AssociatingAllTypesAndThenNoneKeepsTheUsersDefaultEditor) 
   ProgramRun run({}, env);
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
   EXPECT_EQ(ProgramRun::ReadText(mimeApps), before);
+  // The entry shows the program's own icon.
+  EXPECT_NE(ProgramRun::ReadText(entry).find("\nIcon=" + std::string(QM_PROGRAM_DIR) + "/quillomark.png\n"), std::string::npos)
+      << ProgramRun::ReadText(entry);
   std::filesystem::remove(mimeApps);
   std::filesystem::remove_all(std::string(std::getenv("XDG_DATA_HOME")) + "/applications");
+}
+
+// The last of many types, reached by the keyboard alone, set by itself: the list scrolls to it
+// and Space checks it.
+TEST(DesktopEndToEnd, TheLastTypeOfALongListIsSetByItself) {
+  ProgramFolders f;
+  std::filesystem::create_directories(f.Path("system/mime"));
+  f.Write("system/mime/globs2", "50:text/plain:*.txt\n50:text/x-quokka:*.qmzz\n");
+  f.Write("config/HKEY_CURRENT_USER.registry",
+          "QuillomarkRegistry 1\n[Software\\Vortanel\\Quillomark\\Main]\n\"UserExt\"=sz:\".qmzz\"\nEndOfRegistry\n");
+  const std::string mimeApps = std::string(std::getenv("XDG_CONFIG_HOME")) + "/mimeapps.list";
+  f.Write("run.script", "in-window PrefForm 1 Ctrl+Tab Ctrl+Tab Tab End Space\n"
+                        "click FileSettings\n"
+                        "close\n");
+  auto env = f.Env("run.script");
+  env["XDG_DATA_DIRS"] = f.Path("system");
+  ProgramRun run({}, env);
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(mimeApps), "[Default Applications]\ntext/x-quokka=quillomark.desktop\n");
+  std::filesystem::remove(mimeApps);
+  std::filesystem::remove_all(std::string(std::getenv("XDG_DATA_HOME")) + "/applications");
+}
+
+// The translators' key in Preferences writes the language template into the user's data
+// folder (the program folder may be read-only) and says where.
+TEST(DesktopEndToEnd, TheLanguageTemplateGoesToTheUserDataFolderAndSaysWhere) {
+  ProgramFolders f;
+  const std::string template_ = UserDataFolder() + "english.new";
+  f.Write("run.script", "answer messagedlg 1\n"
+                        "in-window PrefForm 2 Ctrl+Alt+Shift+F10\n"
+                        "click FileSettings\n"
+                        "asked " + template_ + "\n"
+                        "close\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_NE(ProgramRun::ReadText(template_).find("Caption"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(std::string(QM_PROGRAM_DIR) + "/english.new"));
+  std::filesystem::remove_all(UserDataFolder());
 }
 
 // The Locale Converter with a locale of the system code page says that it changed nothing.

@@ -2,7 +2,8 @@
 // effect as the window shows them, also when Preferences is cancelled; the correction dialog
 // answers F1 with a message that no help is installed; the Find window offers no Help button it
 // could not serve while its fields carry labels; Replace All keeps each match's case, marks only
-// the replacements and says what it did; the spelling popup stands below the word it asks about.
+// the replacements and says what it did; the spelling popup stands below the word it asks about;
+// the settings' debug mode shows the engine's debug window.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -270,6 +271,29 @@ TEST(DialogsEndToEnd, TheDocumentStaysDrawnWhileAddWordsIsUp) {
   const int beside = DarkPixels(f.Path("popup.png")), withAddWords = DarkPixels(f.Path("addwords.png"));
   ASSERT_GT(beside, 0);
   EXPECT_GT(withAddWords, beside * 9 / 10) << "beside the popup " << beside << ", beside Add Words " << withAddWords;
+}
+
+// "DebugMode" in the settings: de-transliteration shows its rule matching in the debug window.
+TEST(DialogsEndToEnd, DebugModeInTheSettingsShowsTheDebugWindow) {
+  ProgramFolders f;
+  f.Write("note.txt", "privet\n");
+  f.Write("config/HKEY_CURRENT_USER.registry",
+          "QuillomarkRegistry 1\n[Software\\Vortanel\\Quillomark\\General]\n\"DebugMode\"=dword:00000001\n"
+          "EndOfRegistry\n");
+  f.Write("run.script",
+          "wait-text privet\n"
+          "answer form 1 click:BtnAuto\n"
+          "in-window DebugForm 1 shown:" + f.Path("debug.txt") + "\n"
+          "click TranslittoWin12511\n"
+          "save-text " + f.Path("text.txt") + "\n"
+          "answer messagedlg 7\n"
+          "close\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), WideToUtf8(u"привет\r"));
+  const std::string shown = ProgramRun::ReadText(f.Path("debug.txt"));
+  EXPECT_NE(shown.find("Debugging grammar translit.qg"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Variants: "), std::string::npos) << shown;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // that answers the copy and paste keys) whose selection is KOI-8 text shown as Windows-1251;
 // the hot key of "Decode from KOI", pressed as the user would, turns it into readable Russian,
 // and the clipboard the user had is back afterwards; the quick panel's hot key brings the
-// selection into the quick conversion window, whose engine buttons convert it.
+// selection into the quick conversion window, whose engine buttons convert it; "Open in
+// Quillomark" asks about a modified document with the main window in sight.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -10,6 +11,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -310,6 +313,25 @@ TEST(GlobalActionsEndToEnd, TheQuickWindowAndTheEngineHotKeysKeepTheLineEnds) {
     EXPECT_EQ(ReadUntilPasted(program, {}).Pasted, russian);
     EXPECT_EQ(program.Finish(), 0) << program.Stderr();
   }
+}
+
+// "Open in Quillomark" (Alt+Scroll Lock) over another program's selection with the document
+// modified: the question about it comes with the main window back in sight.
+TEST(GlobalActionsEndToEnd, OpenInQuillomarkAsksAboutTheModifiedDocumentInSight) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  const std::filesystem::path place = std::filesystem::temp_directory_path() / ("qm-place-" + std::to_string(getpid()));
+  TProgramBesideEdit program("type changed\nanswer messagedlg 7 place:" + place.string() + "\n");
+  ASSERT_EQ(program.Edit().Ask("text from elsewhere"), "ok");
+  ASSERT_TRUE(program.FocusOnEdit());
+  PressKeys(program.X(), {0xffe9, 0xff14});  // Alt+Scroll Lock
+  const auto limit = std::chrono::steady_clock::now() + 20s;
+  while (!std::filesystem::exists(place) && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
+  int left = -1, top = -1;
+  std::ifstream(place) >> left >> top;
+  std::filesystem::remove(place);
+  EXPECT_GE(left, 0) << "no question came";
+  EXPECT_LT(left, 2000) << "the main window is out of sight";
+  EXPECT_EQ(program.Finish(), 0) << program.Stderr();
 }
 
 // "Run in the System Tray" on a desktop whose tray starts after the program: the icon goes into

@@ -310,7 +310,7 @@ TEST_F(PreferencesTest, KeyListCapturesStoresAndAppliesHotKeys) {
 
     // A click on the check box of row 2 switches it off.
     const int rowHeight = list.Canvas()->TextHeight("Wg") + 4;
-    const int y = rowHeight + 2 + 2 * rowHeight + rowHeight / 2;
+    const int y = 2 * rowHeight + rowHeight / 2;  // client points start below the headers
     list.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(8, y));
     list.Perform(WM_LBUTTONUP, 0, MakeLParam(8, y));
     EXPECT_EQ(list.Selected(), 2);
