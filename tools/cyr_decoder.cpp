@@ -461,6 +461,16 @@ std::string CyrStepName(const TCyrStep& step) {
   return std::string(CyrCodeNames[size_t(step.From)]) + " to " + std::string(CyrCodeNames[size_t(step.To)]);
 }
 
+std::string CyrStepName(const TCyrStep& step, std::string_view format) {
+  std::string name(format);
+  const size_t from = name.find("%s"), to = from == std::string::npos ? from : name.find("%s", from + 2);
+  if (to == std::string::npos) return CyrStepName(step);
+  CheckStep(step);
+  name.replace(to, 2, CyrCodeNames[size_t(step.To)]);
+  name.replace(from, 2, CyrCodeNames[size_t(step.From)]);
+  return name;
+}
+
 std::string CyrChainText(const TCyrChain& chain) {
   std::string text;
   for (const TCyrStep& step : chain) text += CyrStepName(step) + "\r";
