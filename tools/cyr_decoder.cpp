@@ -297,18 +297,16 @@ private:
       readings_.erase(key);
       return;
     }
-    if (!LooksLikeRussianLetters(reading) || (chain_.size() > 1 && ChangesKnownWords(reading)) ||
-        OnlySignsBecameLoneLetters(reading))
-      return;
+    if (!LooksLikeRussianLetters(reading) || (chain_.size() > 1 && ChangesKnownWords(reading))) return;
     const TRussianReading judged = reader_.Read(reading, sentenceStart_);
-    if (!judged.ClearlyBetterThan(floor_)) return;
+    if (!judged.ClearlyBetterThan(floor_) || (judged.Flaws >= floor_.Flaws && OnlySignsBecameLoneLetters(reading))) return;
     slot = int(found_.size());
     found_.push_back({chain_, std::move(reading), judged, {}});
   }
 
   // The sample reads as Russian but for a few words, every letter of it stays in `reading`, and
-  // a sign of it became a letter standing alone: a quote read as "В" makes a word, but no
-  // evidence ("« » : подсказка").
+  // a sign of it that prose holds (a quote, a dash) became a letter standing alone: where that
+  // mends no flaw, a quote read as "В" makes a word, but no evidence ("« » : подсказка").
   bool OnlySignsBecameLoneLetters(std::string_view reading) const {
     if (floor_.KnownLong < 2 || floor_.Known < kMostlyKnown * (floor_.Unknown + floor_.Flaws)) return false;
     auto letter = [&](size_t i) { return i < reading.size() && IsCyrillicLetter(static_cast<unsigned char>(reading[i])); };
@@ -316,7 +314,7 @@ private:
     for (size_t i = 0; i < sample_.size(); ++i) {
       if (reading[i] == sample_[i]) continue;
       if (IsCyrillicLetter(static_cast<unsigned char>(sample_[i]))) return false;
-      lone |= letter(i) && !(i > 0 && letter(i - 1)) && !letter(i + 1);
+      lone |= IsProseSign(static_cast<unsigned char>(sample_[i])) && letter(i) && !(i > 0 && letter(i - 1)) && !letter(i + 1);
     }
     return lone;
   }
@@ -388,6 +386,28 @@ private:
       if (x.CaseDoubts != y.CaseDoubts) return x.CaseDoubts < y.CaseDoubts;
       return a.Chain.size() < b.Chain.size();
     });
+    // Of readings alike but for case, the first offered: where one starts its sentence in small
+    // letters and the other in capitals, the shorter chain (then the fewer words in capitals);
+    // otherwise the fewer words in capitals (then the shorter chain).
+    auto better = [](const Candidate& a, const Candidate& b) {
+      const TRussianReading& x = a.Reading;
+      const TRussianReading& y = b.Reading;
+      const int rankA = x.Frequency - kStepCost * int(a.Chain.size()), rankB = y.Frequency - kStepCost * int(b.Chain.size());
+      if (x.CaseDoubts != y.CaseDoubts && rankA != rankB) return rankA > rankB;
+      if (x.Capitals != y.Capitals) return x.Capitals < y.Capitals;
+      return rankA > rankB;
+    };
+    std::vector<std::string> folds;
+    for (const Candidate& candidate : found_) folds.push_back(CyrLowerCase(candidate.Sample));
+    for (size_t i = 0; i < found_.size(); ++i) {
+      size_t best = i;
+      for (size_t j = i + 1; j < found_.size(); ++j)
+        if (found_[j].Reading.Score() == found_[i].Reading.Score() && folds[j] == folds[i] && better(found_[j], found_[best]))
+          best = j;
+      if (best == i) continue;
+      std::rotate(found_.begin() + long(i), found_.begin() + long(best), found_.begin() + long(best) + 1);
+      std::rotate(folds.begin() + long(i), folds.begin() + long(best), folds.begin() + long(best) + 1);
+    }
     std::vector<Candidate> found = std::move(found_);
     found_.clear();
     for (auto& [key, slot] : readings_) slot = -1;
