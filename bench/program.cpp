@@ -571,4 +571,38 @@ BENCHMARK(BM_OcrCleanupOneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 QM_SCALED(SaveAsRtf, Steps{}, "answer savefile 8 $OUT.rtf", "click FileSaveAsCmd");
 QM_SCALED(SaveAsText, Steps{}, "answer savefile 1 $OUT.txt", "click FileSaveAsCmd");
 
+// The INI view of an opened file of `state.range(0)` sections, against a quarter as many:
+// showing it (View > INI-file) and leaving it (back to plain text), each with its time,
+// processor time and memory growth; the ratios are near 4 for a view linear in the sections.
+void BM_IniView(benchmark::State& state) {
+  auto ini = [](int sections) {
+    return File("sections" + std::to_string(sections) + ".ini", [sections] {
+      std::string text;
+      for (int i = 0; i < sections; ++i)
+        text += "[Section " + std::to_string(i) + "]\nName=Value " + std::to_string(i) + "\nPath=/usr/share/x\n\n";
+      return text;
+    });
+  };
+  for (auto _ : state) {
+    std::map<int, Run> runs;
+    for (int sections : {int(state.range(0)) / 4, int(state.range(0))}) {
+      runs[sections] = Start(ProgramDir() + "/quillomark", {},
+                             {"answer messagedlg 7", "open " + ini(sections), "stamp $STAMPS opened", "click ViewINI",
+                              "stamp $STAMPS shown", "click ViewPlain", "stamp $STAMPS left", "answer messagedlg 7",
+                              "close"});
+      if (!Check(state, runs[sections], {"opened", "shown", "left"})) return;
+    }
+    const Run &small = runs.begin()->second, &large = runs.rbegin()->second;
+    state.counters["show_ms"] = large.Between("opened", "shown");
+    state.counters["show_cpu_ms"] = large.CpuBetween("opened", "shown");
+    state.counters["show_MB"] = (large.stamps.at("shown").peakKb - large.stamps.at("opened").peakKb) / 1024;
+    state.counters["leave_ms"] = large.Between("shown", "left");
+    state.counters["leave_cpu_ms"] = large.CpuBetween("shown", "left");
+    state.counters["leave_MB"] = (large.stamps.at("left").peakKb - large.stamps.at("shown").peakKb) / 1024;
+    state.counters["ratio_show"] = large.Between("opened", "shown") / small.Between("opened", "shown");
+    state.counters["ratio_leave"] = large.Between("shown", "left") / small.Between("shown", "left");
+  }
+}
+BENCHMARK(BM_IniView)->Arg(60000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -356,8 +356,16 @@ void TBaseDataTree::DblClick() {
 bool TBaseDataTree::DoContextPopup(TPoint MousePos, TPoint ScreenPos) {
   TPoint origin = ClientOrigin();
   THitInfo hit = GetHitTestInfoAt(MousePos.X - origin.X, MousePos.Y - origin.Y);
-  if (OnGetPopupMenu && hit.HitNode) {
+  // The menu acts on the node it was opened on: that node becomes the focused one, and the
+  // selected one unless the selection holds it already (a menu then acts on all of it).
+  if (hit.HitNode) {
+    if (!Selected(hit.HitNode)) {
+      ClearSelection();
+      AddToSelection(hit.HitNode);
+    }
     SetFocusedNode(hit.HitNode);
+  }
+  if (OnGetPopupMenu && hit.HitNode) {
     bool askParent = true;
     TPopupMenu* menu = nullptr;
     for (PDataNode run = hit.HitNode; run && run != RootNode() && askParent && !menu; run = run->Parent) {

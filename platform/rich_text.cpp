@@ -63,7 +63,6 @@ unsigned CharsetCodePage(int charset, unsigned documentCodePage) {
     case 204: return 1251;
     case 222: return 874;
     case 238: return 1250;
-    case 255: return 437;
     default: return documentCodePage;
   }
 }

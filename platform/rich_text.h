@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/locale.h"
@@ -117,7 +118,9 @@ struct TParaFormat {
   bool operator==(const TParaFormat&) const = default;
 };
 
-enum class TRichObjectKind : std::uint8_t { Picture, Embedded, Link };
+// Kept: RTF the text does not show (a footnote, an annotation), held in Rtf and written back
+// as it was read; it takes no room in the text.
+enum class TRichObjectKind : std::uint8_t { Picture, Embedded, Link, Kept };
 enum class TPictureFormat : std::uint8_t { Png, Jpeg, Emf, Wmf, Dib, Bitmap };
 
 // A picture: its bytes exactly as stored (for Wmf, the metafile bits; for Dib, the bitmap
@@ -226,12 +229,36 @@ struct TRichParagraph {
   void Normalize();
 };
 
+// A font of the font table that kept RTF names, by its number there.
+struct TRichKeptFont {
+  int Number = 0;
+  std::u16string FaceName;
+  int Charset = 1;
+  int PitchAndFamily = 0;
+  bool operator==(const TRichKeptFont&) const = default;
+};
+
+// What a document says besides its text: the page it was set up for (twips; -1 where it gives
+// none), and the RTF groups the program does not show (document information, headers, footers),
+// kept as read, with the fonts and colours that they and the kept objects of the text name by
+// their numbers in the tables read (the default font's too).
+struct TRichDocumentExtras {
+  int PaperWidth = -1, PaperHeight = -1;
+  int MarginLeft = -1, MarginRight = -1, MarginTop = -1, MarginBottom = -1;
+  std::string Groups;
+  std::vector<TRichKeptFont> Fonts;
+  std::vector<std::pair<int, std::uint32_t>> Colors;  // number, colour
+  int DefaultFont = 0;
+  bool operator==(const TRichDocumentExtras&) const = default;
+};
+
 struct TRichDocument {
   TRichDocument();
   std::vector<TRichParagraph> Paragraphs;  // never empty: an empty document has one empty paragraph
   unsigned CodePage = 1251;           // the document's code page (\ansicpg)
   LCID DefaultLcid = 0;               // the document's default language (\deflang); 0 when none
   int DefaultTabWidth = 720;          // twips (\deftab)
+  TRichDocumentExtras Extras;
   bool operator==(const TRichDocument&) const = default;
 
   // The control's text: the paragraphs' texts joined by '\r'.

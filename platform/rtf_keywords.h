@@ -7,12 +7,17 @@
 #define QM_RTF_DESTINATIONS(X) \
   X(fonttbl) X(colortbl) X(pict) X(object) X(objclass) X(objname) X(objdata) X(result) X(field) \
   X(fldinst) X(fldrslt) X(pn) X(pntxta) X(pntxtb) X(shppict) X(listtable) \
-  X(listoverridetable) X(leveltext)
+  X(listoverridetable) X(leveltext) X(nesttableprops) QM_RTF_KEPT_DESTINATIONS(X)
+
+// Destinations the reader keeps as they are: those of the text become kept objects, the others
+// go with the document.
+#define QM_RTF_KEPT_DESTINATIONS(X) \
+  X(footnote) X(annotation) X(atnid) X(atnauthor) X(info) X(header) \
+  X(headerl) X(headerr) X(headerf) X(footer) X(footerl) X(footerr) X(footerf)
 
 // Destinations whose groups the reader skips whole, also without a leading \*.
 #define QM_RTF_SKIPPED_DESTINATIONS(X) \
-  X(stylesheet) X(info) X(header) X(headerl) X(headerr) X(headerf) X(footer) X(footerl) \
-  X(footerr) X(footerf) X(footnote) X(annotation) X(pntext) X(listtext) X(nonshppict) \
+  X(stylesheet) X(pntext) X(listtext) X(nonshppict) \
   X(pnseclvl) X(shp) X(txe) X(xe) X(tc) X(ftnsep) X(ftnsepc) X(ftncn) X(aftnsep) X(aftnsepc) \
   X(aftncn) X(revtbl) X(rsidtbl) X(generator) X(xmlnstbl) X(fldtype) X(bkmkstart) X(bkmkend) \
   X(falt) X(panose) X(objalias) X(objsect) X(objtime) X(themedata) \
@@ -20,7 +25,8 @@
   X(filetbl) X(listname) X(levelnumbers)
 
 #define QM_RTF_DOCUMENT_WORDS(X) \
-  X(ansi) X(mac) X(pc) X(pca) X(ansicpg) X(deff) X(deflang) X(deftab) X(uc) X(u) X(bin)
+  X(ansi) X(mac) X(pc) X(pca) X(ansicpg) X(deff) X(deflang) X(deftab) X(uc) X(u) X(bin) \
+  X(paperw) X(paperh) X(margl) X(margr) X(margt) X(margb)
 
 // Words of the font, colour and list tables.
 #define QM_RTF_TABLE_WORDS(X) \
@@ -39,7 +45,7 @@
   X(pard) X(ql) X(qr) X(qc) X(qj) X(qd) X(li) X(lin) X(ri) X(rin) X(fi) X(sb) X(sa) X(sl) \
   X(slmult) X(tqr) X(tqc) X(tqdec) X(tldot) X(tlhyph) X(tlul) X(tlth) X(tleq) X(tx) X(tb) \
   X(pagebb) X(ls) X(ilvl) X(intbl) X(trowd) X(trgaph) X(trleft) X(cellx) X(clbrdrl) X(clbrdrt) \
-  X(clbrdrr) X(clbrdrb) X(brdrnone) X(trpaddl) X(trpaddt) X(trpaddr) X(trpaddb) X(trpaddfl) \
+  X(clbrdrr) X(clbrdrb) X(brdrnone) X(brdrtbl) X(trpaddl) X(trpaddt) X(trpaddr) X(trpaddb) X(trpaddfl) \
   X(trpaddft) X(trpaddfr) X(trpaddfb)
 
 // Old-style numbering; \pnqmchar is ours: the first character of a numbering that counts

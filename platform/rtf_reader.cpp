@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/code_pages.h"
+#include "platform/double_byte_code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/rtf_keywords.h"
 
@@ -17,6 +20,7 @@ namespace {
 enum class Dest : std::uint8_t {
   Body,              // document text
   FieldResult,       // document text shown for a field
+  NestedRow,         // a nested table's row ({\*\nesttableprops ...}): its text is the cell's
   FontTable,
   ColorTable,
   Picture,
@@ -35,7 +39,7 @@ enum class Dest : std::uint8_t {
   LevelText,
 };
 
-bool IsTextDest(Dest dest) { return dest == Dest::Body || dest == Dest::FieldResult; }
+bool IsTextDest(Dest dest) { return dest == Dest::Body || dest == Dest::FieldResult || dest == Dest::NestedRow; }
 
 // What the reader keeps per group. Font and link are indices resolved when a run is made, so
 // that opening a group copies no strings.
@@ -106,6 +110,7 @@ constexpr int kMaxSpacing = 31680;        // paragraph and line spacing: 22 inch
 constexpr std::size_t kMaxRowCells = 1000;  // cells of a row kept (\cellx)
 constexpr int kMaxTabStops = 32;
 constexpr int kMaxListLevels = 9;
+constexpr int kMaxKeptColor = 1024;       // colour numbers above are not kept for kept RTF
 constexpr std::size_t kProgressStep = 1 << 16;
 
 int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
@@ -211,11 +216,19 @@ private:
   std::uint8_t borderSide_ = 0, cellBorders_ = 0;
   std::size_t rowStart_ = std::string::npos;
   bool cellEnding_ = false;
+  // The row definitions around nested rows being read.
+  struct OuterRow {
+    TRichTableRow row;
+    std::array<int, 4> padding, paddingUnit;
+    std::uint8_t borderSide, cellBorders;
+  };
+  std::vector<OuterRow> outerRows_;
 
   // Parser state.
   std::vector<GroupState> stack_;
   int skip_ = 0;                // fallback characters still to skip after \u
   bool starPending_ = false;    // \* seen: the next control word must be a known destination
+  bool starOpensGroup_ = false; // that \* came first in its group
 
   // Document.
   TRichDocument doc_;
@@ -257,11 +270,17 @@ private:
   bool pictFormatKnown_ = false;
   int nibble_ = -1;
   bool objectActive_ = false;
+  bool objectResult_ = false;   // the object has a \result
+  std::size_t objectAsText_ = std::string::npos;  // the '{' of an object group read as text
   TRichObject object_;
   std::size_t objectStart_ = 0;
   std::vector<FieldContext> fields_;
   NumberingContext numbering_;
   std::u16string scratch_;
+
+  // Fonts and colours that kept RTF names, by number.
+  bool keptAny_ = false;
+  std::set<int> keptFonts_, keptColors_;
 
   // List table: lists and the \ls numbers that name them.
   std::vector<ListDefinition> lists_;
@@ -308,6 +327,9 @@ private:
   bool BeginDestination(RtfKeyword kw);
   bool AtGroupStart();
   void SkipGroup();
+  void KeepGroup(bool inText);
+  void NoteNumbers(std::string_view group);
+  void KeptTables();
   void SkipBinary(int length);
   void Progress();
 
@@ -463,6 +485,16 @@ void RtfReader::EndDestination(const GroupState& popped) {
       }
       break;
     case Dest::Numbering: EndNumbering(); break;
+    case Dest::NestedRow: {
+      OuterRow& outer = outerRows_.back();
+      row_ = std::move(outer.row);
+      padding_ = outer.padding;
+      paddingUnit_ = outer.paddingUnit;
+      borderSide_ = outer.borderSide;
+      cellBorders_ = outer.cellBorders;
+      outerRows_.pop_back();
+      break;
+    }
     default: break;
   }
 }
@@ -472,6 +504,67 @@ void RtfReader::SkipBinary(int length) {
                                         data_.size() - pos_);
   if (std::string* bytes = HexTarget()) bytes->append(data_.substr(pos_, n));
   pos_ += n;
+}
+
+// Keeps the current group whole (the text's as a kept object, else the document's), unless the
+// input ends inside it.
+void RtfReader::KeepGroup(bool inText) {
+  // What came before the keyword in its group (but \* and line ends) was read already: the
+  // group kept then starts at the keyword.
+  std::string group;
+  std::size_t start = Top().groupStart;
+  std::size_t before = controlStart_;
+  while (before > start && (data_[before - 1] == '\r' || data_[before - 1] == '\n')) --before;
+  const bool star = before >= start + 2 && data_.substr(before - 2, 2) == "\\*";
+  if (star) before -= 2;
+  while (before > start && (data_[before - 1] == '\r' || data_[before - 1] == '\n')) --before;
+  if (before != start + 1) {
+    group = star ? "{\\*" : "{";
+    start = controlStart_;
+  }
+  SkipGroup();
+  if (endedSkipping_) return;
+  group += data_.substr(start, pos_ - start);
+  NoteNumbers(group);
+  if (!inText) {
+    doc_.Extras.Groups += group;
+    return;
+  }
+  TRichObject object;
+  object.Kind = TRichObjectKind::Kept;
+  object.HasPicture = false;
+  object.Rtf = std::move(group);
+  AddObjectRun(std::move(object), Top());
+}
+
+// Notes the fonts and colours that kept RTF names by number.
+void RtfReader::NoteNumbers(std::string_view group) {
+  static const std::string_view kFontWords[] = {"f", "af"};
+  static const std::string_view kColorWords[] = {"cf", "cb", "highlight", "chcbpat", "chcfpat", "cbpat",
+                                                 "cfpat", "brdrcf", "clcbpat", "clcfpat", "ulc", "trcbpat"};
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    if (group[i] != '\\') continue;
+    std::size_t p = i + 1;
+    while (p < group.size() && ((group[p] >= 'a' && group[p] <= 'z') || (group[p] >= 'A' && group[p] <= 'Z'))) ++p;
+    if (p == i + 1) {
+      ++i;  // a control symbol: \\ or \{ is no start of a word
+      continue;
+    }
+    const std::string_view word = group.substr(i + 1, p - i - 1);
+    // Numbers as the reader takes them (see ParseControl).
+    long long number = 0;
+    std::size_t digits = p;
+    for (; digits < group.size() && group[digits] >= '0' && group[digits] <= '9'; ++digits)
+      if (number < 4000000000LL) number = number * 10 + (group[digits] - '0');
+    i = p - 1;
+    if (digits == p) continue;
+    number = std::min(number, 2000000000LL);
+    if (std::find(std::begin(kFontWords), std::end(kFontWords), word) != std::end(kFontWords))
+      keptFonts_.insert(static_cast<int>(number));
+    else if (std::find(std::begin(kColorWords), std::end(kColorWords), word) != std::end(kColorWords))
+      keptColors_.insert(static_cast<int>(number));
+  }
+  keptAny_ = true;
 }
 
 // Skips the rest of the current group, its '}' included, and drops its state.
@@ -538,7 +631,10 @@ void RtfReader::ParseControl() {
       return;
     }
     if (c == '*') {
+      // \* marks the destination that opens its group; elsewhere (a style's \*\cs in the
+      // middle of a group) it marks only the next word as one to ignore when unknown.
       starPending_ = true;
+      starOpensGroup_ = AtGroupStart();
       return;
     }
     starPending_ = false;
@@ -591,14 +687,15 @@ void RtfReader::ControlSymbol(unsigned char symbol) {
   }
 }
 
-// True when the control word being read is the first thing in its group (after \*).
+// True when the control word being read is the first thing in its group (after \*, unless it
+// is that \*); line ends do not count, a blank is text.
 bool RtfReader::AtGroupStart() {
   std::size_t p = Top().groupStart + 1;
   auto skipBlanks = [&] {
-    while (p < controlStart_ && (data_[p] == ' ' || data_[p] == '\r' || data_[p] == '\n')) ++p;
+    while (p < controlStart_ && (data_[p] == '\r' || data_[p] == '\n')) ++p;
   };
   skipBlanks();
-  if (data_.substr(p, 2) == "\\*") p += 2;
+  if (p < controlStart_ && data_.substr(p, 2) == "\\*") p += 2;
   skipBlanks();
   return p == controlStart_;
 }
@@ -607,6 +704,11 @@ bool RtfReader::BeginDestination(RtfKeyword kw) {
   GroupState& top = Top();
   Dest dest = top.dest;
   Dest next;
+  if (kw >= RtfKeyword::footnote && kw <= RtfKeyword::footerf) {
+    if (!IsTextDest(dest) || objectActive_) return false;
+    KeepGroup(kw < RtfKeyword::info);
+    return true;
+  }
   switch (kw) {
     case RtfKeyword::fonttbl:
     case RtfKeyword::colortbl:
@@ -627,6 +729,7 @@ bool RtfReader::BeginDestination(RtfKeyword kw) {
       if (objectActive_ || !IsTextDest(dest) || !AtGroupStart()) return false;
       FlushRun();
       objectActive_ = true;
+      objectResult_ = false;
       object_ = TRichObject();
       object_.Kind = TRichObjectKind::Embedded;
       object_.HasPicture = false;
@@ -648,6 +751,7 @@ bool RtfReader::BeginDestination(RtfKeyword kw) {
       break;
     case RtfKeyword::result:
       if (dest != Dest::Object) return false;
+      objectResult_ = true;
       next = Dest::ObjectResult;
       break;
     case RtfKeyword::field:
@@ -688,6 +792,13 @@ bool RtfReader::BeginDestination(RtfKeyword kw) {
       CurrentListLevel()->text.clear();
       next = Dest::LevelText;
       break;
+    case RtfKeyword::nesttableprops:
+      // Nested tables are read as the text of their cells: the row it defines leaves the
+      // definition of the row around it as it was.
+      if (!IsTextDest(dest)) return false;
+      outerRows_.push_back({row_, padding_, paddingUnit_, borderSide_, cellBorders_});
+      next = Dest::NestedRow;
+      break;
     case RtfKeyword::shppict:
       return true;  // its picture is read as if it stood alone
     default:
@@ -711,7 +822,11 @@ void RtfReader::ControlWord(std::string_view word, bool hasParam, int param) {
     starPending_ = false;
     return;
   }
-  if (starPending_ || destination || skipped) {
+  if (kw == RtfKeyword::object && Top().groupStart == objectAsText_) return;
+  if (starPending_ && !starOpensGroup_ && !destination && !skipped) {
+    starPending_ = false;
+    if (kw == RtfKeyword::Unknown) return;
+  } else if (starPending_ || destination || skipped) {
     starPending_ = false;
     if (!destination || !BeginDestination(kw)) SkipGroup();
     return;
@@ -767,6 +882,12 @@ void RtfReader::DocumentWord(const Word& w) {
       break;
     }
     case RtfKeyword::bin: SkipBinary(w.param); break;
+    case RtfKeyword::paperw: doc_.Extras.PaperWidth = Clamp(w.param, 0, kMaxTwips); break;
+    case RtfKeyword::paperh: doc_.Extras.PaperHeight = Clamp(w.param, 0, kMaxTwips); break;
+    case RtfKeyword::margl: doc_.Extras.MarginLeft = Clamp(w.param, 0, kMaxTwips); break;
+    case RtfKeyword::margr: doc_.Extras.MarginRight = Clamp(w.param, 0, kMaxTwips); break;
+    case RtfKeyword::margt: doc_.Extras.MarginTop = Clamp(w.param, 0, kMaxTwips); break;
+    case RtfKeyword::margb: doc_.Extras.MarginBottom = Clamp(w.param, 0, kMaxTwips); break;
     default: break;
   }
 }
@@ -948,7 +1069,7 @@ void RtfReader::ParagraphWord(const Word& w) {
                                                   : cbBottom;
       cellBorders_ |= borderSide_;
       break;
-    case RtfKeyword::brdrnone: cellBorders_ &= std::uint8_t(~borderSide_); break;
+    case RtfKeyword::brdrnone: case RtfKeyword::brdrtbl: cellBorders_ &= std::uint8_t(~borderSide_); break;
     case RtfKeyword::cellx:
       // More cells than any table holds are left out (their text stays).
       if (row_.Cells.size() < kMaxRowCells) row_.Cells.push_back({twips, cellBorders_});
@@ -1138,6 +1259,7 @@ bool RtfReader::CurrentTarget(TextTarget& target) {
   switch (Top().dest) {
     case Dest::Body:
     case Dest::FieldResult:
+    case Dest::NestedRow:
       PrepareRun();
       target = {TextSink::Run};
       return true;
@@ -1166,9 +1288,16 @@ void RtfReader::FlushBytes() {
   }
   std::u16string& target = *text;
   unsigned codePage = pendingCodePage_;
-  if (!IsCodePageSupported(codePage)) codePage = doc_.CodePage;
+  if (!IsCodePageSupported(codePage) && !IsDoubleByteCodePage(codePage)) codePage = doc_.CodePage;
   bool done = false;
-  if (IsCodePageSupported(codePage)) {
+  if (IsDoubleByteCodePage(codePage)) {
+    // The pairs of a double-byte font come together: a font change or group end flushes them.
+    try {
+      target += DoubleByteToWide(pendingBytes_, codePage);
+      done = true;
+    } catch (const EConvertError&) {
+    }
+  } else if (IsCodePageSupported(codePage)) {
     try {
       target += AnsiToWide(pendingBytes_, codePage);
       done = true;
@@ -1198,6 +1327,7 @@ void RtfReader::TextByte(unsigned char byte, bool literal) {
   switch (dest) {
     case Dest::Body:
     case Dest::FieldResult:
+    case Dest::NestedRow:
       // Control characters in the source are no text; written as \'hh they are, except the
       // paragraph and line ends CR and LF.
       if (byte < 0x20 && byte != '\t' && byte != 0x0B && (literal || byte == '\r' || byte == '\n')) return;
@@ -1412,6 +1542,7 @@ void RtfReader::Finish() {
     }
   }
   FlushRun();
+  KeptTables();
   DropOpenRow(doc_.Paragraphs.size() - 1);
   SendReady();
   TRichParagraph& last = doc_.Paragraphs.back();
@@ -1432,6 +1563,24 @@ void RtfReader::Finish() {
     return;
   }
   for (TRichParagraph& paragraph : doc_.Paragraphs) CompleteParagraph(paragraph);
+}
+
+void RtfReader::KeptTables() {
+  if (!keptAny_) return;
+  TRichDocumentExtras& extras = doc_.Extras;
+  extras.DefaultFont = defaultFont_;
+  keptFonts_.insert(defaultFont_);
+  // A number the tables lack is kept as well, so that nothing written after takes it.
+  for (int number : keptFonts_) {
+    auto it = fonts_.find(number);
+    extras.Fonts.push_back(it == fonts_.end() ? TRichKeptFont{number}
+                                              : TRichKeptFont{number, it->second.name, it->second.charset,
+                                                              it->second.pitchAndFamily});
+  }
+  for (int number : keptColors_)
+    if (number > 0 && number <= kMaxKeptColor)
+      extras.Colors.emplace_back(number, static_cast<std::size_t>(number) < colors_.size() ? colors_[number]
+                                                                                          : RichAutoColor);
 }
 
 void RtfReader::CompleteParagraph(TRichParagraph& paragraph) {
@@ -1498,6 +1647,13 @@ void RtfReader::EndPicture() {
 
 void RtfReader::EndObject() {
   objectActive_ = false;
+  if (object_.ObjectData.empty() && !objectResult_) {
+    // Neither data nor a result: what the group holds is text, read again as such.
+    objectAsText_ = objectStart_;
+    pos_ = objectStart_;
+    object_ = TRichObject();
+    return;
+  }
   object_.Rtf.assign(data_.substr(objectStart_, pos_ - objectStart_));
   AddObjectRun(std::move(object_), Top());
   object_ = TRichObject();

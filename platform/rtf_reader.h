@@ -1,10 +1,12 @@
 // Reading RTF into the rich text model.
 //
 // The reader takes what common word processors and the rich edit control write: font and colour
-// tables, 8-bit text in each font's code page, \u escapes with their fallbacks, character and
-// paragraph formatting, hyperlink fields, pictures and embedded objects (kept byte for byte).
-// Style sheets, list tables, headers, footers and other destinations it has no use for are
-// skipped. Damaged input gives the best document it can: a truncated file keeps what was read,
+// tables, 8-bit text in each font's code page (double-byte pairs in East Asian fonts), \u
+// escapes with their fallbacks, character and paragraph formatting, hyperlink fields, pictures
+// and embedded objects (kept byte for byte), the page size and margins. Footnotes, annotations,
+// headers, footers and the document information are not shown but kept byte for byte (see
+// TRichObjectKind::Kept and TRichDocumentExtras); nested tables read as the text of their
+// cells; style sheets and other destinations it has no use for are skipped. Damaged input gives the best document it can: a truncated file keeps what was read,
 // surplus closing braces and anything after the last one are ignored, bad escapes and
 // out-of-range values are dropped or clamped. Only three faults make it refuse the whole input
 // with EConvertError: bytes that do not start as RTF ("{\rtf"), groups nested deeper than

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -65,12 +66,22 @@ private:
   unsigned codePage_;
   std::string out_;
   std::map<FontKey, int> fontIndex_;
-  std::vector<const FontKey*> fonts_;
+  std::vector<std::pair<int, FontKey>> fonts_;  // the font table: numbers and fonts
+  int nextFont_ = 0;                            // the lowest number our next font may take
+  std::set<int> keptFonts_;                     // numbers the kept fonts have
   std::unordered_map<std::uint32_t, int> colorIndex_;
   std::vector<std::uint32_t> colors_;
   std::map<unsigned, FallbackTable> fallbacks_;
   std::optional<TCharFormat> current_;  // the format in effect, when one was written
+  int bulletFont_ = 0;                  // the symbol font of bullets
 
+  static TCharFormat SymbolFont() {
+    TCharFormat format;
+    format.FaceName = u"Symbol";
+    format.Charset = 2;
+    format.PitchAndFamily = 0x12;
+    return format;
+  }
   void CollectTables();
   void AddFont(const TCharFormat& format);
   void AddColor(std::uint32_t color);
@@ -97,6 +108,9 @@ private:
   void CharFormat(const TCharFormat& format);
   void EnsureFormat(const TCharFormat& format);
   void Runs(const std::vector<TRichRun>& runs, std::size_t begin, std::size_t end);
+  void RunContent(const TRichRun& run);
+  // The group that opens a subscript or superscript ("" for neither).
+  static std::string_view ScriptGroup(const TCharFormat& format);
   void Hyperlink(const std::vector<TRichRun>& runs, std::size_t begin, std::size_t end);
   void Object(const TRichObject& object);
   void Picture(const TRichPicture& picture);
@@ -104,8 +118,8 @@ private:
 
 void RtfWriter::AddFont(const TCharFormat& format) {
   FontKey key{format.FaceName, format.Charset, format.PitchAndFamily};
-  auto [it, added] = fontIndex_.emplace(std::move(key), static_cast<int>(fonts_.size()));
-  if (added) fonts_.push_back(&it->first);
+  while (keptFonts_.count(nextFont_)) ++nextFont_;
+  if (fontIndex_.emplace(key, nextFont_).second) fonts_.emplace_back(nextFont_++, std::move(key));
 }
 
 void RtfWriter::AddColor(std::uint32_t color) {
@@ -120,16 +134,38 @@ int RtfWriter::FontOf(const TCharFormat& format) const {
 }
 
 void RtfWriter::CollectTables() {
+  // The fonts and colours that kept RTF names keep their numbers; ours come after them.
+  const TRichDocumentExtras& extras = doc_.Extras;
+  for (const TRichKeptFont& font : extras.Fonts) {
+    FontKey key{font.FaceName, font.Charset, font.PitchAndFamily};
+    fontIndex_.emplace(key, font.Number);
+    fonts_.emplace_back(font.Number, std::move(key));
+    keptFonts_.insert(font.Number);
+  }
+  for (const auto& [number, color] : extras.Colors) {
+    if (number < 1 || number > 100000) continue;
+    if (colors_.size() < static_cast<std::size_t>(number)) colors_.resize(number, RichAutoColor);
+    if (color == RichAutoColor) continue;  // a number kept free
+    colors_[number - 1] = color & 0xFFFFFF;
+    colorIndex_.emplace(color & 0xFFFFFF, number);
+  }
   auto add = [&](const TCharFormat& format) {
     AddFont(format);
     AddColor(format.Color);
     AddColor(format.BackColor);
   };
+  bool bullets = false;
   for (const TRichParagraph& paragraph : doc_.Paragraphs) {
     for (const TRichRun& run : paragraph.Runs) add(run.Format);
     add(paragraph.MarkFormat);
+    bullets = bullets || paragraph.Format.Numbering == nkBullet;
   }
   if (fonts_.empty()) AddFont(TCharFormat());
+  if (bullets) {
+    // Bullets are U+2022, and the symbol font's character 0xB7 for readers without Unicode.
+    AddFont(SymbolFont());
+    bulletFont_ = FontOf(SymbolFont());
+  }
 }
 
 const FallbackTable& RtfWriter::Fallback(unsigned codePage) {
@@ -201,13 +237,13 @@ void RtfWriter::Hex(std::string_view bytes) {
 
 void RtfWriter::Header() {
   Word("{\\rtf1\\ansi\\ansicpg", codePage_);
-  Word("\\deff0");
+  Word("\\deff", doc_.Extras.Fonts.empty() ? 0 : doc_.Extras.DefaultFont);
   if (!options_.Plain && doc_.DefaultLcid) Word("\\deflang", doc_.DefaultLcid);
   if (doc_.DefaultTabWidth != 720) Word("\\deftab", doc_.DefaultTabWidth);
   Word("{\\fonttbl");
-  for (std::size_t i = 0; i < fonts_.size(); ++i) {
-    const auto& [name, charset, pitchAndFamily] = *fonts_[i];
-    Word("{\\f", static_cast<long long>(i));
+  for (const auto& [number, font] : fonts_) {
+    const auto& [name, charset, pitchAndFamily] = font;
+    Word("{\\f", number);
     static constexpr std::string_view kFamilies[] = {"\\fnil", "\\froman", "\\fswiss",
                                                      "\\fmodern", "\\fscript", "\\fdecor"};
     int family = (pitchAndFamily >> 4) & 15;
@@ -228,12 +264,24 @@ void RtfWriter::Header() {
   }
   out_ += "}\r\n{\\colortbl ;";
   for (std::uint32_t color : colors_) {
+    if (color == RichAutoColor) {  // a number of the table read that nothing kept names
+      out_ += ';';
+      continue;
+    }
     Word("\\red", color & 0xFF);
     Word("\\green", (color >> 8) & 0xFF);
     Word("\\blue", (color >> 16) & 0xFF);
     out_ += ';';
   }
-  out_ += "}\r\n\\viewkind4\\uc1\r\n";
+  out_ += "}\r\n";
+  const TRichDocumentExtras& extras = doc_.Extras;
+  const std::pair<const char*, int> page[] = {
+      {"\\paperw", extras.PaperWidth}, {"\\paperh", extras.PaperHeight}, {"\\margl", extras.MarginLeft},
+      {"\\margr", extras.MarginRight}, {"\\margt", extras.MarginTop}, {"\\margb", extras.MarginBottom}};
+  for (const auto& [word, value] : page)
+    if (value >= 0) Word(word, value);
+  out_ += extras.Groups;
+  out_ += "\\viewkind4\\uc1\r\n";
 }
 
 void RtfWriter::ParagraphFormat(const TParaFormat& format) {
@@ -279,14 +327,16 @@ void RtfWriter::ParagraphFormat(const TParaFormat& format) {
 
 // Old-style paragraph numbering, which common word processors and the rich edit control read.
 void RtfWriter::Numbering(const TParaFormat& format) {
-  Word("{\\*\\pn");
   if (format.Numbering == nkBullet) {
-    Word("\\pnlvlblt");
+    // The bullet as shown (\pntext) for readers that do not number themselves.
+    Word("{\\pntext\\f", bulletFont_);
+    Word("\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf", bulletFont_);
     if (format.NumberingTab) Word("\\pnindent", format.NumberingTab);
     if (format.NumberingStart) Word("\\pnstart", format.NumberingStart);
-    Word("{\\pntxtb\\'b7}}");
+    Word("{\\pntxtb\\u8226\\'b7}}");
     return;
   }
+  Word("{\\*\\pn");
   Word("\\pnlvlbody");
   if (format.NumberingTab) Word("\\pnindent", format.NumberingTab);
   switch (format.Numbering) {
@@ -335,8 +385,6 @@ void RtfWriter::CharFormat(const TCharFormat& format) {
   if (format.Outline) Word("\\outl");
   if (format.SmallCaps) Word("\\scaps");
   if (format.AllCaps) Word("\\caps");
-  if (format.SubscriptStyle == 1) Word("\\sub");
-  if (format.SubscriptStyle == 2) Word("\\super");
   if (format.Offset > 0) Word("\\up", RoundDiv(format.Offset, 10));
   if (format.Offset < 0) Word("\\dn", -RoundDiv(format.Offset, 10));
   if (format.Spacing) Word("\\expndtw", format.Spacing);
@@ -347,10 +395,11 @@ void RtfWriter::CharFormat(const TCharFormat& format) {
 }
 
 void RtfWriter::EnsureFormat(const TCharFormat& format) {
-  // Links are written as fields, not as character format.
+  // Links are written as fields, subscripts and superscripts as groups, not as character format.
   TCharFormat written = format;
   written.Link = false;
   written.LinkTarget.clear();
+  written.SubscriptStyle = 0;
   if (current_ == written) return;
   CharFormat(written);
   current_ = std::move(written);
@@ -409,15 +458,26 @@ void RtfWriter::Runs(const std::vector<TRichRun>& runs, std::size_t begin, std::
   for (std::size_t i = begin; i < end; ++i) {
     const TRichRun& run = runs[i];
     EnsureFormat(run.Format);
-    if (run.Object) {
-      if (options_.NoObjects) {
-        out_ += ' ';
-      } else {
-        Object(*run.Object);
-      }
-    } else {
-      Text(run.Text, FontCodePage(run.Format));
-    }
+    // Subscripts and superscripts stand in groups of their own ({\super x}), where other
+    // readers expect them; the format around them stays as it was.
+    const std::string_view group = ScriptGroup(run.Format);
+    out_ += group;
+    RunContent(run);
+    if (!group.empty()) out_ += '}';
+  }
+}
+
+std::string_view RtfWriter::ScriptGroup(const TCharFormat& format) {
+  return format.SubscriptStyle == 1 ? "{\\sub " : format.SubscriptStyle == 2 ? "{\\super " : "";
+}
+
+void RtfWriter::RunContent(const TRichRun& run) {
+  if (!run.Object) {
+    Text(run.Text, FontCodePage(run.Format));
+  } else if (options_.NoObjects) {
+    out_ += ' ';
+  } else {
+    Object(*run.Object);
   }
 }
 
@@ -510,7 +570,16 @@ std::string RtfWriter::Write() {
       i = end;
     }
     EnsureFormat(paragraph.MarkFormat);
-    out_ += !paragraph.InTable ? "\\par\r\n" : !paragraph.CellEnd ? "\\par " : paragraph.Row ? "\\cell\\row\r\n" : "\\cell ";
+    const std::string_view markGroup = ScriptGroup(paragraph.MarkFormat);
+    out_ += markGroup;
+    // Readers take "text\par\cell" as a cell that ends with "text": an empty last paragraph
+    // after another of its cell needs a paragraph end of its own.
+    if (paragraph.CellEnd && runs.empty() && p > 0 && doc_.Paragraphs[p - 1].InTable &&
+        !doc_.Paragraphs[p - 1].CellEnd)
+      out_ += "\\par ";
+    out_ += !paragraph.InTable ? "\\par" : !paragraph.CellEnd ? "\\par " : paragraph.Row ? "\\cell\\row" : "\\cell ";
+    if (!markGroup.empty()) out_ += '}';
+    if (!paragraph.InTable || paragraph.Row) out_ += "\r\n";
     if (options_.Progress && (p + 1) % kProgressParagraphs == 0) options_.Progress(p + 1, count);
   }
   out_ += "}\r\n";

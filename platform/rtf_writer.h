@@ -1,8 +1,10 @@
 // Writing the rich text model as RTF.
 //
-// The output is what common word processors read: \rtf1\ansi\ansicpgN\deff0, a font table with
-// character sets, a colour table, \viewkind4\uc1, then each paragraph as \pard with its format
-// and runs each after \plain with their format, ended by \par. Text beyond ASCII is written as
+// The output is what common word processors read: \rtf1\ansi\ansicpgN\deffN, a font table with
+// character sets, a colour table, the page and the groups kept from the document read (the
+// fonts and colours they name keep their numbers), \viewkind4\uc1, then each paragraph as \pard
+// with its format and runs each after \plain with their format (subscripts and superscripts in
+// groups of their own), ended by \par. Bullets are written with a symbol font and \pntext. Text beyond ASCII is written as
 // \uN followed by its byte in the font's code page ('?' when it has none). Hyperlinks become
 // HYPERLINK fields, pictures \pict groups, and embedded objects their original group.
 // ReadRtf reads the output back to an equal document (see rich_text.h for the value ranges

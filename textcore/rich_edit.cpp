@@ -143,6 +143,13 @@ TCustomRichEditW::TCustomRichEditW(TComponent* owner)
     if (OnPaste) OnPaste(this, allow);
     return allow;
   };
+  control_->OnZoomWheel = [this](int notches) {
+    // As other editors zoom: in steps of 10 % from the zoom shown, within what EM_SETZOOM takes.
+    const int shown = zoomNumerator_ > 0 && zoomDenominator_ > 0 ? zoomNumerator_ * 100 / zoomDenominator_ : 100;
+    const int zoom = std::clamp((shown + 5) / 10 * 10 + 10 * notches, std::min(shown, 10), std::max(shown, 500));
+    if (zoom == shown || !Perform(EM_SETZOOM, uintptr_t(zoom), 100)) return;
+    if (OnZoomChange) OnZoomChange(this);
+  };
   control_->OnRequestResize = [this](int width, int height) {
     if ((eventMask_ & ENM_REQUESTRESIZE) && OnResizeRequest) OnResizeRequest(this, Rect(0, 0, width, height));
   };

@@ -222,6 +222,8 @@ public:
   TRichEditSaveClipboard OnSaveClipboard;
   TRichEditResizeEvent OnResizeRequest;
   TNotifyEvent OnChange, OnSelectionChange;
+  // The zoom changed by the wheel with Ctrl held (ten points of a percent a notch).
+  TNotifyEvent OnZoomChange;
   // Every change of the text where it happened, also while OnChange is held back: `Removed`
   // characters at `Pos` became `Added` ones.
   TRichEditTextChange OnTextChange;

@@ -131,9 +131,10 @@ void TCustomRichEditW::WndProc(TMessage& m) {
     case EM_SETZOOM: {
       const int num = int(intptr_t(m.WParam)), den = int(m.LParam);
       m.Result = (num == 0 && den == 0) || (num > 0 && den > 0 && num * 64 >= den && num <= den * 64);
-      if (m.Result) {  // kept for EM_GETZOOM; the window shows the text at its own size
+      if (m.Result) {
         zoomNumerator_ = num;
         zoomDenominator_ = den;
+        c.SetZoom(num == 0 ? 1.0 : double(num) / den);  // 0 / 0: no zoom
       }
       return;
     }

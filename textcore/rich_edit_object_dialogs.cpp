@@ -179,6 +179,7 @@ std::string TObjectPropsForm::TypeName(const TRichObject& object) {
     }
     case TRichObjectKind::Link: break;
     case TRichObjectKind::Embedded:
+    case TRichObjectKind::Kept:
       return className.empty() ? InterfaceMessage("ObjTypeObject", "Object") : className;
   }
   return InterfaceMessage("ObjTypeLinked", "Linked %s", {className.empty() ? InterfaceMessage("ObjTypeObject", "Object") : className});

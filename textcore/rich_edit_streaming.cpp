@@ -203,7 +203,7 @@ std::u16string ObjectText(const TRichObject& object) {
   switch (object.Kind) {
     case TRichObjectKind::Link: return Utf8ToWide(object.ObjectData);
     case TRichObjectKind::Embedded: return AnsiToWide(object.ClassName);
-    case TRichObjectKind::Picture: break;
+    case TRichObjectKind::Picture: case TRichObjectKind::Kept: break;
   }
   return {};
 }
@@ -240,10 +240,12 @@ void ReadRtfIn(TCustomRichEditW& control, const std::string& data, TRtfReadOptio
       // Each paragraph goes into the control as it is read: the document is never held whole
       // beside the control's own text.
       options.Progress = [&](size_t position, size_t size) { ReportLoad(control, position, size); };
+      TRichDocumentExtras extras;
       c.LoadDocument([&](const std::function<void(TRichParagraph&)>& add) {
         options.Paragraph = add;
-        ReadRtf(data, options);
+        extras = ReadRtf(data, options).Extras;
       });
+      c.SetDocumentExtras(extras);
     }
   } catch (...) {
     kept.Restore();

@@ -4,16 +4,17 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/exceptions.h"
+
 // A value the chosen number system cannot show, or a table that cannot be made.
-class ECalcError : public std::runtime_error {
+class ECalcError : public Exception {
 public:
   // `key`: the message's name in the language files.
-  ECalcError(std::string key, const std::string& text) : std::runtime_error(text), Key(std::move(key)) {}
+  ECalcError(std::string key, std::string text) : Exception(std::move(text)), Key(std::move(key)) {}
   std::string Key;
 };
 

@@ -347,6 +347,10 @@ bool TApplication::Active() const {
   return QCoreApplication::instance() && QApplication::activeWindow() != nullptr;
 }
 
+bool TApplication::ModalWindowUp() const {
+  return QCoreApplication::instance() && QApplication::activeModalWidget() != nullptr;
+}
+
 void TApplication::SetHint(const std::string& hint) {
   if (hint == hint_) return;
   hint_ = hint;

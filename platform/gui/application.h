@@ -81,6 +81,8 @@ public:
   void Restore();
   void BringToFront();
   bool Active() const;
+  // True while a window waits in its modal loop for the user (a question, a dialog).
+  bool ModalWindowUp() const;
   // The hint text of the control or menu item under the mouse (OnHint fires on change).
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& hint);

@@ -3,6 +3,7 @@
 #include "components/spin_edit.h"
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/std_controls.h"
+#include "shell/preferences/lang_messages.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"
 
@@ -14,6 +15,20 @@ namespace {
 
 constexpr int kMultipleRule = 5;
 
+// Gives the items of a list of fixed choices the texts of the interface language ("|" between
+// them), when it has them.
+void SpeakItems(TComboBox& combo, const std::string& key) {
+  const std::string texts = GetLangMessage(key);
+  if (texts.empty()) return;
+  TStrings& items = *combo.Items();
+  size_t from = 0;
+  for (int n = 0; n < items.Count() && from <= texts.size(); ++n) {
+    const size_t bar = std::min(texts.find('|', from), texts.size());
+    items.Put(n, texts.substr(from, bar - from));
+    from = bar + 1;
+  }
+}
+
 }  // namespace
 
 TRememberedFormat RememberedFormat() { return NumStyleForm ? NumStyleForm->Remembered : TRememberedFormat{}; }
@@ -22,6 +37,7 @@ TNumStyleForm::TNumStyleForm(TComponent* owner) : TForm(owner) {
   Handler("FormCreate", &TNumStyleForm::FormCreate);
   Handler("FormShow", &TNumStyleForm::FormShow);
   Handler("FormDeactivate", &TNumStyleForm::FormDeactivate);
+  Handler("FormKeyDown", &TNumStyleForm::FormKeyDown);
   Handler("NumStyleChange", &TNumStyleForm::NumStyleChange);
   Handler("NumFollowChange", &TNumStyleForm::NumFollowChange);
   Handler("NumStartChange", &TNumStyleForm::NumStartChange);
@@ -62,6 +78,8 @@ void TNumStyleForm::ShowPanel(int index) {
 void TNumStyleForm::FormShow(TObject*) {
   if (!Editor) return;
   filling_ = true;
+  SpeakItems(*LineRule, "NumLineRules");
+  SpeakItems(*UnderStyle, "NumUnderStyles");
   TParaAttributesW& paragraph = *Editor->Paragraph();
   if (!Numbered()) {
     NumStart->SetValue(Remembered.NumStart);
@@ -83,6 +101,12 @@ void TNumStyleForm::FormShow(TObject*) {
 }
 
 void TNumStyleForm::FormDeactivate(TObject*) { Hide(); }
+
+void TNumStyleForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_ESCAPE) return;
+  Key = 0;
+  Hide();
+}
 
 bool TNumStyleForm::Numbered() const { return Editor && Editor->Paragraph()->Numbering() >= 2; }
 

@@ -31,6 +31,8 @@ public:
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormDeactivate(TObject* Sender);
+  // Esc closes the window, as it closes any drop-down.
+  void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void NumStyleChange(TObject* Sender);
   void NumFollowChange(TObject* Sender);
   void NumStartChange(TObject* Sender);

@@ -123,6 +123,43 @@ std::u16string FileText(const std::u16string& text) {
 // True for a format of plain text.
 bool IsTextFormat(const TConverterRec* format) { return format && format->Class == "TXT"; }
 
+// True when `bytes` begin as rich text does ("{\rtf", after a byte order mark or blanks).
+bool StartsLikeRtf(const std::string& bytes) {
+  size_t at = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+  return bytes.compare(at, 5, "{\\rtf") == 0;
+}
+
+bool FileStartsLikeRtf(const std::string& path) {
+  try {
+    TFileStream stream(path, fmOpenRead | fmShareDenyNone);
+    char head[64];
+    return StartsLikeRtf(std::string(head, size_t(stream.Read(head, sizeof head))));
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// True when the file holds something other than `format` says: an RTF file under a plain-text
+// format, or a file that is no rich text under the RTF format.
+bool ContentDenies(const TConverterRec* format, const std::string& path) {
+  if (IsTextFormat(format)) return IsRTFFile(path);
+  return format && format->Class == "RTF" && !FileStartsLikeRtf(path);
+}
+
+// The name of a format in the file dialogs: the program's own formats in the interface language.
+std::string FilterName(const TConverterRec& format) {
+  static const std::pair<const char*, const char*> kOwn[] = {
+      {"All Files", "FilterAllFiles"},       {"Plain Text", "FilterPlainText"},
+      {"Source Files", "FilterSourceFiles"}, {"HTML as Text", "FilterHtmlText"},
+      {"Backup Files", "FilterBackupFiles"}, {"Rich Text Format", "FilterRichText"}};
+  if (!format.BuiltIn) return format.Name;
+  if (format.CodePage) return FormatMessageText(OpenSaveMessage("PlainTextType"), {EncodingName(format.CodePage)});
+  for (const auto& [name, key] : kOwn)
+    if (format.Name == name) return OpenSaveMessage(key);
+  return format.Name;
+}
+
 bool CanReadFile(const std::string& path) {
   try {
     TFileStream stream(path, fmOpenRead | fmShareDenyNone);
@@ -319,7 +356,9 @@ int TOpenSave::LoadFile(const std::string& path, TConverterRec* format) {
     if (cls == "TXT") {
       text = LoadText(ReadDocument(source));
     } else if (cls == "RTF") {
-      LoadRtf(ReadDocument(source));
+      const std::string bytes = ReadDocument(source);
+      if (!StartsLikeRtf(bytes)) return -1;  // not this format, whatever its name says
+      LoadRtf(bytes);
     } else if (!cls.empty()) {
       const int imported = converters_.Import(source, *format, *editor_);
       if (imported == 0) return 0;  // stopped by the user
@@ -327,11 +366,15 @@ int TOpenSave::LoadFile(const std::string& path, TConverterRec* format) {
         Fire(OnOpenFailure, this);
         return imported;
       }
-      if (imported == -1) LoadRtf(ReadDocument(source));
+      if (imported == -1) {
+        // Rich text under the converter's extension: read, and saved again, as rich text.
+        LoadRtf(ReadDocument(source));
+        loadedAs = converters_.FindByClass(true, "RTF");
+      }
     } else {
       // "All Files": the extension decides, and the document takes the format it was read in.
       const std::string bytes = ReadDocument(source);
-      if (AnsiLowerCase(ExtractFileExt(path)) == ".rtf") {
+      if (AnsiLowerCase(ExtractFileExt(path)) == ".rtf" && StartsLikeRtf(bytes)) {
         LoadRtf(bytes);
         loadedAs = converters_.FindByClass(true, "RTF");
       } else {
@@ -451,7 +494,8 @@ bool TOpenSave::AfterChosenLoad(const std::string& path, TConverterRec* format, 
 void TOpenSave::Open() {
   RequireDocument();
   if (!CloseQuery()) return;
-  openDialog_->SetFilter(converters_.BuildFilter(true));
+  openDialog_->SetFilter(converters_.BuildFilter(true, FilterName));
+  if (!fileName_.empty()) openDialog_->SetInitialDir(ExtractFilePath(fileName_));
   const int preselected = FormatNumber();
   if (preselected > 0) openDialog_->SetFilterIndex(preselected);
   // The progress of the open starts once there is a file to open, not while the dialog waits.
@@ -461,9 +505,10 @@ void TOpenSave::Open() {
   openDialog_->SetInitialDir(ExtractFilePath(path));
   const int index = openDialog_->FilterIndex();
   TConverterRec* format = index == 1 ? nullptr : converters_.FindByNumber(index);
-  // An RTF file picked under the plain-text filter the dialog started with opens as RTF: only
-  // a plain-text filter the user chose for it opens it as its source.
-  if (IsTextFormat(format) && index == preselected && IsRTFFile(path)) format = nullptr;
+  // A file picked under the filter the dialog started with (the last document's format) opens
+  // as what it holds: an RTF file as RTF, a text file as text; only a plain-text filter the user
+  // chose for an RTF file opens it as its source.
+  if (ContentDenies(format, path) && (!IsTextFormat(format) || index == preselected)) format = nullptr;
   bool opened;
   if (!format) {
     const int detected = OpenDetected(path);
@@ -488,9 +533,9 @@ void TOpenSave::OpenRecent(const std::string& path, int formatNumber) {
   if (!CloseQuery()) return;
   Fire(OnOpenStart, this);
   // A number that names no format (its converter was removed since) is detected anew, and so
-  // is an RTF file remembered as plain text.
+  // is a file that no longer holds the format remembered.
   TConverterRec* format = formatNumber >= 0 ? converters_.FindByNumber(formatNumber) : nullptr;
-  if (IsTextFormat(format) && IsRTFFile(path)) format = nullptr;
+  if (ContentDenies(format, path)) format = nullptr;
   if (format) {
     if (!RefusedAsTooLarge(path)) AfterChosenLoad(path, format, LoadFile(path, format));
   } else {
@@ -519,7 +564,7 @@ void TOpenSave::New() {
 bool TOpenSave::CloseQuery() {
   RequireDocument();
   if (!document_->Modified()) return true;
-  if (fileName_.empty() && IsBlank(editor_->GetTextW())) return true;
+  if (fileName_.empty() && !(ShowsPart && ShowsPart()) && IsBlank(editor_->GetTextW())) return true;
   const std::string shown = fileName_.empty() ? GetMsg("MainUntitled") : fileName_;
   switch (MessageDlg(FormatMessageText(GetMsg("MainConfirmSave"), {shown}), mtConfirmation, mbYesNoCancel)) {
     case mrYes:
@@ -553,10 +598,9 @@ bool TOpenSave::Save() {
 bool TOpenSave::SaveAs() {
   RequireDocument();
   saved_ = false;
-  const std::string filter = converters_.BuildFilter(false, [](const TConverterRec& format) {
-    return format.CodePage ? FormatMessageText(GetMsg("PlainTextType"), {EncodingName(format.CodePage)}) : format.Name;
-  });
+  const std::string filter = converters_.BuildFilter(false, FilterName);
   saveDialog_->SetFilter(filter);
+  if (!fileName_.empty() && fileName_ != AutoSaveName()) saveDialog_->SetInitialDir(ExtractFilePath(fileName_));
   const TConverterRec* current = ExportFormat();
   saveDialog_->SetFilterIndex(current ? current->Number : 1);
   if (!saveDialog_->Execute()) return false;

@@ -6,6 +6,7 @@
 // installed text converters.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,9 @@ public:
   TSaveDialog* SaveDialog() const { return saveDialog_; }
 
   TNotifyEvent OnNewDoc;
+  // True while the editor shows part of the document only (its blankness then says nothing of
+  // the document's, which is never dropped without the save question).
+  std::function<bool()> ShowsPart;
   TNotifyEvent OnSaveStart, OnSaveFailure, OnSaveSuccess, OnSaveFinish;  // never on auto-save
   TNotifyEvent OnOpenStart, OnOpenSuccess, OnOpenFailure, OnOpenFinish;
 

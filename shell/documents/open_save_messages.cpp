@@ -41,6 +41,12 @@ constexpr std::pair<const char*, const char*> kBuiltIn[] = {
     {"MainIsRecoverInfo", "OK to overwrite %s?"},
     {"MainBatchInterrupt", "Process other files in the batch?"},
     {"PlainTextType", "Plain Text (%s)"},
+    {"FilterAllFiles", "All Files"},
+    {"FilterPlainText", "Plain Text"},
+    {"FilterSourceFiles", "Source Files"},
+    {"FilterHtmlText", "HTML as Text"},
+    {"FilterBackupFiles", "Backup Files"},
+    {"FilterRichText", "Rich Text Format"},
     {"EncodingMarked", "%s BOM"},
     {"EncodingDecoded", "Decoded"},
 };

@@ -6,24 +6,24 @@
 #include "textcore/rich_edit_attributes.h"
 
 namespace {
-int ToPoints(int pixels) { return int(std::lround(pixels * 3.0 / 4.0)); }
-int ToPixels(int points) { return int(std::lround(points * 4.0 / 3.0)); }
+int ToPoints(int pixels, double zoom) { return int(std::lround(pixels * 3.0 / 4.0 / zoom)); }
+int ToPixels(int points, double zoom) { return int(std::lround(points * 4.0 / 3.0 * zoom)); }
 constexpr int kRightGap = 10;
 }  // namespace
 
-TRulerPositions RulerPositions(const TParaIndents& in, int width) {
-  return {ToPixels(in.First), ToPixels(in.First + in.Left), width - kRightGap - ToPixels(in.Right)};
+TRulerPositions RulerPositions(const TParaIndents& in, int width, double zoom) {
+  return {ToPixels(in.First, zoom), ToPixels(in.First + in.Left, zoom), width - kRightGap - ToPixels(in.Right, zoom)};
 }
 
-TParaIndents IndentsFromRuler(int id, const TRulerPositions& markers, int width, TParaIndents current) {
+TParaIndents IndentsFromRuler(int id, const TRulerPositions& markers, int width, TParaIndents current, double zoom) {
   switch (id) {
     case 0:
     case 3:
-      current.First = ToPoints(markers.First);
-      current.Left = ToPoints(markers.Left) - current.First;
+      current.First = ToPoints(markers.First, zoom);
+      current.Left = ToPoints(markers.Left, zoom) - current.First;
       break;
-    case 1: current.Left = ToPoints(markers.Left) - current.First; break;
-    case 2: current.Right = ToPoints(width - markers.Right - kRightGap); break;
+    case 1: current.Left = ToPoints(markers.Left, zoom) - current.First; break;
+    case 2: current.Right = ToPoints(width - markers.Right - kRightGap, zoom); break;
     default: break;
   }
   return current;

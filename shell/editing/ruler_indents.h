@@ -14,10 +14,12 @@ struct TRulerPositions {
   bool operator==(const TRulerPositions&) const = default;
 };
 
-// Where the markers show a paragraph's indents on a ruler `width` pixels wide.
-TRulerPositions RulerPositions(const TParaIndents& indents, int width);
+// Where the markers show a paragraph's indents on a ruler `width` pixels wide, over an editor
+// that shows its text `zoom` times its size.
+TRulerPositions RulerPositions(const TParaIndents& indents, int width, double zoom = 1);
 // The indents after marker `id` (0 first, 1 left, 2 right, 3 first and left) was moved.
-TParaIndents IndentsFromRuler(int id, const TRulerPositions& markers, int width, TParaIndents current);
+TParaIndents IndentsFromRuler(int id, const TRulerPositions& markers, int width, TParaIndents current,
+                              double zoom = 1);
 // The indents of the selection's paragraph, and setting those that differ from `before` (one
 // undo step).
 TParaIndents ReadIndents(TCustomRichEditW& editor);

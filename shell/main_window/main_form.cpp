@@ -162,6 +162,10 @@ void TMainForm::FormCreate(TObject*) {
   font.SetSize(-(defaultFont.Height() * 72 / Screen->PixelsPerInch()));
   Editor->SetFont(font);
   SelectionChange(this);  // the toolbars show the editor's font
+  Editor->OnZoomChange = [this](TObject*) {
+    ZoomBox->SetText(std::to_string(Zoom()) + "%");
+    UpdateRuler();
+  };
   AttachProgressView(this);
   CreateEngines();
   // The spelling component reports the end of a check here, and names the results' branches
@@ -248,7 +252,16 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
     return;
   }
   // Never while an operation runs: the window would go away under it.
-  CanClose = !busy_ && OS->CloseQuery();
+  if (busy_) {
+    CanClose = false;
+    return;
+  }
+  if (PrefForm && PrefForm->CBConfirmExit->Checked() &&
+      MessageDlg(GetLangMessage("MainConfirmExit"), mtConfirmation, mbYesNo) != mrYes) {
+    CanClose = false;
+    return;
+  }
+  CanClose = OS->CloseQuery();
 }
 
 void TMainForm::FormDestroy(TObject*) {
@@ -257,6 +270,7 @@ void TMainForm::FormDestroy(TObject*) {
   // The editor goes after the status bar and must not report to a half-freed window.
   Editor->OnChange = nullptr;
   Editor->OnSelectionChange = nullptr;
+  Editor->OnZoomChange = nullptr;
   document_.SetOnChange(nullptr);
   // A check still running stops, and reports to this window no more; its results let go of
   // the editor.
@@ -418,8 +432,7 @@ void TMainForm::OSSaveSuccess(TObject*) {
 
 void TMainForm::OSSaveFinish(TObject*) {
   if (IniViewActive()) {
-    // The editor shows its section again (the first one when that section is gone).
-    ShowIniSection(lastIniNode_ ? lastIniNode_ : iniNodes_.empty() ? nullptr : iniNodes_.front().Node);
+    ShowIniSectionAgain();
   }
   Editor->Perform(WM_SETREDRAW, 1, 0);
   SetBusy(false);

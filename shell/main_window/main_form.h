@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files.h"
@@ -788,12 +789,10 @@ private:
   void OfferIniView();
   void StoreIniSection();
   void ShowIniSection(TDataNode* node);
+  void ShowIniSectionAgain();
   TIniSection* IniSectionOf(TDataNode* node);
-  struct TIniNode {
-    TDataNode* Node;
-    TIniSection Section;
-  };
-  std::vector<TIniNode> iniNodes_;
+  void ChooseIniNode(TDataNode* node);
+  std::unordered_map<TDataNode*, TIniSection> iniSections_;  // each section by its node
   TDataNode* lastIniNode_ = nullptr;  // the section the editor shows
   std::u16string shownSection_;       // its text as put into the editor
   bool ConfirmPlainView();

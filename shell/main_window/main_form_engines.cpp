@@ -137,7 +137,11 @@ void TMainForm::RunEngine(TQGrammar& engine, const std::string& caption, const s
     ~TRunningGuard() { Flag = false; }
   } guard{engineRunning_};
   engineRunning_ = true;
-  RunOperation(GetLangMessage(caption), true, GetLangMessage(historyName), [&] {
+  // The run keeps the editor's undo, whatever the processing options say: it is one undo step,
+  // so that a run the user stopped halfway (its words written so far stay) is taken back whole
+  // by one Undo, as a finished one is. Without undo a stopped run of a long text would leave it
+  // half converted with no way back (the history keeps no text that long).
+  RunOperation(GetLangMessage(caption), false, GetLangMessage(historyName), [&] {
     // The pass works unseen (shown, every word's change and mark would be laid out at once, a
     // whole piece of a long paragraph each time) and as one undo step (inside one, reading a
     // word's format does not have Qt analyse its whole paragraph); the window shows the text

@@ -1,12 +1,14 @@
 // The INI view of the main window: an INI text shown as a tree of sections beside the editor,
 // which holds one section at a time; the tree is written back as one text before saving and
 // when the view is left. The section in the editor is known by its node, never by a number.
-#include <algorithm>
 
 #include "components/data_tree_string.h"
 #include "platform/gui/controls/actions.h"
 #include "platform/gui/forms/dialogs.h"
+#include "platform/code_pages.h"
 #include "platform/gui/controls/menus.h"
+#include "shell/documents/open_save.h"
+#include "shell/documents/open_save_messages.h"
 #include "shell/preferences/lang_messages.h"
 #include "shell/main_window/main_form.h"
 
@@ -25,6 +27,7 @@ void TMainForm::BindIni() {
 }
 
 void TMainForm::InitIniView() {
+  OS->ShowsPart = [this] { return IniViewActive(); };  // the editor holds one section
   TreeStorage->SetOptions(TreeStorage->Options() | voEditable);
   TreeStorage->OnGetText = [this](TCustomDataStringTree*, PDataNode node, int, TDSTTextType, std::u16string& text) {
     if (TIniSection* section = IniSectionOf(node)) text = section->Name;
@@ -40,7 +43,7 @@ void TMainForm::InitIniView() {
   TreeStorage->OnFreeNode = [this](TDataTreeModel* tree, PDataNode node) {
     if (tree->HasState(tsDestroying)) return;  // the window's members are gone already
     if (node == lastIniNode_) lastIniNode_ = nullptr;
-    std::erase_if(iniNodes_, [node](const TIniNode& n) { return n.Node == node; });
+    iniSections_.erase(node);
   };
   TreeStorage->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
     if (TreeStorage->IsEditing()) return;
@@ -60,9 +63,8 @@ void TMainForm::ShowIniTree(bool shown) {
 bool TMainForm::IniViewActive() const { return TreeStorage->Visible(); }
 
 TIniSection* TMainForm::IniSectionOf(TDataNode* node) {
-  for (TIniNode& n : iniNodes_)
-    if (n.Node == node) return &n.Section;
-  return nullptr;
+  const auto found = iniSections_.find(node);
+  return found == iniSections_.end() ? nullptr : &found->second;
 }
 
 std::vector<std::u16string> TMainForm::IniSectionNames() {
@@ -81,7 +83,6 @@ void TMainForm::ChooseIniSection(int index) {
 void TMainForm::ViewINIClick(TObject*) {
   if (IniViewActive() || !ConfirmPlainView()) return;
   if (HistoryPane1->Checked()) HistoryPane1Click(HistoryPane1);
-  UpdateViewMode(true);
   IniTextToTree();
 }
 
@@ -90,19 +91,25 @@ void TMainForm::OfferIniView() {
   ClearIniTree();
   if (!PlainView() || !LooksLikeIni(EditorText())) return;
   if (MessageDlg(GetLangMessage("MainOpenAsIni"), mtConfirmation, mbYesNo) != mrYes) return;
-  UpdateViewMode(true);
   IniTextToTree();
 }
 
 void TMainForm::IniTextToTree() {
   const std::u16string text = EditorText();
   ClearIniTree();
-  for (TIniSection& section : SplitIni(text)) iniNodes_.push_back(TIniNode{TreeStorage->AddChild(nullptr), std::move(section)});
+  std::vector<TIniSection> sections = SplitIni(text);
+  iniSections_.reserve(sections.size());
+  // The tree takes in its nodes as one change: its caches and scroll bars follow once.
+  TreeStorage->BeginUpdate();
+  for (TIniSection& section : sections) iniSections_.emplace(TreeStorage->AddChild(nullptr), std::move(section));
+  TreeStorage->EndUpdate();
   ShowIniTree(true);
+  ShowIniSection(TreeStorage->GetFirstChild(nullptr));
+  // The plain view's font goes to the one section in the editor, not to the whole text.
+  UpdateViewMode(true);
   ViewINI->SetChecked(true);
   ViewPlain->SetChecked(false);
   ViewFormatted->SetChecked(false);
-  ShowIniSection(iniNodes_.front().Node);
   TreeStorage->SetFocusedNode(lastIniNode_);
 }
 
@@ -112,6 +119,11 @@ void TMainForm::ShowIniSection(TDataNode* node) {
   shownSection_ = section ? JoinIniLines(section->Lines) : std::u16string();
   // Another section in the editor is no edit of the document.
   PutEditorText(shownSection_);
+}
+
+void TMainForm::ShowIniSectionAgain() {
+  // The first section when the one shown is gone.
+  ShowIniSection(lastIniNode_ ? lastIniNode_ : TreeStorage->GetFirstChild(nullptr));
 }
 
 void TMainForm::StoreIniSection() {
@@ -134,8 +146,8 @@ void TMainForm::TreeToIniText() {
 
 void TMainForm::ClearIniTree() {
   ShowIniTree(false);
+  iniSections_.clear();  // before the nodes go: each would be looked for on its way out
   TreeStorage->Clear();
-  iniNodes_.clear();
   lastIniNode_ = nullptr;
   shownSection_.clear();
   ViewINI->SetChecked(false);
@@ -147,22 +159,36 @@ void TMainForm::LeaveIniView() {
   ClearIniTree();
 }
 
+// Makes `node` the section the user works on: focused, selected, in view (and in the editor).
+void TMainForm::ChooseIniNode(TDataNode* node) {
+  TreeStorage->ClearSelection();
+  TreeStorage->AddToSelection(node);
+  TreeStorage->SetFocusedNode(node);
+  TreeStorage->ScrollIntoView(node, false);
+}
+
 void TMainForm::EditAddSectionExecute(TObject*) {
   if (!IniViewActive()) return;
-  iniNodes_.push_back(TIniNode{TreeStorage->AddChild(nullptr), TIniSection{u"<new section>", true, {}, {}}});
+  PDataNode node = TreeStorage->AddChild(nullptr);
+  iniSections_.emplace(node, TIniSection{u"<new section>", true, {}, {}});
+  // The new section is shown and chosen, its name ready to be typed over.
+  ChooseIniNode(node);
+  TreeStorage->EditNode(node, -1);
 }
 
 void TMainForm::EditDelSectionExecute(TObject*) {
   PDataNode node = TreeStorage->FocusedNode();
-  if (!IniViewActive() || !node) return;
-  if (MessageDlg(GetLangMessage("MainDelSection"), mtConfirmation, mbYesNo) != mrYes) return;
+  const TIniSection* section = IniSectionOf(node);
+  if (!IniViewActive() || !section) return;
+  const std::string question = FormatMessageText(GetLangMessage("MainDelSection"), {WideToAnsi(section->Name)});
+  if (MessageDlg(question, mtConfirmation, mbYesNo) != mrYes) return;
+  // The section after it (else the one before) takes its place in the tree and the editor.
+  PDataNode next = TreeStorage->GetNextSibling(node);
+  if (!next) next = TreeStorage->GetPreviousSibling(node);
   TreeStorage->DeleteNode(node);
   // The editor never keeps the text of a section that is gone.
-  if (!lastIniNode_) {
-    PDataNode first = TreeStorage->GetFirstChild(nullptr);
-    ShowIniSection(first);
-    if (first) TreeStorage->SetFocusedNode(first);
-  }
+  if (!lastIniNode_) ShowIniSection(next);
+  if (next) ChooseIniNode(next);
 }
 
 void TMainForm::EditRenSectionExecute(TObject*) {

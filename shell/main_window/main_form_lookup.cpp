@@ -164,11 +164,12 @@ void TMainForm::LookupWord(TObject* Sender) {
 void TMainForm::ToolsThesaurusExecute(TObject*) {
   // The user's own selection is looked up as it stands; only without one the word at the caret.
   if (Editor->SelLength() == 0) SelectWordAt(Editor->SelStart());
-  const unsigned codePage = LocaleCodePage(SelectionLanguage());
-  Th->LookupWord = WideToAnsi(Editor->GetSelTextW(), codePage);
+  // The words travel as UTF-8: a synonym in another script than the word's language tag
+  // reaches the text as it is.
+  Th->LookupWord = WideToUtf8(Editor->GetSelTextW());
   Th->ReturnWord.clear();
   try {
-    if (Th->Execute()) Editor->SetSelTextW(AnsiToWide(Th->ReturnWord, codePage));
+    if (Th->Execute()) Editor->SetSelTextW(Utf8ToWide(Th->ReturnWord));
   } catch (const std::exception&) {
     if (MessageDlg(GetLangMessage("ThesaurusNotFound"), mtError, mbOK | mbCancel) == mrOk)
       ShellOpen(kThesaurusDownloadAddress);

@@ -28,19 +28,22 @@ void TMainForm::ShowRuler1Click(TObject*) {
 void TMainForm::ApplyRulerVisibility() {
   if (!Ruler1) return;
   Ruler1->SetRichedit(Editor);
-  Ruler1->SetVisible(ShowRuler1 && ShowRuler1->Checked());
   UpdateRuler();
 }
 
 void TMainForm::UpdateRuler() {
   if (!Ruler1) return;
-  // Plain text has no paragraph indents, and no indent changes under a running operation.
-  const bool live = !PlainView() && CommandAllowed(TCommandNeed::Idle, CommandState());
+  // Plain text has no paragraph indents: the plain view shows no ruler and offers no menu item
+  // for it (which keeps the choice for the formatted view); no indent changes under a running
+  // operation.
+  const bool plain = PlainView();
+  if (ShowRuler1) ShowRuler1->SetVisible(!plain);
+  Ruler1->SetVisible(!plain && ShowRuler1 && ShowRuler1->Checked());
+  const bool live = !plain && CommandAllowed(TCommandNeed::Idle, CommandState());
   Ruler1->SetEnabled(live);
-  // The plain view has no ruler to show: its menu item says so.
-  if (ShowRuler1) ShowRuler1->SetEnabled(!PlainView());
   if (!live) return;
-  const TRulerPositions at = RulerPositions(ReadIndents(*Editor), Ruler1->Width());
+  // The markers stand over the text as the editor shows it, zoomed.
+  const TRulerPositions at = RulerPositions(ReadIndents(*Editor), Ruler1->Width(), Zoom() / 100.0);
   // The setters keep the markers apart: the right one is tried before and after the others.
   Ruler1->SetIndentRight(at.Right);
   Ruler1->SetIndentFirst(at.First);
@@ -58,7 +61,7 @@ void TMainForm::Ruler1IndentChange(TObject*, int IndentID) {
   const TParaIndents before = ReadIndents(*Editor);
   WriteIndents(*Editor, before,
                IndentsFromRuler(IndentID, {Ruler1->IndentFirst(), Ruler1->IndentLeft(), Ruler1->IndentRight()},
-                                Ruler1->Width(), before));
+                                Ruler1->Width(), before, Zoom() / 100.0));
 }
 
 void TMainForm::QuillomarkUpdatesClick(TObject*) { RunWebDirectory(true); }

@@ -75,8 +75,14 @@ void TMainForm::ViewFormattedClick(TObject*) {
 
 void TMainForm::ViewPlainClick(TObject*) {
   if (!ConfirmPlainView()) return;
+  // A text that is plain already (also the text of the INI view) has the plain view's font:
+  // only the view's state is shown.
+  const bool plain = PlainView();
   LeaveIniView();
-  UpdateViewMode(true);
+  if (plain)
+    ShowViewState();
+  else
+    UpdateViewMode(true);
 }
 
 bool TMainForm::ConfirmPlainView() {
@@ -105,6 +111,7 @@ void TMainForm::ZoomBoxChange(TObject*) {
     return;
   }
   Editor->Perform(EM_SETZOOM, uintptr_t(*zoom), 100);
+  UpdateRuler();
 }
 
 void TMainForm::ZoomBoxKeyDown(TObject*, uint16_t& Key, TShiftState) {

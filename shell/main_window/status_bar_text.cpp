@@ -89,7 +89,7 @@ std::optional<int> ParseZoom(const std::string& text) {
   if (number.back() == '%') number.pop_back();
   while (!number.empty() && number.back() == ' ') number.pop_back();
   if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
-    return 100;
+    return std::nullopt;
   const int zoom = std::stoi(number);
   if (zoom < 2 || zoom > 6400) return std::nullopt;
   return zoom;

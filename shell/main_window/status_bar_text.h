@@ -39,5 +39,6 @@ int IndicatorImage(int panel);
 // The letter the indicator's picture carries ("M", "S", "K", "C"), empty for other panels.
 std::string IndicatorLetter(int panel);
 // The zoom in percent typed into the zoom box: a number with or without "%", blanks around it
-// allowed. Not a number gives 100; a number outside 2..6400 (1/64 to 64 times) gives nothing.
+// allowed; an empty box gives 100. Not a number, and a number outside 2..6400 (1/64 to 64
+// times), give nothing.
 std::optional<int> ParseZoom(const std::string& text);

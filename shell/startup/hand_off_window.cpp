@@ -14,52 +14,56 @@ QM_CLASS_INFO(THandOffWindow, TComponent, [](TClassBuilder<THandOffWindow>&) {})
 
 namespace {
 
-// How often a message that arrived during an operation is tried again.
+// How often a request that had to wait is tried again.
 constexpr unsigned kRetryInterval = 100;
 
 }  // namespace
 
 THandOffWindow::THandOffWindow(TComponent* owner) : TComponent(owner) {
-  endpoint_ = std::make_unique<TWindowEndpoint>(kWindowClass, [](unsigned msg, uintptr_t, intptr_t) {
-    if (msg == WM_OPENNOW) WMOpenNow();
+  endpoint_ = std::make_unique<TWindowEndpoint>(kWindowClass, [this](unsigned msg, uintptr_t, intptr_t) {
+    // The name is read now: the next second start writes its own over it.
+    if (msg == WM_OPENNOW) requests_.push_back(TWinRegistry(kProductKey).ReadString("General", "OpenNow", ""));
     return intptr_t(0);
   });
-  poll_ = new TTimer(this);
-  poll_->SetEnabled(false);
-  poll_->SetInterval(kRetryInterval);
-  poll_->OnTimer = [this](TObject*) { HandOff(); };
+  retry_ = new TTimer(this);
+  retry_->SetEnabled(false);
+  retry_->SetInterval(kRetryInterval);
+  retry_->OnTimer = [this](TObject*) { ServeRequests(); };
   if (endpoint_->Listening()) watch_ = std::make_unique<TReadWatch>(endpoint_->Handle(), [this] { HandOff(); });
 }
 
 THandOffWindow::~THandOffWindow() = default;
 
 void THandOffWindow::HandOff() {
-  // A hand-off waits while an operation runs (opening a file then would pull the text from
-  // under it) and while an earlier hand-off is still being handled (its save question runs
-  // the message loop, and this watch with it).
-  if (polling_ || (MainForm && MainForm->Busy())) {
-    watch_->SetEnabled(false);
-    poll_->SetEnabled(true);
-    return;
-  }
-  poll_->SetEnabled(false);
-  polling_ = true;
-  try {
-    endpoint_->Poll();
-  } catch (...) {
-    polling_ = false;
-    watch_->SetEnabled(true);
-    throw;
-  }
-  polling_ = false;
-  watch_->SetEnabled(true);
+  endpoint_->Poll();
+  ServeRequests();
 }
 
-void THandOffWindow::WMOpenNow() {
+void THandOffWindow::ServeRequests() {
+  // A request waits while an operation runs (opening a file then would pull the text from under
+  // it), while a window waits for the user's answer, and while an earlier request is served
+  // (its save question runs the message loop, and this window with it).
+  const bool free = !serving_ && !(MainForm && MainForm->Busy()) && !Application->ModalWindowUp();
+  retry_->SetEnabled(!requests_.empty() && !free);
+  if (requests_.empty() || !free) return;
+  serving_ = true;
+  try {
+    while (!requests_.empty()) {
+      const std::string fileName = requests_.front();
+      requests_.pop_front();
+      OpenNow(fileName);
+    }
+  } catch (...) {
+    serving_ = false;
+    throw;
+  }
+  serving_ = false;
+}
+
+void THandOffWindow::OpenNow(const std::string& fileName) {
   if (!MainForm) return;
   Application->Restore();
   MainForm->Show();
   MainForm->BringToFront();
-  const std::string fileName = TWinRegistry(kProductKey).ReadString("General", "OpenNow", "");
   if (!fileName.empty()) MainForm->OS->OpenFile(ExpandFileName(fileName));
 }

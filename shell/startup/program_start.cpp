@@ -152,14 +152,14 @@ std::string RichEditVersionMessage(int version) {
   }
 }
 
-bool HandOffToRunningCopy(const std::vector<std::string>& params) {
+THandOff HandOffToRunningCopy(const std::vector<std::string>& params) {
   // Starts made at the same moment hand over one after the other.
   const THandOffLock lock;
-  if (!FindWindowOfClass(THandOffWindow::kWindowClass)) return false;
+  if (!FindWindowOfClass(THandOffWindow::kWindowClass)) return THandOff::NoCopy;
   TWinRegistry registry(kProductKey);
   if (registry.ReadBool("General", "NewWindow", false)) {
     registry.WriteBool("General", "NewWindow", false);
-    return false;
+    return THandOff::NoCopy;
   }
   // The running copy has another working folder: a relative name is made full here. A name
   // that is no file is handed over too, so that the running copy says it was not found.
@@ -167,7 +167,10 @@ bool HandOffToRunningCopy(const std::vector<std::string>& params) {
   if (!params.empty() && !params[0].empty()) fileName = ExpandFileName(params[0]);
   registry.WriteString("General", "OpenNow", fileName);
   // When the copy ended in the meantime, this one carries on as a copy of its own.
-  return SendMessageToWindowClass(THandOffWindow::kWindowClass, WM_OPENNOW, 0, 0);
+  bool unanswered = false;
+  if (SendMessageToWindowClass(THandOffWindow::kWindowClass, WM_OPENNOW, 0, 0, nullptr, &unanswered))
+    return THandOff::HandedOver;
+  return unanswered ? THandOff::NotAnswering : THandOff::NoCopy;
 }
 
 std::optional<std::string> DisplayProblem() {
@@ -200,7 +203,8 @@ int RunProgram(int argc, char** argv) {
   int exitCode = 0;
   try {
     CheckRichEdit();
-    if (HandOffToRunningCopy(Params())) return 0;
+    const THandOff handOff = HandOffToRunningCopy(Params());
+    if (handOff == THandOff::HandedOver) return 0;
     if (auto problem = DisplayProblem()) {
       std::fprintf(stderr, "%s\n", problem->c_str());
       return 2;
@@ -219,6 +223,14 @@ int RunProgram(int argc, char** argv) {
     });
     // A test script answers (and records) the questions and windows of the start-up too.
     PrepareTestScript();
+    // A running copy that never took the request hangs: a second full copy beside it (both
+    // editing one file) starts only when the user wants one.
+    if (handOff == THandOff::NotAnswering &&
+        MessageDlg(InterfaceMessage("MainCopyNotAnswering",
+                                    "Quillomark is already running but does not answer: it may hang. Start "
+                                    "another copy all the same?"),
+                   mtWarning, mbYesNo) != mrYes)
+      throw EAbort("");
     auto* spellWindows = SpellWindows = new TSpellWindows(Application);
     {
       TUnpackWhenNeeded unpack;  // the unpacking window exists only while the dictionaries load
@@ -250,6 +262,8 @@ int RunProgram(int argc, char** argv) {
     ScheduleSettingsNotice();
     Application->Run();
     exitCode = TestScriptExitCode();
+  } catch (const EAbort&) {
+    exitCode = TestScriptExitCode();  // the user chose not to start
   } catch (const Exception& e) {
     std::fprintf(stderr, "Quillomark: %s\n", e.Message.c_str());
     exitCode = 1;

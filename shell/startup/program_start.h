@@ -21,10 +21,12 @@ const std::vector<std::string>& ProgramParams();
 std::string RichEditVersionMessage(int version);
 
 // Second start: when a running copy's "TVirtualKbd" window exists and "NewWindow" is off,
-// writes the file to open (the first parameter as a full path; "" without one) to "OpenNow",
-// hands over and answers true: this process ends. With
-// "NewWindow" on it switches it off and answers false, as it does without a running copy.
-bool HandOffToRunningCopy(const std::vector<std::string>& params);
+// writes the file to open (the first parameter as a full path; "" without one) to "OpenNow"
+// and hands over: HandedOver, this process ends. With "NewWindow" on it switches it off and
+// answers NoCopy, as it does without a running copy. NotAnswering: a running copy took the
+// request but did not answer in time (it hangs).
+enum class THandOff { HandedOver, NoCopy, NotAnswering };
+THandOff HandOffToRunningCopy(const std::vector<std::string>& params);
 
 // Why no window can be shown here (no display to connect to), or nothing when one can.
 std::optional<std::string> DisplayProblem();

@@ -56,6 +56,7 @@ void Fail(const std::string& message) {
 // (the program may have swallowed the error it raised), or a window left waiting in its modal
 // loop. The program then ends instead of waiting for a user who never comes.
 constexpr auto kAnswerGrace = std::chrono::seconds(3);
+bool g_stepWaits = false;  // a step of the script waits in the window on top (it is in use)
 
 void FailUnanswered() {
   static size_t reported = 0;
@@ -81,7 +82,7 @@ void WatchUnanswered() {
     static std::chrono::steady_clock::time_point since;
     FailUnanswered();
     const TWaitingWindow waiting = WaitingModalWindow();
-    if (waiting.Window != seen) {
+    if (waiting.Window != seen || g_stepWaits) {
       seen = waiting.Window;
       since = std::chrono::steady_clock::now();
     }
@@ -166,14 +167,6 @@ void SendShortCut(TWinControl* target, TShortCut shortCut) {
   SendKeyTo(target, uint16_t(shortCut & 0x0FFF), shift);
 }
 
-// Presses a key such as "Ctrl+Alt+C" where the user's keys go: the control of the main window
-// that has the keyboard focus, else its active control, else its editor.
-void PressKey(const std::string& text) {
-  TWinControl* target = FocusedControl();
-  if (!target || target->ParentForm() != MainForm) target = MainForm->ActiveControl();
-  SendShortCut(target ? target : MainForm->Editor, KeyOf(text));
-}
-
 // The window of that name, shown now.
 TCustomForm& ShownForm(const std::string& name) {
   for (int i = 0; i < Screen->FormCount(); ++i)
@@ -184,20 +177,42 @@ TCustomForm& ShownForm(const std::string& name) {
   throw Exception("no window " + name);
 }
 
+// The control named by "FORM.NAME" of another window of the program, up now, that a user can
+// type into.
+TWinControl& ShownControl(const std::string& path) {
+  const size_t dot = path.find('.');
+  if (dot == std::string::npos) throw Exception("a window and a control are needed: " + path);
+  TCustomForm& form = ShownForm(path.substr(0, dot));
+  auto* control = dynamic_cast<TWinControl*>(form.FindComponent(path.substr(dot + 1)));
+  if (!control || !control->Visible() || !control->Enabled()) throw Exception("a user cannot type into " + path);
+  return *control;
+}
+
+// Presses a key such as "Ctrl+Alt+C" where the user's keys go: the control of the main window
+// that has the keyboard focus, else its active control, else its editor; "FORM.NAME KEY"
+// presses it in a control of another window.
+void PressKey(const std::string& argument) {
+  if (const size_t space = argument.find(' '); space != std::string::npos) {
+    SendShortCut(&ShownControl(argument.substr(0, space)), KeyOf(argument.substr(space + 1)));
+    Application->ProcessMessages();
+    return;
+  }
+  TWinControl* target = FocusedControl();
+  if (!target || target->ParentForm() != MainForm) target = MainForm->ActiveControl();
+  SendShortCut(target ? target : MainForm->Editor, KeyOf(argument));
+}
+
 // "type-in FORM.NAME TEXT": TEXT typed into a control of another window of the program, up now.
 void TypeIn(const std::string& argument) {
   std::istringstream in(argument);
   std::string path, text;
   in >> path;
   std::getline(in >> std::ws, text);
-  const size_t dot = path.find('.');
-  if (dot == std::string::npos) throw Exception("type-in needs a window and a control: " + argument);
-  TCustomForm& form = ShownForm(path.substr(0, dot));
-  auto* control = dynamic_cast<TWinControl*>(form.FindComponent(path.substr(dot + 1)));
-  if (!control || !control->Visible() || !control->Enabled()) throw Exception("a user cannot type into " + path);
-  TypeTextTo(control, Utf8ToWide(text));
+  TypeTextTo(&ShownControl(path), Utf8ToWide(text));
   Application->ProcessMessages();
 }
+
+void WaitFile(const std::string& name);
 
 // "POSITION X Y" of the editor's caret (the selection's start) to `file`.
 void SaveCaret(const std::string& file) {
@@ -210,8 +225,20 @@ void SaveCaret(const std::string& file) {
 // "click:NAME", a click on its control NAME (a window control takes the Space key, as after
 // Tab to it), or "pick:NAME:N", item N of its radio group NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
 // window (screen), "caret:FILE" the editor's caret as save-caret does, "screenshot:FILE" the main window's picture as it shows beside the window,
-// "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8).
+// "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8); "wait-file:FILE" waits
+// with the window up until FILE exists.
 void UseWindow(TCustomForm& form, const std::string& step) {
+  if (step.rfind("wait-file:", 0) == 0) {
+    g_stepWaits = true;
+    try {
+      WaitFile(step.substr(10));
+    } catch (...) {
+      g_stepWaits = false;
+      throw;
+    }
+    g_stepWaits = false;
+    return;
+  }
   if (step.rfind("screenshot:", 0) == 0) {
     if (!SaveFormPicture(*MainForm, step.substr(11))) throw Exception("no picture of the main window in " + step);
     return;
@@ -482,7 +509,8 @@ TControl* NamedControl(const std::string& name) {
 }
 
 // "mouse press NAME X Y [ctrl|right]": the left button (held with Ctrl), or the right one, at a
-// point of a control, as the user uses it ("double" is the second press of a double click).
+// point of a control, as the user uses it ("double" is the second press of a double click;
+// "menu" a right click that opens the context menu).
 void Mouse(const std::string& argument) {
   std::istringstream in(argument);
   std::string action, name, x, y, key;
@@ -493,6 +521,14 @@ void Mouse(const std::string& argument) {
     return text[0] == 'w' || text[0] == 'h' ? size + std::stoi(text.substr(1)) : std::stoi(text);
   };
   const TPoint p = control->ClientToScreen(Point(coordinate(x, control->Width()), coordinate(y, control->Height())));
+  if (action == "menu") {
+    // A right click that opens the context menu, as the desktop's mouse does it.
+    SendMouseAt(TMouseAction::Press, p, 0, true);
+    SendMouseAt(TMouseAction::Release, p, 0, true);
+    SendContextMenuAt(p);
+    Application->ProcessMessages();
+    return;
+  }
   const TMouseAction a = action == "press"     ? TMouseAction::Press
                          : action == "double"  ? TMouseAction::DoubleClick
                          : action == "release" ? TMouseAction::Release
@@ -605,10 +641,14 @@ void Answer(const std::string& argument) {
     throw Exception("unknown kind of question: " + kind);
 }
 
-// Fails unless a message asked so far holds `text`.
+// Fails unless a message asked so far holds `text`, or a file dialog shown so far started in
+// the folder `text` or offered it in its filter.
 void Asked(const std::string& text) {
+  const std::string wanted = Utf8ToAnsi(text);
   for (const TDialogRequest& request : Dialogs().Asked())
-    if (request.Text.find(Utf8ToAnsi(text)) != std::string::npos) return;
+    if (request.Text.find(wanted) != std::string::npos || request.Filter.find(wanted) != std::string::npos ||
+        (!request.InitialDir.empty() && ExcludeTrailingPathDelimiter(request.InitialDir) == ExcludeTrailingPathDelimiter(ProgramFileName(text))))
+      return;
   throw Exception("no message said " + text);
 }
 

@@ -7,6 +7,7 @@
 //                    "FORM.NAME" clicks a control of another window up now, as in-window does
 //   type-in FORM.NAME TEXT  types TEXT into a control of another window up now
 //   key KEY          presses KEY ("Ctrl+Alt+C") in the main window's focused control
+//   key FORM.NAME KEY  presses KEY in a control of another window up now
 //   wait-text TEXT   waits (handling messages, at most 30 s) until the editor text holds TEXT
 //   wait-file FILE   waits (handling messages, at most 3 min) until FILE exists
 //   save-text FILE   writes the editor text to FILE as UTF-8

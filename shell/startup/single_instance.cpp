@@ -49,8 +49,9 @@ std::string SessionSuffix() {
   return text;
 }
 
-// How long a second start waits for the running copy to take its message.
-constexpr int kAnswerSeconds = 5;
+// How long a second start waits for the running copy to take its message: it takes it as soon
+// as its message loop runs, so a copy that has not in this time hangs.
+constexpr int kAnswerSeconds = 10;
 
 bool MakeAddress(const std::string& path, sockaddr_un& address) {
   std::memset(&address, 0, sizeof address);
@@ -210,17 +211,20 @@ bool FindWindowOfClass(const std::string& windowClass) {
 }
 
 bool SendMessageToWindowClass(const std::string& windowClass, unsigned msg, uintptr_t wParam,
-                              intptr_t lParam, intptr_t* result) {
+                              intptr_t lParam, intptr_t* result, bool* unanswered) {
+  if (unanswered) *unanswered = false;
   return ForEachWindowOfClass(windowClass, [&](const std::string& path) {
     const int fd = Connect(path);
     if (fd < 0) return false;
-    // A copy that does not answer in time (a modal box, a long load) is given up.
+    // A window that does not answer in time is given up (its process hangs).
     timeval timeout{kAnswerSeconds, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     const TWireMessage message{msg, 0, uint64_t(wParam), int64_t(lParam)};
     int64_t answer = 0;
-    const bool ok = WriteAll(fd, &message, sizeof message) && ReadAll(fd, &answer, sizeof answer);
+    const bool sent = WriteAll(fd, &message, sizeof message);
+    const bool ok = sent && ReadAll(fd, &answer, sizeof answer);
     ::close(fd);
+    if (sent && !ok && unanswered) *unanswered = true;
     if (ok && result) *result = intptr_t(answer);
     return ok;
   });

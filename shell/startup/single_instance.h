@@ -54,6 +54,7 @@ private:
 // True when another process has a window of `windowClass` listening.
 bool FindWindowOfClass(const std::string& windowClass);
 // Sends the message to a window of `windowClass` in another process and waits until it has
-// been handled; false when no such window answered. `result` receives the handler's answer.
+// been handled; false when no such window answered. `result` receives the handler's answer;
+// `unanswered` is set when a window took the message but gave no answer in time.
 bool SendMessageToWindowClass(const std::string& windowClass, unsigned msg, uintptr_t wParam,
-                              intptr_t lParam, intptr_t* result = nullptr);
+                              intptr_t lParam, intptr_t* result = nullptr, bool* unanswered = nullptr);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/gui/rich_edit/rich_edit_formats.h"
 #include "platform/rich_text.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST(RichEditDisplayTest, ListMarkersAndAlignmentAreShown) {
     EXPECT_GT(x, 20);
     int inked = 0;
     for (int yy = y; yy < y1 + 14 && yy < image.height(); ++yy)
-      for (int xx = std::max(0, x - 30); xx < x - 1; ++xx)
+      for (int xx = 0; xx < x - 1; ++xx)
         if (qGray(image.pixel(xx, yy)) < 128) ++inked;
     EXPECT_GT(inked, 3);
   }
@@ -119,6 +120,22 @@ TEST(RichEditDisplayTest, ListMarkersAndAlignmentAreShown) {
   // The right-aligned paragraph ends at the right edge.
   EXPECT_GT(control.PosFromChar(12).first, 300);
   delete window;
+}
+
+// The numbers of list items, counted from the numbering's start in each kind.
+TEST(RichEditDisplayTest, ListItemsAreNumberedFromTheStartInTheirKind) {
+  const struct {
+    TRichNumbering kind;
+    int start, index;
+    std::u16string text;
+  } cases[] = {
+      {nkArabic, 1, 0, u"1"},        {nkArabic, 0, 2, u"3"},          {nkArabic, 7, 3, u"10"},
+      {nkUpperRoman, 4, 0, u"IV"},   {nkUpperRoman, 4, 5, u"IX"},     {nkLowerRoman, 1, 1993, u"mcmxciv"},
+      {nkLowerLetter, 1, 25, u"z"},  {nkLowerLetter, 1, 26, u"aa"},   {nkUpperLetter, 3, 0, u"C"},
+      {nkCharSequence, 1074, 0, u"в"}, {nkCharSequence, 1040, 3, u"Г"}, {nkUpperRoman, 4000, 0, u"4000"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(rich_edit::NumberText(c.kind, c.start, c.index), c.text) << int(c.kind) << " " << c.start << " " << c.index;
 }
 
 TEST(RichEditDisplayTest, AFileShownAsAnIconShowsAnIcon) {

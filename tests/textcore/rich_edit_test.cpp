@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QTextEdit>
 
 #include "platform/code_pages.h"
@@ -365,6 +366,36 @@ TEST_F(RichEditTest, ClickInTheSelectionBarSelectsLines) {
   edit->SetShowSelectionBar(false);
   send(QEvent::MouseButtonPress, bar, Qt::LeftButton);
   EXPECT_EQ(edit->SelLength(), 0);
+}
+
+// The wheel with Ctrl zooms what the window shows in steps of 10 %, as EM_GETZOOM then says,
+// and tells the owner; the text's fonts stay (Qt's own Ctrl+wheel made them larger).
+TEST_F(RichEditTest, CtrlWheelZoomsTheViewAndLeavesTheFonts) {
+  edit->SetTextW(u"слово");
+  auto* window = static_cast<QTextEdit*>(edit->Control().Widget());
+  window->resize(300, 200);
+  window->show();
+  const int x = edit->Control().PosFromChar(5).first;
+  const QFont font = window->document()->defaultFont();
+  int changes = 0;
+  edit->OnZoomChange = [&](TObject*) { ++changes; };
+  auto turn = [&](int delta) {
+    const QPointF at(20, 20);
+    QWheelEvent e(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window->viewport(), &e);
+  };
+  turn(240);
+  int numerator = 0, denominator = 0;
+  edit->Perform(EM_GETZOOM, reinterpret_cast<uintptr_t>(&numerator), reinterpret_cast<intptr_t>(&denominator));
+  EXPECT_EQ(numerator * 100 / denominator, 120);
+  EXPECT_EQ(changes, 1);
+  EXPECT_NEAR(edit->Control().PosFromChar(5).first, x * 1.2, 3);
+  EXPECT_EQ(window->document()->defaultFont(), font);
+  turn(-120);
+  edit->Perform(EM_GETZOOM, reinterpret_cast<uintptr_t>(&numerator), reinterpret_cast<intptr_t>(&denominator));
+  EXPECT_EQ(numerator * 100 / denominator, 110);
+  EXPECT_EQ(changes, 2);
 }
 
 TEST_F(RichEditTest, ClickInTheSelectionBarSelectsAShownLineOfAParagraphLaidOutInPieces) {

@@ -27,10 +27,15 @@ TEST(CalcResult, ValuesNoSystemCanWriteAreRefused) {
   for (const auto& [value, system] : {std::pair{4000.0, nsRoman}, {1e12, nsRoman}, {-1.0, nsRoman}, {1e19, nsHex},
                                       {-1e300, nsBin}, {double(NAN), nsOct}, {double(INFINITY), nsHex}})
     EXPECT_THROW(FormatCalcResult(value, system), ECalcError) << value;
+  // Caught as the program's one exception base, as the message loop catches what a window lets through.
   try {
     FormatCalcResult(1e12, nsRoman);
-  } catch (const ECalcError& e) {
-    EXPECT_EQ(e.Key, "CalcRomanRange");
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    const auto* calc = dynamic_cast<const ECalcError*>(&e);
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->Key, "CalcRomanRange");
+    EXPECT_EQ(e.Message, "Roman numerals are written for 0 to 3999 only.");
   }
 }
 

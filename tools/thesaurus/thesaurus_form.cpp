@@ -10,9 +10,9 @@ QM_CLASS_INFO(TThesaurusForm, TForm, [](TClassBuilder<TThesaurusForm>&) {})
 
 namespace {
 
-// Whether system-code-page text holds a Cyrillic letter.
+// Whether UTF-8 text holds a Cyrillic letter.
 bool HasCyrillic(const std::string& word) {
-  for (char16_t c : AnsiToWide(word))
+  for (char16_t c : Utf8ToWide(word))
     if (c >= 0x0400 && c <= 0x04FF) return true;
   return false;
 }
@@ -37,6 +37,12 @@ TThesaurusForm::TThesaurusForm(TComponent* owner, bool closeOnCopy) : TForm(owne
   Field("ListMeanings", ListMeanings);
   Field("ListSynonyms", ListSynonyms);
   ReadForm();
+  // Enter in the look-up box looks the word up; elsewhere it takes the default button.
+  EditWord->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) {
+    if (key != VK_RETURN || (shift & (ssAlt | ssCtrl))) return;
+    key = 0;
+    BtnLookupClick(EditWord);
+  };
   // With close-on-copy, "Replace" ends the window; otherwise it only takes the word.
   BtnReplace->SetModalResult(closeOnCopy ? mrOk : mrNone);
 }
@@ -60,18 +66,27 @@ const TThesaurusData& TThesaurusForm::Data(bool russian) {
 
 namespace {
 
-// The status line for a word without synonyms, in the interface language.
-std::string NotFoundText(const std::string& word) {
-  std::string text = ToolMessage("ThesaurusNoSynonyms", "No synonyms found for \"%s\".");
-  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, word);
+// A message of the interface language with `word` (UTF-8) in place of its "%s".
+std::string MessageAbout(const std::string& key, const std::string& english, const std::string& word) {
+  std::string text = ToolMessage(key, english);
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, Utf8ToAnsi(word));
   return text;
+}
+
+// A part of speech of the data ("(noun)", UTF-8) as the interface language names it.
+std::string PartOfSpeechText(const std::string& part) {
+  static const std::pair<const char*, const char*> kParts[] = {
+      {"(noun)", "ThesaurusNoun"}, {"(verb)", "ThesaurusVerb"}, {"(adj)", "ThesaurusAdj"}, {"(adv)", "ThesaurusAdv"}};
+  for (const auto& [shown, key] : kParts)
+    if (part == shown) return ToolMessage(key, shown);
+  return Utf8ToAnsi(part);
 }
 
 }  // namespace
 
 void TThesaurusForm::LookUp(const std::string& word) {
   const std::string text = Trimmed(word);
-  EditWord->SetText(text);
+  EditWord->SetText(Utf8ToAnsi(text));
   ListMeanings->Clear();
   ListSynonyms->Clear();
   meanings_.clear();
@@ -79,13 +94,13 @@ void TThesaurusForm::LookUp(const std::string& word) {
     LabelStatus->SetCaption("");
     return;
   }
-  meanings_ = Data(HasCyrillic(text)).Lookup(AnsiToUtf8(AnsiLowerCase(text)));
+  meanings_ = Data(HasCyrillic(text)).Lookup(text);
   for (const TThesMeaning& m : meanings_) {
-    std::string line = m.PartOfSpeech;
-    if (!m.Synonyms.empty()) line.append(" ").append(PlainSynonym(m.Synonyms.front()));
-    ListMeanings->Items()->Add(Utf8ToAnsi(line));
+    std::string line = PartOfSpeechText(m.PartOfSpeech);
+    if (!m.Synonyms.empty()) line.append(" ").append(Utf8ToAnsi(PlainSynonym(m.Synonyms.front())));
+    ListMeanings->Items()->Add(line);
   }
-  LabelStatus->SetCaption(meanings_.empty() ? NotFoundText(text) : "");
+  LabelStatus->SetCaption(meanings_.empty() ? MessageAbout("ThesaurusNoSynonyms", "No synonyms found for \"%s\".", text) : "");
   if (!meanings_.empty()) {
     ListMeanings->SetItemIndex(0);
     ListMeaningsClick(ListMeanings);
@@ -94,7 +109,7 @@ void TThesaurusForm::LookUp(const std::string& word) {
 
 void TThesaurusForm::BtnLookupClick(TObject*) {
   try {
-    LookUp(EditWord->GetText());
+    LookUp(AnsiToUtf8(EditWord->GetText()));
   } catch (const EThesaurusData& e) {
     MessageDlg(e.Message, mtError, mbOK);
   }
@@ -108,24 +123,32 @@ void TThesaurusForm::ListMeaningsClick(TObject*) {
   if (ListSynonyms->Items()->Count() > 0) ListSynonyms->SetItemIndex(0);
 }
 
+std::string TThesaurusForm::SelectedSynonym() const {
+  const int meaning = ListMeanings->ItemIndex(), synonym = ListSynonyms->ItemIndex();
+  if (meaning < 0 || meaning >= int(meanings_.size()) || synonym < 0) return {};
+  const std::vector<std::string>& synonyms = meanings_[size_t(meaning)].Synonyms;
+  return synonym < int(synonyms.size()) ? PlainSynonym(synonyms[size_t(synonym)]) : std::string();
+}
+
 void TThesaurusForm::BtnReplaceClick(TObject*) {
-  const int i = ListSynonyms->ItemIndex();
-  if (i < 0) return;
-  chosen_ = (*ListSynonyms->Items())[i];
+  const std::string synonym = SelectedSynonym();
+  if (synonym.empty()) return;
+  chosen_ = synonym;
   if (closeOnCopy_)
     SetModalResult(mrOk);
   else
-    LabelStatus->SetCaption("Taken: \"" + chosen_ + "\"");
+    LabelStatus->SetCaption(MessageAbout("ThesaurusTaken", "Taken: \"%s\"", chosen_));
 }
 
 std::string TThesaurusForm::Pick(const std::string& word) {
   LookUp(word);
+  SetActiveControl(EditWord);
   const int result = ShowModalDialog(*this);
   // "Replace" (or OK) takes the selected synonym; a window closed otherwise keeps what an
   // earlier "Replace" took without close-on-copy.
   if (result == mrOk) {
-    const int i = ListSynonyms->ItemIndex();
-    return i >= 0 ? (*ListSynonyms->Items())[i] : chosen_;
+    const std::string synonym = SelectedSynonym();
+    return synonym.empty() ? chosen_ : synonym;
   }
   return closeOnCopy_ ? "" : chosen_;
 }

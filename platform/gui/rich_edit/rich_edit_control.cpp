@@ -237,6 +237,7 @@ void RichEditControl::Impl::UpdateAttachment() {
   if (show) {
     attached = true;
     layout = new rich_edit::DocumentLayout(&doc, rich_edit::RowsIn(rows));
+    layout->SetZoom(zoom);
     doc.setDocumentLayout(layout);
     layout->SetCaretSource([this] { return window ? window->textCursor().position() : 0; });
     window->setDocument(&doc);
@@ -404,6 +405,11 @@ void RichEditControl::Impl::NotifySelection() {
 
 void RichEditControl::Impl::OnContentsChange(int position, int removed, int added) {
   if (Attached()) layout->Follow(position, removed, added);
+  if (undone.tracking && (removed > 0 || added > 0)) {
+    undone.start = std::min(undone.start, position);
+    undone.end = std::max(undone.end, position + added);
+    undone.formatsOnly = undone.formatsOnly && removed == added;
+  }
   // Putting the document into its window lays it out anew: no edit, nothing changed.
   if (quiet || attaching) return;
   if (removed == 0 && added == 0) return;
@@ -422,8 +428,16 @@ void RichEditControl::Impl::RepaintMoves() {
   const QTextCursor c = window->textCursor();
   const bool astray = layout->InPieces(c.position()) || layout->InPieces(c.anchor()) ||
                       (c.hasSelection() && (layout->InTable(c.position()) || layout->InTable(c.anchor())));
-  if (astray || movedAstray) window->viewport()->update();
+  if (astray || movedAstray || zoom != 1) window->viewport()->update();
   movedAstray = astray;
+  if (zoom != 1) {
+    // The window finds the caret's line in the paragraph's own unzoomed lines: the caret is
+    // brought into view by its zoomed place.
+    const QRect caret = CaretRect(c.position()), room = window->viewport()->rect();
+    QScrollBar* v = window->verticalScrollBar();
+    if (caret.top() < room.top()) v->setValue(v->value() + caret.top() - room.top());
+    else if (caret.bottom() > room.bottom()) v->setValue(v->value() + std::min(caret.bottom() - room.bottom(), caret.top()));
+  }
 }
 
 QRect RichEditControl::Impl::CaretRect(int position) const {
@@ -720,6 +734,15 @@ void Window::mouseDoubleClickEvent(QMouseEvent* event) {
   if (!SelectObject(event)) QTextEdit::mouseDoubleClickEvent(event);
 }
 
+void Window::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) return QAbstractScrollArea::wheelEvent(event);
+  event->accept();
+  wheelTurned += event->angleDelta().y();
+  const int notches = wheelTurned / 120;
+  wheelTurned -= notches * 120;
+  if (notches != 0 && d && d->q.OnZoomWheel) d->q.OnZoomWheel(notches);
+}
+
 void Window::paintEvent(QPaintEvent* event) {
   if (d && !d->redraw) return;
   if (d && d->Attached()) {
@@ -897,6 +920,7 @@ void RichEditControl::SetText(std::u16string_view text) {
   d->WithoutUndo([&] {
     d->objects.clear();
     d->rows.clear();
+    d->extras = {};
     d->quiet = true;  // one change notification for the whole replacement
     d->doc.clear();
     QTextCursor c(&d->doc);
@@ -915,7 +939,8 @@ void RichEditControl::LoadText(const std::function<bool(std::u16string& piece)>&
   SetRedraw(false);
   if (d->window) d->window->setReadOnly(true);
   d->objects.clear();
-    d->rows.clear();
+  d->rows.clear();
+  d->extras = {};
   d->doc.setUndoRedoEnabled(false);
   d->lockedUndoSteps = 0;
   d->quiet = true;  // one change notice for the whole text
@@ -1095,7 +1120,8 @@ int RichEditControl::ObjectAt(int x, int y) const {
       if (!image.isValid()) break;
       // The object stands on its line's base, as wide and high as it is shown.
       const QRect line = d->CaretRect(at);
-      const int w = int(std::lround(image.width())), h = int(std::lround(image.height()));
+      const double zoom = d->layout->Zoom();
+      const int w = int(std::lround(image.width() * zoom)), h = int(std::lround(image.height() * zoom));
       const QRect own(line.left(), std::min(line.top(), line.bottom() + 1 - h), w, std::max(h, line.height()));
       if (own.contains(point)) return at;
       break;
@@ -1284,7 +1310,7 @@ void RichEditControl::SetParaFormat(const TParaFormat& format, uint32_t mask) {
     edit.setPosition(b.position());
     edit.setBlockFormat(bf);
   }
-  if (mask & (PFM_NUMBERING | PFM_NUMBERINGSTYLE))
+  if (mask & (PFM_NUMBERING | PFM_NUMBERINGSTYLE | PFM_NUMBERINGSTART))
     rich_edit::ShowNumbering(d->doc, d->doc.findBlock(c.selectionStart()).blockNumber(), last.blockNumber());
   d->quiet = false;
   edit.endEditBlock();
@@ -1305,16 +1331,36 @@ bool RichEditControl::CanUndo() const { return d->doc.availableUndoSteps() > d->
 bool RichEditControl::CanRedo() const { return d->doc.isRedoAvailable(); }
 
 void RichEditControl::Undo() {
-  if (!CanUndo()) return;
-  QTextCursor c = d->Cursor();
-  d->doc.undo(&c);
-  d->SetCursor(c);
+  if (CanUndo()) d->UndoRedo(true);
 }
 
-void RichEditControl::Redo() {
-  QTextCursor c = d->Cursor();
-  d->doc.redo(&c);
-  d->SetCursor(c);
+void RichEditControl::Redo() { d->UndoRedo(false); }
+
+void RichEditControl::Impl::UndoRedo(bool undo) {
+  const QTextCursor before = Cursor();
+  const int lengthBefore = Length();
+  undone = {};
+  undone.tracking = true;
+  QTextCursor c = before;
+  if (undo) doc.undo(&c); else doc.redo(&c);
+  undone.tracking = false;
+  if (undone.end < 0) return SetCursor(c);  // nothing changed
+  // Qt places the cursor after a text change, but after a change of formats only it leaves it
+  // at the text's start: the caret stays where it was when that lies in what changed, else it
+  // goes to the changed text; either way the changed text comes into view.
+  if (undone.formatsOnly && Length() == lengthBefore) {
+    const int at = before.position();
+    if (at < undone.start || at >= std::max(undone.end, undone.start + 1)) {
+      c = QTextCursor(&doc);
+      c.setPosition(std::min(undone.start, Length()));
+    } else {
+      c = before;
+    }
+    SetCursor(c);
+    q.ScrollCaret();
+    return;
+  }
+  SetCursor(c);
 }
 
 void RichEditControl::EmptyUndoBuffer() {
@@ -1507,6 +1553,18 @@ void RichEditControl::SetRedraw(bool redraw) {
 void RichEditControl::SetMouseCursor(int cursor) {
   if (d->window) d->window->viewport()->setCursor(CursorShape(cursor));
 }
+
+void RichEditControl::SetZoom(double zoom) {
+  if (zoom <= 0 || zoom == d->zoom) return;
+  d->zoom = zoom;
+  if (d->Attached()) {
+    d->layout->SetZoom(zoom);
+    d->window->ensureCursorVisible();
+    d->RepaintMoves();
+  }
+}
+
+double RichEditControl::Zoom() const { return d->zoom; }
 
 void RichEditControl::SetSelectionBar(bool on) {
   d->selectionBar = on;

@@ -19,6 +19,7 @@ class QWidget;
 struct TCharFormat;
 struct TParaFormat;
 struct TRichDocument;
+struct TRichDocumentExtras;
 struct TRichObject;
 struct TRichParagraph;
 
@@ -216,6 +217,9 @@ public:
   // one at a time, to the function it is given; what it raises empties the text and goes on.
   void LoadDocument(
       const std::function<void(const std::function<void(TRichParagraph& paragraph)>& add)>& produce);
+  // What the whole text's document says besides its text (page, kept groups); loading a text
+  // empties it, the whole text's Document() gives it.
+  void SetDocumentExtras(const TRichDocumentExtras& extras);
 
   // --- Objects -------------------------------------------------------------------------------
   // Inserts an object in place of the selection.
@@ -256,6 +260,10 @@ public:
   // Shows a mouse cursor over the text (a TCursor value) until the mouse leaves a link.
   void SetMouseCursor(int cursor);
   void SetSelectionBar(bool on);
+  // Shows the text, its pictures and tables `zoom` times their size (1: as they are); the
+  // text and its formats stay as they are.
+  void SetZoom(double zoom);
+  double Zoom() const;
 
   // --- Notifications -------------------------------------------------------------------------
   // The text that the latest change put in, (start, end); start == end for a deletion.
@@ -269,6 +277,8 @@ public:
   std::function<bool()> OnPaste;
   // The text's natural size changed (pixels).
   std::function<void(int width, int height)> OnRequestResize;
+  // The wheel turned `notches` (up positive) with Ctrl held: the owner's zoom, not a scroll.
+  std::function<void(int notches)> OnZoomWheel;
 
   struct Impl;
 

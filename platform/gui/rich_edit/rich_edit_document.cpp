@@ -72,9 +72,15 @@ QImage FileIconImage(const TRichObject& object) {
   return image;
 }
 
-// What the window shows for an object: its picture, else a framed box of its size.
+// What the window shows for an object: its picture, else a framed box of its size; nothing for
+// a kept one.
 QImage ObjectImage(const TRichObject& object) {
   QImage image;
+  if (object.Kind == TRichObjectKind::Kept) {
+    image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+  }
   if (object.HasPicture) {
     const char* format = nullptr;
     switch (object.Picture.Format) {
@@ -101,6 +107,7 @@ QImage ObjectImage(const TRichObject& object) {
 
 // The size at which a picture is shown, pixels.
 QSizeF ShownSize(const TRichObject& object, const QImage& image) {
+  if (object.Kind == TRichObjectKind::Kept) return {0, 0};
   const TRichPicture& pic = object.Picture;
   double w = pic.GoalWidth > 0 ? rich_edit::TwipsToPixels(pic.GoalWidth) : image.width();
   double h = pic.GoalHeight > 0 ? rich_edit::TwipsToPixels(pic.GoalHeight) : image.height();
@@ -203,8 +210,11 @@ TRichDocument RichEditControl::Document(bool selectionOnly) const {
   }
   if (result.Paragraphs.empty()) result.Paragraphs.emplace_back();
   result.Normalize();
+  if (!selectionOnly) result.Extras = d->extras;
   return result;
 }
+
+void RichEditControl::SetDocumentExtras(const TRichDocumentExtras& extras) { d->extras = extras; }
 
 namespace {
 
@@ -249,7 +259,7 @@ public:
     for (const TRichRun& run : para.Runs) {
       const QTextCharFormat& f = QtFormat(d_.plainText ? d_.defaultFormat : run.Format);
       if (!run.Object) c_.insertText(rich_edit::ToQt(run.Text), f);
-      else if (d_.allowObjects) d_.InsertObjectAt(c_, *run.Object, f);
+      else if (d_.allowObjects || run.Object->Kind == TRichObjectKind::Kept) d_.InsertObjectAt(c_, *run.Object, f);
     }
     std::vector<TRichRun>().swap(para.Runs);  // the text is the control's now
   }
@@ -296,6 +306,7 @@ void RichEditControl::SetDocument(TRichDocument document, bool selectionOnly,
   };
   if (!selectionOnly) {
     LoadDocument(each);
+    d->extras = std::move(document.Extras);
     return;
   }
   QTextCursor c = d->Cursor();
@@ -322,6 +333,7 @@ void RichEditControl::LoadDocument(
   auto clear = [&] {
     d->objects.clear();
     d->rows.clear();
+    d->extras = {};
     d->quiet = true;  // one change notification for the whole replacement
     d->doc.clear();
     d->quiet = false;

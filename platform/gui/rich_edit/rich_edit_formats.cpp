@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -69,6 +70,9 @@ enum : int {
   PPageBreak,
 };
 
+// List properties: the numbering kind, start and follower the list's markers show.
+enum : int { PListKind = QTextFormat::UserProperty + 60, PListStart, PListFollower };
+
 QColor ToQColor(uint32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 QTextCharFormat::UnderlineStyle QtUnderline(uint8_t type) {
@@ -93,6 +97,23 @@ bool BoolProperty(const QTextFormat& f, int id, bool fallback) {
 void ShowCapitalization(QTextCharFormat& t) {
   const bool all = t.boolProperty(PAllCaps), small = t.boolProperty(PSmallCaps);
   t.setFontCapitalization(all ? QFont::AllUppercase : small ? QFont::SmallCaps : QFont::MixedCase);
+}
+
+// Hidden text takes next to no room and shows nothing; shown again, it gets its size, colour
+// and spacing back.
+void ShowHidden(QTextCharFormat& t, uint32_t mask) {
+  if (t.boolProperty(PHidden)) {
+    t.setFontPointSize(0.1);
+    t.setForeground(Qt::transparent);
+    t.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    t.setFontLetterSpacing(0);
+    return;
+  }
+  if (!(mask & CFM_HIDDEN)) return;
+  if (t.hasProperty(PSize)) t.setFontPointSize(t.intProperty(PSize) > 0 ? t.intProperty(PSize) / 20.0 : 12.0);
+  const uint32_t color = t.hasProperty(PColor) ? uint32_t(t.property(PColor).toUInt()) : RichAutoColor;
+  if (color == RichAutoColor) t.clearForeground(); else t.setForeground(ToQColor(color));
+  if (t.hasProperty(PSpacing)) t.setFontLetterSpacing(TwipsToPixels(t.intProperty(PSpacing)));
 }
 
 void SetBaselineOffset(QTextCharFormat& t, int offset, int size) {
@@ -126,13 +147,15 @@ void ApplyCharFormat(QTextCharFormat& t, const TCharFormat& f, uint32_t mask) {
     t.setUnderlineStyle(QtUnderline(f.UnderlineType));
   }
   if (mask & CFM_STRIKEOUT) t.setFontStrikeOut(f.StrikeOut);
+  // The automatic colours are an empty brush, not an absent one: a format merged over text
+  // must take the text's own colour away.
   if (mask & CFM_COLOR) {
     t.setProperty(PColor, uint(f.Color));
-    if (f.Color == RichAutoColor) t.clearForeground(); else t.setForeground(ToQColor(f.Color));
+    t.setForeground(f.Color == RichAutoColor ? QBrush() : QBrush(ToQColor(f.Color)));
   }
   if (mask & CFM_BACKCOLOR) {
     t.setProperty(PBackColor, uint(f.BackColor));
-    if (f.BackColor == RichAutoColor) t.clearBackground(); else t.setBackground(ToQColor(f.BackColor));
+    t.setBackground(f.BackColor == RichAutoColor ? QBrush() : QBrush(ToQColor(f.BackColor)));
   }
   if (mask & CFM_PROTECTED) t.setProperty(PProtected, f.Protected);
   if (mask & CFM_LINK) {
@@ -169,6 +192,7 @@ void ApplyCharFormat(QTextCharFormat& t, const TCharFormat& f, uint32_t mask) {
   }
   if (mask & CFM_ANIMATION) t.setProperty(PAnimation, f.Animation);
   if (mask & CFM_LCID) t.setProperty(PLcid, uint(f.Lcid));
+  if (mask & (CFM_HIDDEN | CFM_SIZE | CFM_COLOR | CFM_SPACING)) ShowHidden(t, mask);
 }
 
 TCharFormat ReadCharFormat(const QTextCharFormat& s, const TCharFormat& d) {
@@ -389,20 +413,18 @@ void ShowNumbering(QTextDocument& document, int first, int last) {
   QTextBlock block = document.findBlockByNumber(std::max(0, first));
   for (; block.isValid() && block.blockNumber() <= last; block = block.next()) {
     const TParaFormat f = ReadParaFormat(block.blockFormat());
+    // The list only groups the paragraphs numbered alike in a row: the markers are ours, from
+    // the numbering's own kind, start and follower (Qt counts neither from a start nor in
+    // Cyrillic letters), and they stand in the paragraph's own indents.
     QTextListFormat list;
-    switch (f.Numbering) {
-      case nkBullet: list.setStyle(QTextListFormat::ListDisc); break;
-      case nkArabic: list.setStyle(QTextListFormat::ListDecimal); break;
-      case nkLowerLetter: list.setStyle(QTextListFormat::ListLowerAlpha); break;
-      case nkUpperLetter: list.setStyle(QTextListFormat::ListUpperAlpha); break;
-      case nkLowerRoman: list.setStyle(QTextListFormat::ListLowerRoman); break;
-      case nkUpperRoman: list.setStyle(QTextListFormat::ListUpperRoman); break;
-      default: break;  // none, and character sequences, which Qt cannot count
-    }
-    list.setIndent(1);
-    if (list.style() != QTextListFormat::ListStyleUndefined && f.Numbering != nkBullet) {
-      list.setNumberPrefix(f.NumberingStyle == nsParens ? "(" : "");
-      list.setNumberSuffix(f.NumberingStyle == nsPeriod ? "." : f.NumberingStyle == nsPlain ? "" : ")");
+    if (f.Numbering != nkNone) {
+      list.setStyle(f.Numbering == nkBullet ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal);
+      list.setIndent(0);
+      list.setProperty(PListKind, int(f.Numbering));
+      if (f.Numbering != nkBullet) {
+        list.setProperty(PListStart, f.NumberingStart);
+        list.setProperty(PListFollower, int(f.NumberingStyle));
+      }
     }
     QTextList* current = block.textList();
     if (current && current->format() == list) continue;
@@ -411,6 +433,51 @@ void ShowNumbering(QTextDocument& document, int first, int last) {
     QTextList* previous = block.previous().isValid() ? block.previous().textList() : nullptr;
     if (previous && previous->format() == list) previous->add(block);
     else QTextCursor(block).createList(list);
+  }
+}
+
+std::u16string NumberText(TRichNumbering kind, int start, int index) {
+  if (kind == nkCharSequence) {
+    const int first = start > 0 ? start : 0x0430;
+    return std::u16string(1, char16_t(std::min(first + index, 0xFFFD)));
+  }
+  const int n = std::max(start, 1) + index;
+  switch (kind) {
+    case nkLowerLetter:
+    case nkUpperLetter:  // a to z, then aa to zz, aaa...
+      return std::u16string(size_t((n - 1) / 26 + 1), char16_t((kind == nkLowerLetter ? u'a' : u'A') + (n - 1) % 26));
+    case nkLowerRoman:
+    case nkUpperRoman: {
+      if (n > 3999) break;
+      static constexpr struct { int value; const char16_t* digits; } kRoman[] = {
+          {1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"}, {100, u"c"}, {90, u"xc"}, {50, u"l"},
+          {40, u"xl"}, {10, u"x"}, {9, u"ix"}, {5, u"v"}, {4, u"iv"}, {1, u"i"}};
+      std::u16string text;
+      int rest = n;
+      for (const auto& r : kRoman)
+        for (; rest >= r.value; rest -= r.value) text += r.digits;
+      if (kind == nkUpperRoman)
+        for (char16_t& c : text) c = char16_t(c - u'a' + u'A');
+      return text;
+    }
+    default: break;
+  }
+  const std::string digits = std::to_string(n);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+QString MarkerText(const QTextBlock& block) {
+  const QTextList* list = block.textList();
+  if (!list) return {};
+  const QTextListFormat f = list->format();
+  const auto kind = TRichNumbering(f.intProperty(PListKind));
+  if (kind == nkBullet) return QString(QChar(0x2022));
+  const QString number = QString::fromStdU16String(NumberText(kind, f.intProperty(PListStart), list->itemNumber(block)));
+  switch (TRichNumberingStyle(f.intProperty(PListFollower))) {
+    case nsPeriod: return number + '.';
+    case nsParens: return '(' + number + ')';
+    case nsPlain: return number;
+    default: return number + ')';
   }
 }
 

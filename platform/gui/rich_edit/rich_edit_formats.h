@@ -5,7 +5,9 @@
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <string>
 
+class QTextBlock;
 class QTextDocument;
 
 #include "platform/rich_text.h"
@@ -45,6 +47,11 @@ uint32_t ParaFormatDifference(const TParaFormat& a, const TParaFormat& b);
 // Shows the numbering of the paragraphs from block `first` to block `last` as Qt lists
 // (paragraphs numbered alike in a row share a list).
 void ShowNumbering(QTextDocument& document, int first, int last);
+// The number of item `index` (from 0) of a numbering of `kind` that starts at `start` (for a
+// character sequence: the first character), without its follower.
+std::u16string NumberText(TRichNumbering kind, int start, int index);
+// The marker of a numbered or bulleted paragraph, its follower included; empty for others.
+QString MarkerText(const QTextBlock& block);
 
 // Twips to the document's pixels (96 per inch) and back.
 inline double TwipsToPixels(int twips) { return twips / 15.0; }

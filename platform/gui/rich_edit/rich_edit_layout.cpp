@@ -59,6 +59,7 @@ struct Pieces : QTextBlockUserData {
 // What a paragraph format asks of the lines: indents, spacing and line spacing.
 struct Frame {
   qreal left = 0, right = 0, first = 0, before = 0, after = 0;
+  qreal marker = 0;  // a list marker's place, from the paragraph's indent
   int spacingType = QTextBlockFormat::SingleHeight;
   qreal spacing = 0;
   qreal tallest = kUnbounded;  // no advance is taller (a page's height when printing)
@@ -124,6 +125,7 @@ struct DocumentLayout::Impl {
   RowSource rows;
   qreal widestRow = 0;  // the right edge of the widest table row laid out
   const PaintContext* painting = nullptr;
+  qreal zoom = 1;  // how much larger the text is shown than laid out
   qreal tallest = kUnbounded;                // the bound of spacing and line advances
   std::unordered_map<int, Frame> frames;     // by block format index
   std::unordered_map<int, Metrics> metrics;  // by char format index
@@ -132,7 +134,7 @@ struct DocumentLayout::Impl {
 
   Config Current() const {
     Config c;
-    c.width = doc->pageSize().width();
+    c.width = doc->pageSize().width() / zoom;
     const QTextOption option = doc->defaultTextOption();
     c.wrap = c.width > 0 && option.wrapMode() != QTextOption::NoWrap;
     c.margin = doc->documentMargin();
@@ -142,6 +144,18 @@ struct DocumentLayout::Impl {
     c.alignment = option.alignment();
     c.direction = option.textDirection();
     return c;
+  }
+
+  // What the layout measures, in the window's zoomed measures.
+  QRectF Shown(const QRectF& r) const { return {r.topLeft() * zoom, r.size() * zoom}; }
+
+  // The text's size as laid out.
+  QSizeF Size() const {
+    const qreal margin = config.margin;
+    qreal width = std::max<qreal>(0, config.width);
+    // A table row wider than the page widens the text.
+    width = std::max(width, (config.wrap ? widestRow : widest) + 2 * margin);
+    return {width, heights.Total() + 2 * margin};
   }
 
   // The width lines are laid out in, margins excluded.
@@ -154,12 +168,25 @@ struct DocumentLayout::Impl {
     if (auto found = frames.find(key); found != frames.end()) return found->second;
     const QTextBlockFormat bf = b.blockFormat();
     Frame f;
-    qreal indent = bf.indent() * config.indentWidth;
-    if (const QTextList* list = b.textList()) indent += list->format().indent() * config.indentWidth;
+    const qreal indent = bf.indent() * config.indentWidth;
     const bool rtl = Direction(b, bf) == Qt::RightToLeft;
     f.left = bf.leftMargin() + (rtl ? 0 : indent);
     f.right = bf.rightMargin() + (rtl ? indent : 0);
     f.first = bf.textIndent();
+    if (b.textList()) {
+      // A list's marker stands at the first line's indent; the first line's text follows it
+      // as after a tab: at the paragraph's indent when the marker ends before it (a hanging
+      // indent), else at the next of the word processors' default tab stops (half an inch).
+      f.marker = f.first;
+      const qreal room = MarkerWidth(b) + 1;
+      if (-f.first < room) {
+        constexpr qreal stop = 48;
+        const qreal end = f.left + f.first + room;
+        f.first = std::ceil(end / stop - 1e-6) * stop - f.left;
+      } else {
+        f.first = 0;
+      }
+    }
     f.before = std::min(bf.topMargin(), tallest);
     f.after = std::min(bf.bottomMargin(), tallest);
     f.spacingType = bf.lineHeightType();
@@ -786,34 +813,35 @@ struct DocumentLayout::Impl {
       layout.drawCursor(painter, origin, at, std::max(1, q.property("cursorWidth").toInt()));
   }
 
+  QFont MarkerFont(const QTextBlock& b) const { return b.charFormat().font().resolve(config.font); }
+
+  qreal MarkerWidth(const QTextBlock& b) const {
+    QTextLayout marker(MarkerText(b), MarkerFont(b));
+    marker.beginLayout();
+    const QTextLine line = marker.createLine();
+    marker.endLayout();
+    return line.naturalTextWidth();
+  }
+
   void DrawMarker(QPainter* painter, const PaintContext& context, const QTextBlock& b, const QTextLayout& layout) {
-    const QTextList* list = b.textList();
-    if (!list || layout.lineCount() == 0) return;
+    if (!b.textList() || layout.lineCount() == 0) return;
     const QTextLine line = layout.lineAt(0);
-    const QFont font = b.charFormat().font().resolve(config.font);
-    const QFontMetricsF fm(font);
+    const QFont font = MarkerFont(b);
     const bool rtl = layout.textOption().textDirection() == Qt::RightToLeft;
-    const qreal gap = fm.horizontalAdvance(QLatin1Char(' '));
     const QPointF at = layout.position() + line.position();
     // Drawn with its line only (a page shows the lines it holds).
     if (context.clip.isValid() && (at.y() >= context.clip.bottom() || at.y() + line.height() <= context.clip.top()))
       return;
     // Bullets are characters too, as word processors write them: a printed page holds them
-    // as text, like the numbers.
-    QString text;
-    switch (list->format().style()) {
-      case QTextListFormat::ListDisc: text = QChar(0x2022); break;
-      case QTextListFormat::ListCircle: text = QChar(0x25E6); break;
-      case QTextListFormat::ListSquare: text = QChar(0x25AA); break;
-      default: text = list->itemText(b); break;
-    }
-    // Laid out as the lines are (in the window's measures, whatever device the painter is on).
-    QTextLayout marker(text, font);
+    // as text, like the numbers. Laid out as the lines are (in the window's measures, whatever
+    // device the painter is on).
+    QTextLayout marker(MarkerText(b), font);
     marker.beginLayout();
     const QTextLine markerLine = marker.createLine();
     marker.endLayout();
-    const qreal width = markerLine.naturalTextWidth();
-    const qreal x = rtl ? at.x() + line.width() + gap : at.x() - gap - width;
+    const Frame f = FrameOf(b);
+    const qreal gap = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
+    const qreal x = rtl ? at.x() + line.width() + gap : layout.position().x() + f.left + f.marker;
     painter->save();
     painter->setPen(context.palette.color(QPalette::Text));
     marker.draw(painter, QPointF(x, at.y() + line.ascent() - markerLine.ascent()));
@@ -981,16 +1009,10 @@ void DocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     }
   }
   d->Changed(oldHeight, oldWidest);
-  emit update(dirty);
+  emit update(d->Shown(dirty));
 }
 
-QSizeF DocumentLayout::documentSize() const {
-  const qreal margin = d->config.margin;
-  qreal width = std::max<qreal>(0, d->config.width);
-  // A table row wider than the page widens the text.
-  width = std::max(width, (d->config.wrap ? d->widestRow : d->widest) + 2 * margin);
-  return {width, d->heights.Total() + 2 * margin};
-}
+QSizeF DocumentLayout::documentSize() const { return d->Size() * d->zoom; }
 
 QRectF DocumentLayout::frameBoundingRect(QTextFrame*) const { return {QPointF(), documentSize()}; }
 
@@ -1005,10 +1027,10 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const {
       const int caret = d->caret();
       if (caret >= block.position() && caret < block.position() + block.length()) {
         const QRectF r = d->Caret(caret);
-        return {r.topLeft(), QSizeF(d->Avail(), r.height())};
+        return d->Shown({r.topLeft(), QSizeF(d->Avail(), r.height())});
       }
     }
-    return {d->config.margin, top + f.before, d->Avail(), d->heights.At(index).height - f.before - f.after};
+    return d->Shown({d->config.margin, top + f.before, d->Avail(), d->heights.At(index).height - f.before - f.after});
   }
   const double oldHeight = d->heights.Total();
   const qreal oldWidest = d->widest;
@@ -1018,14 +1040,24 @@ QRectF DocumentLayout::blockBoundingRect(const QTextBlock& block) const {
   const QRectF rect(d->Placed(block)->position(), QSizeF(place ? place->width : d->Avail(), height - f.before - f.after));
   // Told last: whoever hears of the new size may change the document, and this layout with it.
   d->Changed(oldHeight, oldWidest);
-  return rect;
+  return d->Shown(rect);
 }
 
-QRectF DocumentLayout::CaretRect(int position) const { return d->Caret(position); }
+QRectF DocumentLayout::CaretRect(int position) const { return d->Shown(d->Caret(position)); }
 
-int DocumentLayout::ParagraphAt(double y) const { return d->heights.Find(y - d->config.margin); }
+int DocumentLayout::ParagraphAt(double y) const { return d->heights.Find(y / d->zoom - d->config.margin); }
 
-double DocumentLayout::ParagraphTop(int index) const { return d->TopOf(index); }
+double DocumentLayout::ParagraphTop(int index) const { return d->TopOf(index) * d->zoom; }
+
+void DocumentLayout::SetZoom(double zoom) {
+  if (zoom <= 0 || zoom == d->zoom) return;
+  d->zoom = zoom;
+  d->Reset();
+  emit documentSizeChanged(documentSize());
+  emit update(QRectF(0, 0, 1e9, 1e9));
+}
+
+double DocumentLayout::Zoom() const { return d->zoom; }
 
 bool DocumentLayout::InPieces(int position) const { return d->IsLong(d->doc->findBlock(position)); }
 
@@ -1089,6 +1121,8 @@ std::pair<int, int> DocumentLayout::LineSpan(int position) const {
 }
 
 double DocumentLayout::Prepare(double top, double bottom) {
+  top /= d->zoom;
+  bottom /= d->zoom;
   const double oldHeight = d->heights.Total();
   const qreal oldWidest = d->widest;
   double shift = 0;
@@ -1103,15 +1137,20 @@ double DocumentLayout::Prepare(double top, double bottom) {
     y += d->heights.At(index).height;
   }
   d->Changed(oldHeight, oldWidest);
-  return shift;
+  return shift * d->zoom;
 }
 
-void DocumentLayout::draw(QPainter* painter, const PaintContext& context) {
-  const double oldHeight = d->heights.Total();
-  const qreal oldWidest = d->widest;
-  const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(), documentSize());
+void DocumentLayout::draw(QPainter* painter, const PaintContext& shown) {
+  // Drawn as laid out, on a painter that shows it zoomed.
+  PaintContext context = shown;
+  if (context.clip.isValid()) context.clip = QRectF(shown.clip.topLeft() / d->zoom, shown.clip.size() / d->zoom);
+  const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(), d->Size());
   int index = d->heights.Find(clip.top() - d->config.margin);
   if (index < 0) return;
+  const double oldHeight = d->heights.Total();
+  const qreal oldWidest = d->widest;
+  painter->save();
+  painter->scale(d->zoom, d->zoom);
   d->painting = &context;
   QTextBlock b = d->doc->findBlockByNumber(index);
   for (double y = d->TopOf(index); b.isValid() && y < clip.bottom(); b = b.next(), ++index) {
@@ -1129,10 +1168,12 @@ void DocumentLayout::draw(QPainter* painter, const PaintContext& context) {
     y += d->heights.At(index).height;
   }
   d->painting = nullptr;
+  painter->restore();
   d->Changed(oldHeight, oldWidest);
 }
 
-int DocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
+int DocumentLayout::hitTest(const QPointF& shown, Qt::HitTestAccuracy accuracy) const {
+  const QPointF point = shown / d->zoom;
   int index = d->heights.Find(point.y() - d->config.margin);
   if (index < 0) return -1;
   QTextBlock b = d->doc->findBlockByNumber(index);

@@ -62,6 +62,11 @@ public:
   // Whether the paragraph holding `position` is in a table.
   bool InTable(int position) const;
 
+  // Shows the text `zoom` times its size (1: as it is); every measure the layout gives or
+  // takes, but a printed page's, is the zoomed one.
+  void SetZoom(double zoom);
+  double Zoom() const;
+
   // Bounds paragraph spacing and line advances to `height` (a printed page's), so that every
   // line fits on a page; 0 takes the bound away.
   void SetTallest(double height);

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <climits>
 #include <map>
 #include <memory>
 
@@ -41,6 +42,8 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The wheel scrolls; with Ctrl it asks the owner to zoom (Qt would change the text's fonts).
+  void wheelEvent(QWheelEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   // The control has no menu of its own (the program's popup menu is the control's business).
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -73,6 +76,7 @@ private:
   bool overLink = false;
   double goalX = -1;                   // where moves up and down in a long paragraph aim
   int goalAt = -1;                     // where the latest move up or down by a table ended
+  int wheelTurned = 0;                 // wheel turns with Ctrl not yet a whole notch
   // Where the latest text typed in a long paragraph ended, the document's length and undo steps
   // then: the next key typed there joins its undo step.
   struct {
@@ -119,6 +123,7 @@ struct RichEditControl::Impl {
   std::map<int, TRichObject> objects;  // object number -> object, for every object ever placed
   int nextObjectId = 1;
   std::map<int, TRichTableRow> rows;  // row number -> the row's definition, for every row placed
+  TRichDocumentExtras extras;         // what the loaded document says besides its text
   int nextTableId = 1;                // numbers of rows and cells
   int undoLimit = 100;
   // Steps at the bottom of Qt's undo stack that lie beyond the limit: Qt keeps every step, so
@@ -143,6 +148,7 @@ struct RichEditControl::Impl {
   int copiedObjects = 0, copiedCharacters = 0;
   bool wordWrap = true;
   bool selectionBar = false;
+  double zoom = 1;  // the window shows the text this many times its size
 
   rich_edit::Window* MakeWindow(QWidget* parent = nullptr);
   // Shows the text in the window when it is visible and redrawn, else the placeholder.
@@ -174,6 +180,13 @@ struct RichEditControl::Impl {
   }
   void NotifySelection();
   void OnContentsChange(int position, int removed, int added);
+  // Undo or Redo, leaving the caret in (and the view on) what the step changed.
+  void UndoRedo(bool undo);
+  struct {
+    bool tracking = false;     // an undo or redo is running: its changes are gathered here
+    bool formatsOnly = true;   // every change kept the length of the text it touched
+    int start = INT_MAX, end = -1;
+  } undone;
   // Repaints the window after the caret or selection moved in or out of a long paragraph (or
   // a selection in or out of a table).
   void RepaintMoves();

@@ -209,11 +209,14 @@ TEST_F(ConverterTest, FilesNotInTheFormatAndUnusableConvertersFallBackToText) {
   EXPECT_EQ(Messages().back(), "File format is not recognized.\rDo you want to open it as text?");
   EXPECT_EQ(Editor->GetTextW(), u"just text");
 
-  // RTF under the converter's extension is read as RTF and keeps the converter's format.
+  // RTF under the converter's extension is read as RTF, and saved as RTF again (never in the
+  // converter's format, which it was not read in).
   Write(Path("rich.qmd"), "{\\rtf1 rich text}");
-  EXPECT_EQ(OS->OpenFile(Path("rich.qmd")), 7);
+  EXPECT_EQ(OS->OpenFile(Path("rich.qmd")), 6);
   EXPECT_EQ(Editor->GetTextW(), u"rich text");
   EXPECT_FALSE(Editor->PlainText());
+  EXPECT_TRUE(OS->Save());
+  EXPECT_EQ(ReadFileBytes(Path("rich.qmd")).rfind("{\\rtf1", 0), 0u);
 
   // A converter library that cannot be loaded.
   Write(Path("x.brk"), "broken");

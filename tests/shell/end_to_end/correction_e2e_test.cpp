@@ -49,6 +49,17 @@ TEST(CorrectionEndToEnd, StopInTheCorrectionWindowLeavesTheAskedWord) {
             WideToUtf8(u"погода segodnja, zavtra\r"));
 }
 
+// A pass stopped halfway, over the whole text or a selection, leaves its words written so far as
+// one step that one Undo takes back: the text is as it was before the pass.
+TEST(CorrectionEndToEnd, StoppedDeTransliterationIsUndoneByOneUndo) {
+  const std::string text = "pogoda segodnja, zavtra\npogoda segodnja, zavtra\n";
+  const std::string original = "pogoda segodnja, zavtra\rpogoda segodnja, zavtra\r";
+  const std::string stopped =
+      "answer form 1\nanswer form 1 click:BtnReplace\nanswer form 1 click:BtnStop\nkey F9\nclick EditUndoItem\n";
+  EXPECT_EQ(RunOnText(text, stopped), original);
+  EXPECT_EQ(RunOnText(text, "key Down\nkey Shift+End\n" + stopped), original);
+}
+
 // Fix Mixed Characters: a word that reads either way ("eгo", Latin e and o around a Cyrillic г)
 // takes the script of its sentence, by default and with mixed words forced to Cyrillic.
 TEST(CorrectionEndToEnd, MixedCharactersTakeTheirSentencesScript) {

@@ -136,4 +136,20 @@ TEST(EndToEnd, ThesaurusPlugInLoadsIntoTheProgram) {
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
 }
 
+// Enter in the thesaurus's look-up box looks the typed word up (it used to take the default
+// button, Replace, with the synonyms of the word before); a Cyrillic synonym replaces a word
+// tagged English as the Unicode text it is.
+TEST(EndToEnd, ThesaurusLooksUpByEnterAndWritesUnicode) {
+  ProgramFolders f;
+  f.Write("doc.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\lang1033 house\\par}");
+  f.Write("run.script",
+          "answer form 1 Ctrl+A type:" + WideToUtf8(u"изба") + " Enter\n"
+          "click ToolsThesaurus\n"
+          "save-text " + f.Path("out.txt") + "\n"
+          "answer messagedlg 7\nclose\n");
+  ProgramRun run({f.Path("doc.rtf")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("out.txt")), WideToUtf8(u"дом"));
+}
+
 }  // namespace

@@ -77,8 +77,8 @@ TEST(MainWindowEndToEnd, TheViewComesBackAtTheNextStart) {
   EXPECT_EQ(PlacedWidth(f.Path("second-places.txt"), "Editor"), dragged);
 }
 
-// A plain text file opens in the plain view (the View menu says so); the ruler shows there
-// disabled, and so does its menu item; pictures, objects, Paste Special and Remove Formatting are hidden there; all come
+// A plain text file opens in the plain view (the View menu says so); the ruler and its menu item
+// are hidden there; pictures, objects, Paste Special and Remove Formatting are hidden there; all come
 // with the formatted view; the other menus' commands are there in both.
 TEST(MainWindowEndToEnd, ThePlainViewOffersOnlyWhatPlainTextHolds) {
   ProgramFolders f;
@@ -100,9 +100,10 @@ TEST(MainWindowEndToEnd, ThePlainViewOffersOnlyWhatPlainTextHolds) {
   } cases[] = {
       {"ViewPlain", "usable checked", "usable unchecked"},
       {"ViewFormatted", "usable unchecked", "usable checked"},
-      // The ruler stays, idle, in the plain view; its menu item cannot show or hide it there.
-      {"ShowRuler1", "unusable checked (it is disabled)", "usable checked"},
-      {"Ruler1", "unusable - (it is disabled)", "usable -"},
+      // The plain view shows no ruler (it left a greyed strip) and no menu item for it (it showed
+      // greyed but checked); the choice comes back with the formatted view.
+      {"ShowRuler1", "unusable checked (it is hidden)", "usable checked"},
+      {"Ruler1", "unusable - (it is hidden)", "usable -"},
       {"InsertPicture1", "unusable unchecked (it is hidden)", "usable unchecked"},
       {"InsertObject1", "unusable unchecked (it is hidden)", "usable unchecked"},
       {"PasteSpecial1", "unusable unchecked (it is hidden)", "usable unchecked"},
@@ -255,6 +256,47 @@ TEST(MainWindowEndToEnd, TheWebDirectoryShowsTheShippedCopyAtOnce) {
   EXPECT_NE(ProgramRun::ReadText(f.Path("shown.txt")).find("NetDialog.Caption\ttitle\tfits"), std::string::npos)
       << ProgramRun::ReadText(f.Path("shown.txt"));
   EXPECT_EQ(ProgramRun::ReadText(f.Path("opened.txt")), "") << "nothing is handed to the desktop";
+}
+
+// The INI view: a right click acts on the section clicked, not the one selected before, and the
+// question names it; the section after a deleted one takes its place in the tree and the
+// editor; a new section is the one chosen.
+TEST(MainWindowEndToEnd, IniSectionsAreDeletedAndInsertedWhereTheUserPoints) {
+  ProgramFolders f;
+  f.Write("cfg.ini", "[A]\na=1\n[B]\nb=2\n[C]\nc=3\n");
+  f.Write("run.script",
+          "answer messagedlg 6\n"  // Yes: show it as a tree of sections
+          "wait-text a=1\n"
+          "mouse press TreeStorage 20 9\nmouse release TreeStorage 20 9\n"  // A
+          "mouse menu TreeStorage 20 27\n"                                  // B
+          "answer messagedlg 6\nclick DeleteSection1\nasked Delete the section \"B\"?\n"
+          "save-text " + f.Path("shown.txt") + "\n"
+          "answer messagedlg 7\nclick EditDelSection\nasked Delete the section \"C\"?\n"
+          "click FileSaveCmd\n"
+          "click EditAddSection\nkey Esc\n"
+          "answer messagedlg 7\nclick EditDelSection\nasked Delete the section \"<new section>\"?\n"
+          "answer messagedlg 7\nclose\n");
+  ProgramRun run({f.Path("cfg.ini")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_NE(ProgramRun::ReadText(f.Path("shown.txt")).find("c=3"), std::string::npos);
+  const std::string saved = ProgramRun::ReadText(f.Path("cfg.ini"));
+  EXPECT_EQ(saved.find("[B]"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[A]\na=1\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[C]\nc=3"), std::string::npos) << saved;
+}
+
+// "Ask confirmation on exit" asks before File > Exit and Esc ("Exit on ESC") end the program,
+// also with nothing to save; No keeps it running.
+TEST(MainWindowEndToEnd, TheExitQuestionIsAskedWhenChosen) {
+  ProgramFolders f;
+  f.Write("run.script",
+          "in-window PrefForm 1 click:CBConfirmExit click:CBExitOnESC\nclick FileSettings\n"
+          "answer messagedlg 7\nclick FileExitItem\nasked Exit the program?\n"
+          "type still here\nsave-text " + f.Path("after.txt") + "\n"
+          "answer messagedlg 6\nanswer messagedlg 7\nkey Esc\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("after.txt")), "still here");
 }
 
 }  // namespace

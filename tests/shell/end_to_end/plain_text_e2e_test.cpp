@@ -3,9 +3,11 @@
 // writes each text encoding offered as a type, and the status bar names the encoding.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "platform/code_pages.h"
+#include "shell/preferences/language_list.h"
 #include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
@@ -106,6 +108,34 @@ TEST(PlainTextEndToEnd, SaveAsWritesEachTextEncodingOfferedAsAType) {
     EXPECT_EQ(ProgramRun::ReadText(f.Path(name + ".txt")), c.bytes);
     EXPECT_EQ(EncodingPanel(f.Path(name + ".status")), c.shown);
   }
+}
+
+// The Open dialog's filter stands at the last document's format, RTF: a text file picked under
+// it opens as the text it holds and is saved as that text; a binary file is refused. The file
+// dialogs start in the document's folder and name their formats in the interface language.
+TEST(PlainTextEndToEnd, AFileOpenedUnderTheRtfFilterOpensAsWhatItHolds) {
+  ProgramFolders f;
+  std::filesystem::create_directories(f.Path("docs"));
+  f.Write("docs/letter.rtf", "{\\rtf1\\ansi Letter\\par}");
+  const std::string note = WideToUtf8(u"Мы сегодня\n");
+  f.Write("note.txt", note);
+  f.Write("blob.bin", std::string("\x00\x01\x02\xFF\xFE\x00\x10", 7));
+  {
+    ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
+    StoreLanguage("russian.lng");
+  }
+  f.Write("run.script", "answer openfile 6 " + f.Path("note.txt") + "\nclick FileOpenCmd\n"
+                        "asked " + f.Path("docs") + "\n"
+                        "asked " + WideToUtf8(u"Текст в формате RTF|*.rtf") + "\n"
+                        "key Ctrl+End\ntype !\nclick FileSaveCmd\nsave-status " + f.Path("note.status") + "\n"
+                        "answer savefile 1 " + f.Path("copy.txt") + "\nclick FileSaveAsCmd\nasked " + f.Path("") + "\n"
+                        "answer openfile 6 " + f.Path("blob.bin") + "\nanswer messagedlg 1\nclick FileOpenCmd\n"
+                        "save-text " + f.Path("after.txt") + "\nclose\n");
+  ProgramRun run({f.Path("docs/letter.rtf")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("note.txt")), WideToUtf8(u"Мы сегодня\n!"));
+  EXPECT_EQ(EncodingPanel(f.Path("note.status")), "UTF-8");
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("after.txt")), WideToUtf8(u"Мы сегодня\r!"));
 }
 
 }  // namespace

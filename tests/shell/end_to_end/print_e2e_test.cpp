@@ -63,10 +63,10 @@ TEST(PrintEndToEnd, ThePrintedPageShowsListsAndIndentsAtThePapersScale) {
   } const cases[] = {
       {"Обычный", 25},            // no indent
       {"Абзац", 25 + 20},         // \li1134: 2 cm
-      // List items (\li709\fi-283): as the window shows them, one list indent (40 pixels,
-      // 10.58 mm) after the first-line indent.
-      {"Первый", 25 + 7.51 + 10.58},
-      {"Один", 25 + 7.51 + 10.58},
+      // List items (\li709\fi-283): the text at the paragraph's indent, 12.51 mm, the
+      // marker before it at the first line's (used to be a list indent further right).
+      {"Первый", 25 + 12.51},
+      {"Один", 25 + 12.51},
   };
   for (const Case& c : cases) {
     const PdfWord* w = FindPdfWord(words, c.word);
@@ -81,7 +81,7 @@ TEST(PrintEndToEnd, ThePrintedPageShowsListsAndIndentsAtThePapersScale) {
     ASSERT_NE(t, nullptr) << text;
     EXPECT_NEAR(m->top, t->top, 1.5) << marker;
     EXPECT_LT(m->left, t->left) << marker;
-    EXPECT_GT(m->left, 25) << marker;
+    EXPECT_NEAR(m->left, 25 + 7.51, 0.5) << marker;
   }
 }
 

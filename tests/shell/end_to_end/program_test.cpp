@@ -51,15 +51,40 @@ TEST(ProgramTest, SecondStartHandsItsFileToTheRunningCopyAndEnds) {
   EXPECT_EQ(ProgramRun::ReadText(f.Path("first.out")), "handed over from a second start\r");
 }
 
+// A second start while the running copy waits for the user's answer in a window hands over
+// and ends at once; the copy opens the file once the window is closed.
+TEST(ProgramTest, SecondStartWhileTheRunningCopyAsksHandsOverAndEnds) {
+  ProgramFolders f;
+  f.Write("note.txt", "handed over while asked");
+  f.Write("first.script", "answer form 1 shown:" + f.Path("up") + " wait-file:" + f.Path("go") +
+                              "\nclick HelpAboutItem\nwait-text while asked\nsave-text " + f.Path("first.out") +
+                              "\nclose\n");
+  ProgramRun first({}, f.Env("first.script"));
+  ASSERT_TRUE(f.WaitForCopy());
+  const auto limit = std::chrono::steady_clock::now() + Stretched(30s);
+  while (!std::filesystem::exists(f.Path("up")) && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(std::filesystem::exists(f.Path("up")));
+
+  ProgramRun second({f.Path("note.txt")}, f.Env());
+  EXPECT_EQ(second.Wait(20s), 0) << second.Stderr();
+  EXPECT_EQ(f.CopyPids().size(), 1u);  // no copy of its own
+  f.Write("go", "");
+  EXPECT_EQ(first.Wait(30s), 0) << first.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("first.out")), "handed over while asked");
+}
+
 TEST(ProgramTest, ASecondStartOpensItsFileItselfWhenNoSameSessionCopyTakesIt) {
   // A copy with another settings folder is not handed the file; a copy that does not answer
-  // (stopped here, as under a modal box) is given up after a while.
+  // at all (stopped here: it hangs) is reported, and a copy of its own starts only when the
+  // user wants one.
   ProgramFolders f;
   f.Write("first.script", "wait-text never\n");
   ProgramRun first({}, f.Env("first.script"));
   ASSERT_TRUE(f.WaitForCopy());
   f.Write("mine.txt", "opened by the second start");
-  f.Write("second.script", "wait-text second start\nsave-text " + f.Path("second.out") + "\nclose\n");
+  const std::string opened = "wait-text second start\nsave-text " + f.Path("second.out") + "\nclose\n";
+  f.Write("second.script", opened);
   auto env = f.Env("second.script");
   env["QUILLOMARK_CONFIG_DIR"] = f.Path("other-config");
   ProgramRun elsewhere({f.Path("mine.txt")}, env);
@@ -68,8 +93,12 @@ TEST(ProgramTest, ASecondStartOpensItsFileItselfWhenNoSameSessionCopyTakesIt) {
 
   std::filesystem::remove(f.Path("second.out"));
   ::kill(first.Pid(), SIGSTOP);
-  ProgramRun stuck({f.Path("mine.txt")}, f.Env("second.script"));
-  EXPECT_EQ(stuck.Wait(60s), 0) << stuck.Stderr();
+  f.Write("declined.script", "answer messagedlg 7\n");
+  ProgramRun declined({f.Path("mine.txt")}, f.Env("declined.script"));
+  EXPECT_EQ(declined.Wait(60s), 0) << declined.Stderr();
+  f.Write("wanted.script", "answer messagedlg 6\nasked does not answer\n" + opened);
+  ProgramRun wanted({f.Path("mine.txt")}, f.Env("wanted.script"));
+  EXPECT_EQ(wanted.Wait(60s), 0) << wanted.Stderr();
   EXPECT_EQ(ProgramRun::ReadText(f.Path("second.out")), "opened by the second start");
   ::kill(first.Pid(), SIGKILL);
   ::kill(first.Pid(), SIGCONT);

@@ -134,13 +134,15 @@ TEST_F(EngineCommandsTest, DeTransliterationOfASelectionLeavesTheRestAlone) {
   EXPECT_EQ(Text(), u"privet мир privet");
 }
 
-TEST_F(EngineCommandsTest, WithoutStepByStepUndoTheChangeIsKeptInTheHistory) {
-  // Default options switch undo off for the run: the text before and after it is in the history.
+TEST_F(EngineCommandsTest, WithoutStepByStepUndoARunIsStillOneUndoStep) {
+  // Default options switch undo off for the other long operations; a run keeps it, so that one
+  // Undo takes it back (also a run stopped halfway), and the history needs no copy of the text.
   SetText(u"privet");
   Click("TranslittoWin12511");
   EXPECT_EQ(Text(), u"привет");
-  EXPECT_EQ(main->HistoryNames(), (std::vector<std::string>{"Original text", "De-transliteration"}));
-  EXPECT_GT(main->Editor->UndoLimit(), 0);
+  EXPECT_TRUE(main->HistoryNames().empty());
+  main->Editor->Undo();
+  EXPECT_EQ(Text(), u"privet");
 }
 
 // The window is held off the text while a pass works: the pass is one undo step, and the

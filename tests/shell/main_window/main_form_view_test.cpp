@@ -71,9 +71,9 @@ TEST(StatusBarText, ZoomAsTyped) {
     std::optional<int> zoom;
   };
   const Case cases[] = {
-      {"120%", 120}, {"150", 150}, {" 75 % ", 75}, {"abc%", 100}, {"", 100}, {"12a", 100},
+      {"120%", 120}, {"150", 150}, {" 75 % ", 75}, {"abc%", std::nullopt}, {"", 100}, {"12a", std::nullopt},
       {"0%", std::nullopt}, {"1", std::nullopt}, {"2", 2}, {"6400%", 6400}, {"6401", std::nullopt},
-      {"99999999999", 100},
+      {"99999999999", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseZoom(c.text), c.zoom) << c.text;
 }
@@ -102,11 +102,14 @@ TEST_F(MainFormViewTest, ZoomBoxZoomsAndRefusesWhatIsOutOfRange) {
   form->ZoomBoxChange(form->ZoomBox);
   EXPECT_EQ(form->Zoom(), 120);
   EXPECT_EQ(form->ZoomBox->GetText(), "120%");
+  // Text that is no number is refused as well, with the zoom shown again.
   uint16_t key = VK_RETURN;
   form->ZoomBox->SetText("abc");
+  dialogs.Answer(TDialogKind::MessageDlg, mrOk);
   form->ZoomBoxKeyDown(form->ZoomBox, key, {});
-  EXPECT_EQ(form->Zoom(), 100);
-  EXPECT_EQ(dialogs.Asked().size(), 1u);
+  EXPECT_EQ(form->Zoom(), 120);
+  EXPECT_EQ(form->ZoomBox->GetText(), "120%");
+  EXPECT_EQ(dialogs.Asked().size(), 2u);
 }
 
 TEST_F(MainFormViewTest, PlainViewAsksBeforeDroppingTheFormatting) {

@@ -12,13 +12,14 @@
 namespace {
 
 TEST(RulerIndentMapping, IndentsToMarkers) {
-  struct Case { TParaIndents indents; int width; TRulerPositions markers; } cases[] = {
-      {{0, 0, 0}, 400, {0, 0, 390}},
-      {{30, 15, 12}, 400, {40, 60, 374}},
-      {{10, -10, 0}, 300, {13, 0, 290}},  // a hanging first line
+  struct Case { TParaIndents indents; int width; double zoom; TRulerPositions markers; } cases[] = {
+      {{0, 0, 0}, 400, 1, {0, 0, 390}},
+      {{30, 15, 12}, 400, 1, {40, 60, 374}},
+      {{10, -10, 0}, 300, 1, {13, 0, 290}},  // a hanging first line
+      {{30, 15, 12}, 400, 2.5, {100, 150, 350}},  // over the text zoomed as the editor shows it
   };
   for (const auto& c : cases)
-    EXPECT_EQ(RulerPositions(c.indents, c.width), c.markers) << c.indents.First << "/" << c.indents.Left;
+    EXPECT_EQ(RulerPositions(c.indents, c.width, c.zoom), c.markers) << c.indents.First << "/" << c.indents.Left;
 }
 
 TEST(RulerIndentMapping, MarkersToIndents) {
@@ -32,7 +33,9 @@ TEST(RulerIndentMapping, MarkersToIndents) {
   for (const auto& c : cases) EXPECT_EQ(IndentsFromRuler(c.id, c.markers, 400, current), c.expected) << "id " << c.id;
   // Each marker's own round trip.
   for (int id : {iiFirst, iiLeft, iiRight})
-    EXPECT_EQ(IndentsFromRuler(id, RulerPositions(current, 400), 400, current), current) << "id " << id;
+    for (double zoom : {1.0, 2.5, 0.5})
+      EXPECT_EQ(IndentsFromRuler(id, RulerPositions(current, 400, zoom), 400, current, zoom), current)
+          << "id " << id << " zoom " << zoom;
 }
 
 class RulerViewTest : public OperationTest {

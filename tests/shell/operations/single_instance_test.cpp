@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <optional>
 #include <thread>
@@ -91,7 +92,7 @@ TEST_F(SingleInstanceTest, AWindowOfAProcessThatDiedIsNotFound) {
   EXPECT_FALSE(FindWindowOfClass("TVirtualKbd"));
   EXPECT_FALSE(SendMessageToWindowClass("TVirtualKbd", WM_OPENNOW, 0, 0));
   EXPECT_FALSE(FileExists(path));  // cleared away
-  EXPECT_FALSE(HandOffToRunningCopy({}));
+  EXPECT_EQ(HandOffToRunningCopy({}), THandOff::NoCopy);
 }
 
 TEST_F(SingleInstanceTest, ARuntimeFolderOthersMayWriteToIsNotTrusted) {
@@ -128,7 +129,7 @@ TEST_F(SingleInstanceTest, HandOffWritesTheFullPathOfARelativeName) {
     TWinRegistry(kProductKey).WriteString("General", "OpenNow", "stale");
     auto sent = std::async(std::launch::async, [&] { return HandOffToRunningCopy(c.params); });
     ServeUntil(endpoint, sent);
-    EXPECT_TRUE(sent.get());
+    EXPECT_EQ(sent.get(), THandOff::HandedOver);
     EXPECT_EQ(TWinRegistry(kProductKey).ReadString("General", "OpenNow", "?"), c.openNow);
   }
   EXPECT_EQ(handled, 3);
@@ -148,8 +149,8 @@ TEST_F(SingleInstanceTest, StartsMadeAtOnceHandOverOneAfterTheOther) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // both starts are under way
   ServeUntil(endpoint, first);
   ServeUntil(endpoint, second);
-  EXPECT_TRUE(first.get());
-  EXPECT_TRUE(second.get());
+  EXPECT_EQ(first.get(), THandOff::HandedOver);
+  EXPECT_EQ(second.get(), THandOff::HandedOver);
   std::sort(opened.begin(), opened.end());
   EXPECT_EQ(opened, (std::vector<std::string>{a, b}));  // neither name was lost
 }
@@ -158,12 +159,24 @@ TEST_F(SingleInstanceTest, NewWindowStartsOneFullCopyAndIsResetByIt) {
   int handled = 0;
   TWindowEndpoint endpoint("TVirtualKbd", [&](unsigned, uintptr_t, intptr_t) { return intptr_t(++handled); });
   TWinRegistry(kProductKey).WriteBool("General", "NewWindow", true);
-  EXPECT_FALSE(HandOffToRunningCopy({}));  // this start goes on as a copy of its own
+  EXPECT_EQ(HandOffToRunningCopy({}), THandOff::NoCopy);  // this start goes on as a copy of its own
   EXPECT_FALSE(TWinRegistry(kProductKey).ReadBool("General", "NewWindow", true));
   EXPECT_EQ(handled, 0);
 }
 
-TEST_F(SingleInstanceTest, HandOffWindowOpensTheFileButWaitsWhileAnOperationRuns) {
+// Pumps the message loop until `done` holds, for ten seconds at most; whether it held.
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < limit) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+// A request that comes while an operation runs is taken at once (the second start ends), and
+// its file opens once the operation is over.
+TEST_F(SingleInstanceTest, HandOffWindowTakesARequestAtOnceButOpensTheFileAfterTheOperation) {
   EnsureGuiApplication();
   auto* main = new TMainForm(Application);
   auto* handOff = new THandOffWindow(Application);
@@ -171,75 +184,52 @@ TEST_F(SingleInstanceTest, HandOffWindowOpensTheFileButWaitsWhileAnOperationRuns
   const std::string file = folder.Name() + "incoming.txt";
   WriteFileAtomic(file, "handed over");
   TWinRegistry(kProductKey).WriteString("General", "OpenNow", file);
+  main->SetBusy(true);
   std::atomic<bool> done = false;
-  std::thread sender([&] {
-    SendMessageToWindowClass("TVirtualKbd", WM_OPENNOW, 0, 0);
-    done = true;
-  });
-
-  main->SetBusy(true);  // an operation runs: the hand-off waits in the socket
-  for (int i = 0; i < 20; ++i) {
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_FALSE(done);
+  std::thread sender([&] { done = SendMessageToWindowClass("TVirtualKbd", WM_OPENNOW, 0, 0); });
+  EXPECT_TRUE(PumpUntil([&] { return bool(done); }));
+  for (int i = 0; i < 20; ++i) Application->ProcessMessages();
   EXPECT_EQ(main->Editor->GetTextW(), u"");
 
   main->SetBusy(false);
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done && std::chrono::steady_clock::now() < limit) {
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  delete handOff;  // releases the sender even when the message was never handled
-  sender.join();
-  EXPECT_TRUE(done);
-  EXPECT_EQ(main->Editor->GetTextW(), u"handed over");
+  EXPECT_TRUE(PumpUntil([&] { return main->Editor->GetTextW() == u"handed over"; }));
   EXPECT_FALSE(main->DocModified());
+  delete handOff;  // releases the sender even when the message was never taken
+  sender.join();
   delete main;
 }
 
-TEST_F(SingleInstanceTest, HandOffsAreHandledOneAtATime) {
+// A request that comes while an earlier one asks about the unsaved text is taken at once and
+// served after it, in the order they came.
+TEST_F(SingleInstanceTest, HandOffsAreServedOneAfterTheOther) {
   EnsureGuiApplication();
   auto* main = new TMainForm(Application);
   auto* handOff = new THandOffWindow(Application);
-  const std::string file = folder.Name() + "next.txt";
-  WriteFileAtomic(file, "next");
-  TWinRegistry(kProductKey).WriteString("General", "OpenNow", file);
+  const std::string next = folder.Name() + "next.txt", later = folder.Name() + "later.txt";
+  WriteFileAtomic(next, "next");
+  WriteFileAtomic(later, "later");
   main->Show();  // the running copy's window was shown at its start
   main->Editor->SetTextW(u"unsaved");
   main->SetModified(true);
 
-  std::atomic<int> finished = 0;
-  auto send = [&] {
-    SendMessageToWindowClass("TVirtualKbd", WM_OPENNOW, 0, 0);
-    ++finished;
+  std::atomic<int> taken = 0;
+  auto send = [&](const std::string& name) {
+    TWinRegistry(kProductKey).WriteString("General", "OpenNow", name);
+    if (SendMessageToWindowClass("TVirtualKbd", WM_OPENNOW, 0, 0)) ++taken;
   };
-  std::thread first(send);
-  // While the first hand-off asks about the unsaved text, a second one arrives and the
-  // question's message loop runs: the second one waits.
+  std::thread first(send, next);
   std::thread second;
   TScriptedDialogs dialogs;
   dialogs.Answer(TDialogKind::MessageDlg, mrNo, [&](TDialogRequest&) {
-    second = std::thread(send);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    for (int i = 0; i < 10; ++i) {
-      Application->ProcessMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(finished, 0);
+    second = std::thread(send, later);
+    EXPECT_TRUE(PumpUntil([&] { return taken == 2; }));
+    EXPECT_EQ(main->Editor->GetTextW(), u"unsaved");  // nothing opened under the question
   });
-  dialogs.Answer(TDialogKind::MessageDlg, mrNo);  // in case the second one finds the text changed
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (finished < 2 && std::chrono::steady_clock::now() < limit) {
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  EXPECT_TRUE(PumpUntil([&] { return taken == 2 && main->Editor->GetTextW() == u"later"; }));
   delete handOff;  // releases any sender still waiting
   first.join();
   if (second.joinable()) second.join();
-  EXPECT_EQ(finished, 2);
-  EXPECT_EQ(main->Editor->GetTextW(), u"next");
+  EXPECT_EQ(dialogs.Asked().size(), 1u);
   delete main;
 }
 

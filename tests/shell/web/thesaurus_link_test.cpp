@@ -67,11 +67,11 @@ TEST_F(OwnThesaurusTest, ChosenSynonymComesBackInBothLanguages) {
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown[0], "blessed");
 
-  // A Russian word in code page 1251: "дом" gives "здание" first.
+  // A Russian word, both ways in UTF-8: "дом" gives "здание" first.
   AnswerPicker(mrOk);
-  link.LookupWord = "\xE4\xEE\xEC";
+  link.LookupWord = "\xD0\xB4\xD0\xBE\xD0\xBC";
   ASSERT_TRUE(link.Execute());
-  EXPECT_EQ(link.ReturnWord, "\xE7\xE4\xE0\xED\xE8\xE5");
+  EXPECT_EQ(link.ReturnWord, "\xD0\xB7\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xB8\xD0\xB5");
   // Another meaning: "(adj) felicitous, fortunate".
   AnswerPicker(mrOk, 1, 1);
   link.LookupWord = "happy";
