@@ -215,6 +215,7 @@ std::string DamageOcr(const std::string& Text, std::mt19937& Random, TDamageReco
     add("Ы", {"ЬI", "bI"});
     add("з", {"3"});
     add("б", {"6"});
+    add("в", {"8"});
     add("о", {"0"});
     add("О", {"0"});
     return table;

@@ -506,7 +506,7 @@ QM_SCALED(Reformat, Steps{}, "in-window ReformatForm 1", "click Reformat1");
 QM_SCALED(MixedCharacters, Steps{"click ViewFormatted"}, "in-window MixedCharForm 1", "click FixMixedCharacters1");
 QM_SCALED(VerifyLanguage, Steps{"click ViewFormatted"}, "in-window AutoLangForm 1 click:CBEng click:CBRus",
           "click AutosetLanguage1");
-QM_SCALED(OcrCleanup, Steps{}, "answer form 1", "click Kestrivancorrection1");
+QM_SCALED(OcrCleanup, Steps{}, "answer form 1 click:BtnAuto", "click Kestrivancorrection1");
 QM_SCALED(DeTransliterateAutomatic, Steps{}, "answer form 1 click:BtnAuto", "click TranslittoWin12511");
 QM_SCALED(SpellCheckAutomatic, Steps{}, "in-window SCStart 1 Down click:BtnStart", "answer messagedlg 1",
           "click CheckStart");
@@ -563,7 +563,7 @@ BENCHMARK(BM_ReplaceAllInOneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_TransliterateOneLine(benchmark::State& state) { Scaled(state, {}, {"click Transliterate1"}, OneLineProseFile); }
 BENCHMARK(BM_TransliterateOneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_OcrCleanupOneLine(benchmark::State& state) {
-  Scaled(state, {}, {"answer form 1", "click Kestrivancorrection1"}, OneLineProseFile);
+  Scaled(state, {}, {"answer form 1 click:BtnAuto", "click Kestrivancorrection1"}, OneLineProseFile);
 }
 BENCHMARK(BM_OcrCleanupOneLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 

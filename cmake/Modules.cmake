@@ -25,6 +25,10 @@ endfunction()
 # Seconds each test may run; the sanitizer build (scripts/sanitize.sh) raises it.
 set(QM_TEST_TIMEOUT 120 CACHE STRING "Time limit of each test in seconds")
 
+# The test programs' own code is compiled for a quick build (-Og, about half the compile time of
+# -O1 or -O3 with the sanitizers); the code under test keeps the build's own optimisation.
+set(QM_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
+
 # One GoogleTest program per test folder; each test case runs as its own CTest test, headless.
 # The test entry point (tests/support) gives every test its own settings, runtime and home
 # folders and fails a test that touches the user's configuration folder.
@@ -42,6 +46,7 @@ function(qm_tests name)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qm_test_main)
+  target_compile_options(${name} PRIVATE ${QM_TEST_COMPILE_OPTIONS})
   target_compile_definitions(${name} PRIVATE
       QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QM_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"

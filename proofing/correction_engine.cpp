@@ -320,6 +320,8 @@ void TQGrammar::Execute() {
   FPreviousReplacement.clear();
   FEnglishContext = false;
   FLatinContext = 0;
+  FEnglishRunLeft = 0;
+  FInEnglishRun = false;
   FSoftSignsWritten = false;
   FYoWritten = false;
   FSoftSignsLeftOut = 0;

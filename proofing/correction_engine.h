@@ -263,6 +263,7 @@ private:
   // from the start of the pass; a paragraph ends a sentence).
   struct TLatinEvidence {
     int Evidence, Sentence;
+    bool InEnglishRun;  // the word belonged to an English quotation or run
   };
   std::vector<TLatinEvidence> FLatinHistory;
   int FSentence = 0;
@@ -274,6 +275,12 @@ private:
   // text wrote them, two or more are Cyrillic and more than are Latin.
   bool InCyrillicSentence(const TStringList& Words, const TStringList& Separators) const;
   int LatinContext(const TStringList& Words, const TStringList& Separators);
+  // How many words from word `From` of the look-ahead (`Before` the separators before it) form
+  // an English quotation ("I love you" in quotation marks) or a run of English words ("The
+  // Matrix") that stays English among transliterated Russian; 0 when they form none.
+  int EnglishRunLength(const TStringList& Words, const TStringList& Separators, int From, const std::string& Before);
+  int FEnglishRunLeft = 0;      // the words of the current English run after the word at hand
+  bool FInEnglishRun = false;  // the word at hand belongs to an English run
   // What a Latin word tells of its language: +1 when the rules read it as a Russian word and the
   // English list lacks it, -1 for an English word that reads as no Russian word, 0 otherwise (or
   // not Latin).

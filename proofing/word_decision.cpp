@@ -577,6 +577,13 @@ bool TQGrammar::TakeDirectReading(TVariantsAtHand& Variants) {
   // The search stops at the first variant that is a word ("возпе": "возне" before "возле").
   Variants.Word = HasCyrillic(w) ? FarMoreFrequentReading(MostFrequentOfStep(w, direct, kClearlyMore))
                                  : MostFrequentReading(w, direct);
+  // A more frequent reading chosen over the rules' first one ("muzei": "мужей" before "музеи")
+  // is one of several: where the dialog asks, it offers both.
+  if ((ExecMode & emBreakOnEvents) && Variants.Word != direct) {
+    FSeveralVariants = true;
+    FDialog.Suggestions = {Variants.Word, direct};
+    FDialog.RuleSuggestions = 2;
+  }
   Choose(Variants, wkRussian);
   return true;
 }
@@ -859,6 +866,14 @@ bool TQGrammar::TakeWord(TWordAtHand& Word) {
   FSeveralVariants = FAnswered = false;
   FVariantText.clear();
   FNextWord = Words.Count() > 1 ? Words[1] : std::string();
+  if (FEnglishRunLeft > 0) {
+    FInEnglishRun = true;
+    --FEnglishRunLeft;
+  } else {
+    const int run = EnglishRunLength(Words, Separators, 0, before);
+    FInEnglishRun = run > 0;
+    FEnglishRunLeft = std::max(run - 1, 0);
+  }
   FLatinContext = LatinContext(Words, Separators);
   Word.CyrillicSentence = InCyrillicSentence(Words, Separators);
   if (EndsSentence(sep)) FSentenceCyrillic = FSentenceLatin = 0;
@@ -1016,6 +1031,23 @@ bool TQGrammar::DecideByAnswersAndJoins(TWordAtHand& Word) {
 
 bool TQGrammar::DecideByContext(TWordAtHand& Word) {
   auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
+  // A word of an English quotation or run stays English, whatever its neighbours are.
+  if (FInEnglishRun) return ApplyDecision(Word, w, wkEnglish);
+  // A digit alone that the rules read as a letter ("8" for "в") in a Cyrillic sentence is that
+  // word where the prose writes it before the next word ("в доме", not "в лет").
+  if (const TGrammar* list = FSchema->CurrentGrammar(); w.size() == 1 && std::isdigit(static_cast<unsigned char>(w[0])) &&
+      list != nullptr && cyrillicSentence && Blank(sep) && HasCyrillic(FNextWord)) {
+    // The next word as it reads with its Latin look-alikes repaired.
+    const std::string next = CyrLowerCase(AllCyrillic(FNextWord) ? FNextWord : MixedWordGuess(FNextWord));
+    if (const TQRule* rule = next.empty() ? nullptr : list->Find(w)) {
+      for (size_t start = 0, end = 0; start < rule->Value.size(); start = end + 1) {
+        end = std::min(rule->Value.find(' ', start), rule->Value.size());
+        const std::string letter = CyrLowerCase(rule->Value.substr(start, end - start));
+        if (letter.size() == 1 && IsCyrillicLetter(static_cast<unsigned char>(letter[0])) && FrequencyClass(next, letter) > 0)
+          return ApplyDecision(Word, sentenceStart ? CyrUpperCase(letter) : letter, wkFixed);
+      }
+    }
+  }
   // An initial drawn with a Latin look-alike before a Cyrillic name ("H. Кащеев") is Cyrillic.
   if (w.size() == 1 && ClassifyMixedWord(w) == 4 && IsCapital(static_cast<unsigned char>(w[0])) && !sep.empty() &&
       sep[0] == '.' && !FNextWord.empty() && IsCapital(static_cast<unsigned char>(FNextWord[0])) && HasCyrillic(FNextWord)) {
@@ -1187,6 +1219,12 @@ bool TQGrammar::DecideByRules(TWordAtHand& Word) {
         if (k1 != wkUnknown || k2 != wkUnknown) return ApplyDecision(Word, left + "-" + right, k1 != wkUnknown ? k1 : k2);
       }
     }
+  }
+  // Words joined by a slash ("сохранённые/ожидающие"), each repaired alone.
+  if (const size_t slash = w.find('/'); slash != std::string::npos && slash > 0 && slash + 1 < w.size() && HasCyrillic(w)) {
+    std::string left = w.substr(0, slash), right = w.substr(slash + 1);
+    const int k1 = GetVariants(left, quiet), k2 = GetVariants(right, quiet);
+    if (k1 != wkUnknown && k2 != wkUnknown) return ApplyDecision(Word, left + "/" + right, k1 == wkRussian ? k2 : k1);
   }
   // Neighbouring words.
   if (JoinWithNext(Word)) return true;
@@ -1545,18 +1583,75 @@ int TQGrammar::LatinEvidence(const std::string& Word) {
   return english == russian ? 0 : russian ? 1 : -1;
 }
 
+int TQGrammar::EnglishRunLength(const TStringList& Words, const TStringList& Separators, int From, const std::string& Before) {
+  constexpr int kLongestRun = 10;
+  static constexpr std::string_view kOpening = "\"\xAB\x93\x84", kClosing = "\"\xBB\x94\x93";
+  // A text without transliteration has no Russian words to tell its English ones from.
+  if (Option(goAssumeNoTranslit) || From >= Words.Count()) return 0;
+  // Words of Latin letters, one-letter words ("I", "a") among them.
+  auto latin = [](const std::string& Word) {
+    return !Word.empty() && std::all_of(Word.begin(), Word.end(), [](char c) { return IsLatin(static_cast<unsigned char>(c)) || c == '\''; });
+  };
+  // The English words from `From` on that no evidence makes Russian, only blanks apart, up to
+  // the closing quotation mark after an opening one; how many of them only English reads.
+  const std::string_view before = TrimText(Before);
+  const bool quoted = !before.empty() && kOpening.find(before.back()) != std::string_view::npos;
+  int end = From, englishOnly = 0;
+  bool closed = false;
+  while (end < Words.Count() && end < From + kLongestRun && latin(Words[end]) && IsEnglishWord(Words[end])) {
+    const int evidence = LatinEvidence(Words[end]);
+    if (evidence > 0) break;
+    englishOnly += evidence < 0;
+    const std::string& sep = Separators[end++];
+    if (quoted && sep.find_first_of(kClosing) != std::string::npos) {
+      closed = true;
+      break;
+    }
+    if (!Blank(sep) || sep.find_first_of("\r\n\v") != std::string::npos) break;
+  }
+  // A quotation of English words is English; so is a run of two or more that ends in no single
+  // letter (an initial: "From E."), at least half of them only English reads, a common word
+  // among them ("The Matrix", not a name and "i"). One word alone is no phrase (a title: "Talmud").
+  const int length = end - From;
+  if (length < 2) return 0;
+  if (closed) return length;
+  if (englishOnly == 0 || 2 * englishOnly < length || Words[end - 1].size() < 2) return 0;
+  const TQSpell* spell = Speller();
+  const TQLanguage* language = spell != nullptr ? spell->FindLanguage(1033) : nullptr;
+  for (int i = From; i < end; ++i)
+    if (language != nullptr && language->IsCommonWord(CyrLowerCase(Words[i])) && LatinEvidence(Words[i]) < 0) return length;
+  return 0;
+}
+
 int TQGrammar::LatinContext(const TStringList& Words, const TStringList& Separators) {
   // In halves: a word of this sentence weighs 2, any other 1, so that an English sentence
   // beside transliterated Russian ones keeps its language, and a sentence that tells nothing
-  // (a name) takes that of the sentences around it.
-  int russian = 0, english = 0;
-  auto count = [&](int Evidence, int Weight) { (Evidence > 0 ? russian : english) += Evidence != 0 ? Weight : 0; };
+  // (a name) takes that of the sentences around it. The words of English quotations and runs
+  // are counted apart.
+  int russian = 0, english = 0, runRussian = 0, runEnglish = 0, russianHere = 0;
+  auto count = [&russianHere](int Evidence, int Weight, int& Russian, int& English, bool InRun) {
+    (Evidence > 0 ? Russian : English) += Evidence != 0 ? Weight : 0;
+    if (Evidence > 0 && Weight == 2 && !InRun) russianHere += Weight;
+  };
   bool thisSentence = true;
+  int runLeft = FInEnglishRun ? FEnglishRunLeft + 1 : 0;
   for (int i = 0; i < Words.Count() && i <= 6; ++i) {
-    count(LatinEvidence(Words[i]), thisSentence ? 2 : 1);
+    if (runLeft == 0 && i > 0) runLeft = EnglishRunLength(Words, Separators, i, Separators[i - 1]);
+    const bool inRun = runLeft > 0;
+    if (inRun) --runLeft;
+    count(LatinEvidence(Words[i]), thisSentence ? 2 : 1, inRun ? runRussian : russian, inRun ? runEnglish : english, inRun);
     if (EndsSentence(Separators[i])) thisSentence = false;
   }
-  for (const TLatinEvidence& e : FLatinHistory) count(e.Evidence, e.Sentence == FSentence ? 2 : 1);
+  for (const TLatinEvidence& e : FLatinHistory)
+    count(e.Evidence, e.Sentence == FSentence ? 2 : 1, e.InEnglishRun ? runRussian : russian, e.InEnglishRun ? runEnglish : english,
+          e.InEnglishRun);
+  // English quoted or written as a run among clearly Russian words (two at least of its own
+  // sentence, and more than a third as many as the English ones) tells nothing of the words
+  // around it.
+  constexpr int kClearlyRussian = 4;
+  if (runEnglish > 0 && russianHere >= kClearlyRussian && 3 * russian > runEnglish && russian > english) return 1;
+  russian += runRussian;
+  english += runEnglish;
   // A word of this sentence or two others decide; against the language the pass has clearly met
   // so far it takes four words of this sentence.
   constexpr int kClearLead = 8, kEnough = 2, kEnoughAgainstLead = 8;
@@ -1580,9 +1675,14 @@ bool TQGrammar::InCyrillicSentence(const TStringList& Words, const TStringList& 
 void TQGrammar::NoteLatinWord(const std::string& Word) {
   const int evidence = LatinEvidence(Word);
   if (evidence == 0) return;
-  FLatinHistory.push_back({evidence, FSentence});
+  FLatinHistory.push_back({evidence, FSentence, FInEnglishRun});
   FPassEvidence += evidence;
-  if (FLatinHistory.size() > 4) FLatinHistory.erase(FLatinHistory.begin());
+  // The last four of the words in English quotations and runs and the last four of the others:
+  // a long quotation does not push the words before it out.
+  constexpr long kKept = 4;
+  auto same = [this](const TLatinEvidence& e) { return e.InEnglishRun == FInEnglishRun; };
+  if (std::count_if(FLatinHistory.begin(), FLatinHistory.end(), same) > kKept)
+    FLatinHistory.erase(std::find_if(FLatinHistory.begin(), FLatinHistory.end(), same));
 }
 
 int TQGrammar::AskUser(int Kind, const std::string& Word, std::string& Replacement) {

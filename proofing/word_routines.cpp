@@ -210,8 +210,10 @@ bool IsFileNameLike(std::string_view Word) {
   const int length = static_cast<int>(Word.size());
   for (int i = 1; i + 1 < length; ++i) {
     const char ch = Word[i];
-    if ((ch == '\\' || ch == '/') && IsLetterOrDigit(static_cast<unsigned char>(Word[i - 1])) &&
-        IsLetterOrDigit(static_cast<unsigned char>(Word[i + 1])))
+    const auto before = static_cast<unsigned char>(Word[i - 1]), after = static_cast<unsigned char>(Word[i + 1]);
+    // A slash between Cyrillic letters joins words ("сохранённые/ожидающие").
+    if ((ch == '\\' || ch == '/') && IsLetterOrDigit(before) && IsLetterOrDigit(after) &&
+        !(ch == '/' && before >= 0xC0 && after >= 0xC0))
       return true;
   }
   // Initials and abbreviations of single letters are no file names: "t.k.", "M.V.", and

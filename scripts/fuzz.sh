@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer programs with clang into build-fuzz/ (every library instrumented with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs the given readers, at most JOBS at a
-# time. Each run starts from fuzz/corpus/NAME and fuzz/found/NAME; what it finds goes to
-# build-fuzz/findings/NAME/ (copy a finding into fuzz/found/NAME/ once it is fixed, so that the
-# ordinary test suite keeps it fixed). The readers are the folders of fuzz/corpus/.
+# Builds the libFuzzer programs with clang into build-fuzz/ (build-fuzz-seeds/ for -n 0; every
+# library instrumented with AddressSanitizer and UndefinedBehaviorSanitizer) and runs the given
+# readers, at most JOBS at a time. Each run starts from fuzz/corpus/NAME and fuzz/found/NAME;
+# what it finds goes to build-fuzz/findings/NAME/ (copy a finding into fuzz/found/NAME/ once it
+# is fixed, so that the ordinary test suite keeps it fixed). The readers are the folders of fuzz/corpus/.
 # Usage: scripts/fuzz.sh [-n RUNS] [-t SECONDS] [-j JOBS] [NAME...]
 #   defaults: 1000000 runs per reader with no time limit (-t caps each run's seconds), 3 at a
 #   time, every reader.
@@ -26,8 +26,14 @@ if [ $# -eq 0 ]; then
   set -- $(ls fuzz/corpus)
 fi
 
-BUILD=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -gline-tables-only" \
+# A run over the seeds alone (-n 0, as CI does) executes each input once, so its build skips the
+# optimiser (a third less compile time, the same sanitizer checks) and keeps to a folder of its
+# own, apart from the optimised build that fuzzing proper needs.
+BUILD=build-fuzz OPT=-O1
+if [ "$RUNS" = 0 ]; then
+  BUILD=build-fuzz-seeds OPT=-O0
+fi
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=$OPT -gline-tables-only" \
   -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF -DQM_SPELLING_DATA=OFF >/dev/null
 cmake --build "$BUILD" -j"$JOBS" --target $(printf '%s_fuzz ' "$@")
 

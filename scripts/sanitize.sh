@@ -2,12 +2,14 @@
 # Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ and runs every test headless under them; any report fails its test.
 # Usage: scripts/sanitize.sh [ctest arguments, e.g. -R Rtf]
-# Environment: QM_ASAN_BUILD (build folder), QM_ASAN_JOBS (parallel compile and test jobs).
+# Environment: QM_ASAN_BUILD (build folder), QM_ASAN_JOBS (parallel compile jobs),
+# QM_ASAN_TEST_JOBS (parallel tests; twice the compile jobs by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${QM_ASAN_BUILD:-build-asan}
 JOBS=${QM_ASAN_JOBS:-$(nproc)}
+TEST_JOBS=${QM_ASAN_TEST_JOBS:-$((JOBS * 2))}
 SANITIZERS=address,undefined
 
 # Every program of the build runs under these, the build's own generators as well as the tests
@@ -27,6 +29,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_BEN
 cmake --build "$BUILD" -j "$JOBS"
 
 # Instrumented code runs several times slower: the time limit per test is raised above, and
-# the tests that start the program wait for it that much longer.
+# the tests that start the program wait for it that much longer. Many tests spend much of
+# their time starting programs and waiting on them, so more of them run than there are cores.
 export QT_QPA_PLATFORM=offscreen QM_TEST_TIME_SCALE=4
-ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" "$@"
+ctest --test-dir "$BUILD" --output-on-failure -j "$TEST_JOBS" "$@"

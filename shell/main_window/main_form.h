@@ -737,7 +737,7 @@ private:
   // Engines: made at creation; the grammar read under the wait window; one run in the frame.
   void CreateEngines();
   void LoadEngineGrammar(TQGrammar& engine);
-  void RunEngine(TQGrammar& engine, const std::string& caption, const std::string& historyName, bool breakOnEvents);
+  void RunEngine(TQGrammar& engine, const std::string& caption, const std::string& historyName);
   std::unique_ptr<TRichEditCorrectionEditor> engineEditor_;
   TDebugForm* debugForm_ = nullptr;
   bool undoOff_ = false;  // the running operation switched step-by-step undo off

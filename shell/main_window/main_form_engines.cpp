@@ -118,18 +118,16 @@ void TMainForm::LoadEngineGrammar(TQGrammar& engine) {
   if (WaitForm) WaitForm->HideWait();
 }
 
-void TMainForm::RunEngine(TQGrammar& engine, const std::string& caption, const std::string& historyName,
-                          bool breakOnEvents) {
+void TMainForm::RunEngine(TQGrammar& engine, const std::string& caption, const std::string& historyName) {
   // Nothing to work on: no options page, no frame.
   if (Editor->Control().TextLength() == 0) return;
   LoadEngineGrammar(engine);
   if (!engine.Prepare()) return;
-  if (breakOnEvents) {
-    if (engine.IsAutomatic())
-      engine.ExecMode &= ~emBreakOnEvents;
-    else
-      engine.ExecMode |= emBreakOnEvents;
-  }
+  // In Interactive Mode the run stops on the events ticked in the engine's options.
+  if (engine.IsAutomatic())
+    engine.ExecMode &= ~emBreakOnEvents;
+  else
+    engine.ExecMode |= emBreakOnEvents;
   const auto started = std::chrono::steady_clock::now();
   // The flag is down again whatever ends the run (an abort, an engine error).
   struct TRunningGuard {
@@ -161,9 +159,9 @@ void TMainForm::RunEngine(TQGrammar& engine, const std::string& caption, const s
   StatusBar->Panels()->Items(kPanelRunTime)->SetText(RunTimeText(days));
 }
 
-void TMainForm::ConvDeTransliterateExecute(TObject*) { RunEngine(*QGrammar, "StatDeTrans", "HistDeTrans", true); }
+void TMainForm::ConvDeTransliterateExecute(TObject*) { RunEngine(*QGrammar, "StatDeTrans", "HistDeTrans"); }
 
-void TMainForm::ConvOCRFixExecute(TObject*) { RunEngine(*CLGrammar, "StatCleanup", "HistCleanup", false); }
+void TMainForm::ConvOCRFixExecute(TObject*) { RunEngine(*CLGrammar, "StatCleanup", "HistCleanup"); }
 
 void TMainForm::ForceCyrillicExecute(TObject*) {
   if (Editor->Control().TextLength() == 0) return;

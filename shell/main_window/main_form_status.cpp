@@ -3,6 +3,7 @@
 #include "platform/gui/controls/actions.h"
 #include "platform/gui/controls/common_controls.h"
 #include "platform/gui/graphics.h"
+#include "proofing/correction_engine.h"
 #include "shell/main_window/main_form.h"
 #include "shell/documents/open_save.h"
 #include "shell/main_window/status_bar_text.h"
@@ -50,6 +51,15 @@ void TMainForm::EditAutoSwitchExecute(TObject* Sender) {
   // Automatic switching and automatic de-transliteration exclude each other.
   TAction* action = Sender == EditAutoDeTrans ? EditAutoDeTrans : EditAutoSwitch;
   TAction* other = action == EditAutoSwitch ? EditAutoDeTrans : EditAutoSwitch;
+  // The conversion's grammar is read as it is switched on, not at the first word typed: the
+  // wait window up meanwhile would take the keys typed after it. A grammar that cannot be read
+  // is reported at the first word, which switches the conversion off again.
+  if (action == EditAutoDeTrans && !action->Checked()) {
+    try {
+      LoadEngineGrammar(*QGrammar);
+    } catch (const Exception&) {
+    }
+  }
   action->SetChecked(!action->Checked());
   if (action->Checked()) other->SetChecked(false);
   SetIndicator(kPanelAutoSwitch, EditAutoSwitch->Checked() ? "Auto-Kbd" : "");

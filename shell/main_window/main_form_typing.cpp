@@ -15,6 +15,7 @@
 #include "shell/find_replace/find_form.h"
 #include "components/font_combo.h"
 #include "shell/main_window/main_form.h"
+#include "shell/operations/progress.h"
 #include "shell/preferences/preferences.h"
 #include "shell/dialogs/virtual_keyboard.h"
 #include "shell/main_window/status_bar_text.h"
@@ -133,7 +134,9 @@ void TMainForm::TypingAutomation() {
         throw;
       }
       // Typing asks no questions (the word is converted as the engine judges it alone) and
-      // handles no messages meanwhile: a key handled in the middle would land on the word.
+      // handles no messages meanwhile, not even in the replacement lists' progress: a key
+      // handled in the middle would land on the word or miss the editor.
+      const TMessagePumpHold noPump;
       struct TTypingPass {
         TQGrammar& Engine;
         const TExecModes Modes = Engine.ExecMode;

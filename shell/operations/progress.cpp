@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/application.h"
+#include "textcore/interface_hooks.h"
 
 namespace {
 
@@ -148,3 +150,10 @@ std::string RemainingTimeText(double elapsedDays, int percent) {
 
 void SetProgressClock(std::function<double()> now) { State().Clock = std::move(now); }
 void SetProgressMessagePump(std::function<void()> pump) { State().Pump = std::move(pump); }
+
+TMessagePumpHold::TMessagePumpHold()
+    : progressPump_(std::exchange(State().Pump, [] {})), corePump_(std::exchange(ProcessMessagesHook, nullptr)) {}
+TMessagePumpHold::~TMessagePumpHold() {
+  State().Pump = std::move(progressPump_);
+  ProcessMessagesHook = std::move(corePump_);
+}

@@ -55,3 +55,17 @@ std::string RemainingTimeText(double elapsedDays, int percent);
 // empty functions restore the defaults (the system clock; Application->ProcessMessages).
 void SetProgressClock(std::function<double()> now);
 void SetProgressMessagePump(std::function<void()> pump);
+
+// While one lives, neither progress reports nor the long loops of the text core handle
+// messages: a step that works on what the user is typing (the word just typed) must not take
+// the next key meanwhile.
+class TMessagePumpHold {
+public:
+  TMessagePumpHold();
+  ~TMessagePumpHold();
+  TMessagePumpHold(const TMessagePumpHold&) = delete;
+  TMessagePumpHold& operator=(const TMessagePumpHold&) = delete;
+
+private:
+  std::function<void()> progressPump_, corePump_;
+};

@@ -3,6 +3,7 @@
 // beside transliterated Russian, and a randomized run that no text may make fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "platform/code_pages.h"
@@ -378,6 +379,15 @@ TEST_F(ShippedGrammarsTest, EnglishAndTransliteratedSentencesOfOneParagraphKeepT
               "Мы пошли домой.\rThe weather is fine. Сегодня хорошая погода.\rИван Петров переехал в Москву. It is late."}});
 }
 
+// English quoted or written as a run of English words inside a transliterated Russian sentence
+// stays English; the Russian words around it are still read.
+TEST_F(ShippedGrammarsTest, EnglishQuotationsAndRunsInsideTransliteratedSentencesStayEnglish) {
+  ExpectAll("translit.qg",
+            {{"Ona skazala: \"I love you\" i ushla.", "Она сказала: \"I love you\" и ушла."},
+             {"My smotreli fil'm The Matrix vchera.", "Мы смотрели фильм The Matrix вчера."},
+             {"Vchera ya chital knigu \"The Old Man and the Sea\" doma.", "Вчера я читал книгу \"The Old Man and the Sea\" дома."}});
+}
+
 // Words of the English list that read as Russian words ("privet") are Russian in a text that is
 // all transliterated Russian, however short its sentences.
 TEST_F(ShippedGrammarsTest, ATextOfTransliteratedRussianConvertsFully) {
@@ -442,6 +452,32 @@ TEST_F(ShippedGrammarsTest, RememberedAnswersHoldInAnyLetterCase) {
   }
 }
 
+// Asked about in Interactive Mode, a word whose more frequent reading was chosen over the rules'
+// first one offers both.
+TEST_F(ShippedGrammarsTest, AReadingChosenOverTheFirstOneIsOfferedWithIt) {
+  struct TOfferView : IAskView {
+    bool ShowOptionsPage(TAskDialog&) override { return true; }
+    TAskAnswer ShowConfirmPage(TAskDialog& Dialog, int) override {
+      if (Utf8(Dialog.Word) == "muzei")
+        for (const std::string& s : Dialog.Suggestions) Offered.push_back(Utf8(s));
+      return TAskAnswer::Replace;
+    }
+    std::vector<std::string> Offered;
+  } view;
+  TTextCorrectionEditor editor(Cp("V gorode est muzei."));
+  TQGrammar engine(&view);
+  engine.Spell = Spell;
+  engine.Editor = &editor;
+  engine.GrammarFile = "translit.qg";
+  engine.ExecMode = emBreakOnEvents;
+  engine.LoadGrammar();
+  ASSERT_TRUE(engine.Dialog().ShowOptions());
+  engine.SelectScheme(0);
+  engine.Execute();
+  EXPECT_NE(std::find(view.Offered.begin(), view.Offered.end(), "музеи"), view.Offered.end())
+      << Utf8(editor.Text());
+}
+
 TEST_F(ShippedGrammarsTest, EnglishProseKeepsItsWordsAndQuotes) {
   ExpectAll("translit.qg", {{"QOTD: 'of course it is on the stardate list', said Coupland.",
                              "QOTD: 'of course it is on the stardate list', said Coupland."}});
@@ -459,6 +495,12 @@ TEST_F(ShippedGrammarsTest, LatinWordsAmongCyrillicOnesAndScannedSoftSigns) {
                             {"Segodnja my idem v park.", "Сегодня мы идем в парк."}});
   ExpectAll("ocrclean.qg", {{"Он бьIл там, которьIй знал. МЬI здесь, мьl тоже.", "Он был там, который знал. МЫ здесь, мы тоже."},
                             {"Это xopoш0 и пл0хо.", "Это хорошо и плохо."},
-                            {"Мы шли до-\rм. Выполнить NMU не удалось.", "Мы шли дом. Выполнить NMU не удалось."}});
+                            {"Мы шли до-\rм. Выполнить NMU не удалось.", "Мы шли дом. Выполнить NMU не удалось."},
+                            // "в" read as an eight, a capital "О" as a zero, a look-alike in one
+                            // of two words joined by a slash.
+                            {"8се шли по пра8илам. 0писание и соxранённые/ожидающие.",
+                             "Все шли по правилам. Описание и сохранённые/ожидающие."},
+                            // An eight alone is "в" where the prose puts "в" before the next word.
+                            {"Мы жили 8 доме 8 лет.", "Мы жили в доме 8 лет."}});
 }
 }  // namespace

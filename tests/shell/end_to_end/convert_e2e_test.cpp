@@ -33,9 +33,9 @@ TEST(EndToEnd, RemoveHtmlThenTransliterateThroughTheMenu) {
 TEST(EndToEnd, OcrCleanUpThroughTheMenu) {
   ProgramFolders f;
   f.Write("scan.txt", WideToUtf8(u"В н и м а н и е! Мой KOT усль|шал, что 0ни пришли 3а дом."));
-  // The options page of the clean-up is confirmed as it stands.
+  // The options page of the clean-up is confirmed in Automatic Mode.
   f.Write("run.script",
-          "answer form 1\n"
+          "answer form 1 click:BtnAuto\n"
           "click Kestrivancorrection1\n"
           "save-text " + f.Path("clean.txt") + "\n"
           "answer messagedlg 7\n"

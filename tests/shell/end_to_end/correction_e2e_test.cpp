@@ -99,8 +99,37 @@ TEST(CorrectionEndToEnd, DeTransliterationByItsKeyReadsVerbsNamesAndUnknownWords
 // at a line end with one letter left for the next line; a Latin acronym stays Latin.
 TEST(CorrectionEndToEnd, OcrCleanUpOfScannedDamage) {
   EXPECT_EQ(RunOnText(WideToUtf8(u"Он бьIл там, которьIй xopoш0 знал. МЬI пришли до-\nм, мьl тоже. Выполнить NMU не удалось.\n"),
-                      "answer form 1\nclick Kestrivancorrection1\n"),
+                      "answer form 1 click:BtnAuto\nclick Kestrivancorrection1\n"),
             WideToUtf8(u"Он был там, который хорошо знал. МЫ пришли дом, мы тоже. Выполнить NMU не удалось.\r"));
+}
+
+// De-Transliterate, F9, in Automatic Mode: English quoted or written as a run of English words
+// stays English, the transliterated Russian around it is read.
+TEST(CorrectionEndToEnd, DeTransliterationKeepsEnglishQuotationsAndRuns) {
+  EXPECT_EQ(RunOnText("Ona skazala: \"I love you\" i ushla. My smotreli fil'm The Matrix vchera.\n"
+                      "Vchera ya chital knigu \"The Old Man and the Sea\" doma.\n",
+                      "answer form 1 click:BtnAuto\nkey F9\n"),
+            WideToUtf8(u"Она сказала: \"I love you\" и ушла. Мы смотрели фильм The Matrix вчера.\r"
+                       u"Вчера я читал книгу \"The Old Man and the Sea\" дома.\r"));
+}
+
+// OCR clean-up, F8, in Automatic Mode: "в" read as an eight, a capital "О" as a zero at a
+// sentence start, a look-alike in one of two words joined by a slash.
+TEST(CorrectionEndToEnd, OcrCleanUpReadsEightsZerosAndWordsJoinedBySlashes) {
+  EXPECT_EQ(RunOnText(WideToUtf8(u"8се шли по пра8илам. 0писание и соxранённые/ожидающие.\n"),
+                      "answer form 1 click:BtnAuto\nkey F8\n"),
+            WideToUtf8(u"Все шли по правилам. Описание и сохранённые/ожидающие.\r"));
+}
+
+// OCR clean-up by its key, F8, in Interactive Mode with every event ticked asks about each
+// repair: the one replaced is written, the one skipped stays as it was scanned.
+TEST(CorrectionEndToEnd, OcrCleanUpInInteractiveModeAsks) {
+  EXPECT_EQ(RunOnText(WideToUtf8(u"Он бьIл там, МЬI пришли.\n"),
+                      "answer form 1 click:BtnManual\n"  // the options page: Interactive Mode
+                      "answer form 1 click:BtnReplace\n" // бьIл
+                      "answer form 1 click:Button2\n"    // МЬI: Skip
+                      "key F8\n"),
+            WideToUtf8(u"Он был там, МЬI пришли.\r"));
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+// End to end on a real X display: keys pressed as a fast typist (or a program that types)
+// presses them reach the text whole while the typing aids work on each word.
+#include <gtest/gtest.h>
+
+#include <xcb/xtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/code_pages.h"
+#include "platform/gui/desktop/x11_hotkeys.h"
+#include "tests/platform_gui/test_display.h"
+#include "tests/shell/end_to_end/program_test_util.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The top-level window whose title holds `name`, 0 when none is up.
+xcb_window_t WindowNamed(xcb_connection_t* c, const std::string& name) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+  if (!tree) return 0;
+  xcb_window_t found = 0;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree) && found == 0; ++i) {
+    auto* title = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+    if (title && std::string(static_cast<const char*>(xcb_get_property_value(title)),
+                             size_t(xcb_get_property_value_length(title))).find(name) != std::string::npos)
+      found = children[i];
+    free(title);
+  }
+  free(tree);
+  return found;
+}
+
+// Automatic de-transliteration on, a sentence typed at 12 ms a key: every key lands, each word
+// is converted as its space is typed.
+TEST(TypingEndToEnd, AutomaticDeTransliterationKeepsEveryKeyOfFastTyping) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  ProgramFolders f;
+  f.Write("run.script", "click AutoDeTransliteration1\n"
+                        "wait-file " + f.Path("done") + "\n"
+                        "idle 500\n"
+                        "save-text " + f.Path("typed.txt") + "\n"
+                        "answer messagedlg 7\n"
+                        "close\n");
+  auto env = f.Env("run.script");
+  env["QT_QPA_PLATFORM"] = "xcb";
+  env["DISPLAY"] = Display().Name;
+  env["HOME"] = f.Path("home");
+  ProgramRun run({}, env);
+  xcb_connection_t* c = xcb_connect(Display().Name.c_str(), nullptr);
+  xcb_window_t window = 0;
+  for (const auto limit = std::chrono::steady_clock::now() + 60s; window == 0 && std::chrono::steady_clock::now() < limit;) {
+    std::this_thread::sleep_for(100ms);
+    window = WindowNamed(c, "Quillomark");
+  }
+  ASSERT_NE(window, 0u) << run.Stderr();
+  std::this_thread::sleep_for(1s);
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  std::this_thread::sleep_for(500ms);
+  const std::string typed = "ya ochen lyublyu moskvu ";
+  for (const char key : typed) {
+    const uint8_t code = X11KeyCode(c, static_cast<unsigned char>(key));
+    xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+    std::this_thread::sleep_for(12ms);
+  }
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  xcb_disconnect(c);
+  f.Write("done", "");
+  EXPECT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("typed.txt")), WideToUtf8(u"я очень люблю Москву "));
+}
+
+}  // namespace
