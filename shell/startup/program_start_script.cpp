@@ -292,9 +292,10 @@ void UseWindow(TCustomForm& form, const std::string& step) {
   }
   if (left >= form.ClientWidth() || top >= form.ClientHeight())
     throw Exception("a user cannot click " + name + " on " + form.Name() + ": it lies outside the window");
-  if (auto* window = dynamic_cast<TWinControl*>(control))
+  if (auto* window = dynamic_cast<TWinControl*>(control)) {
+    if (window->CanFocus()) window->SetFocus();  // as after Tab to it: the next keys go there too
     SendKeyTo(window, VK_SPACE, 0);
-  else
+  } else
     control->Click();
 }
 

@@ -76,11 +76,13 @@ TEST(DesktopEndToEnd, AssociatingAllTypesAndThenNoneKeepsTheUsersDefaultEditor) 
 TEST(DesktopEndToEnd, TheLastTypeOfALongListIsSetByItself) {
   ProgramFolders f;
   std::filesystem::create_directories(f.Path("system/mime"));
-  f.Write("system/mime/globs2", "50:text/plain:*.txt\n50:text/x-quokka:*.qmzz\n");
+  f.Write("system/mime/globs2", "50:text/plain:*.txt\n50:text/x-quokka:*.zzqm\n");
+  // The user's own plain-text types, the program's two first: the new one comes last.
   f.Write("config/HKEY_CURRENT_USER.registry",
-          "QuillomarkRegistry 1\n[Software\\Vortanel\\Quillomark\\Main]\n\"UserExt\"=sz:\".qmzz\"\nEndOfRegistry\n");
+          "QuillomarkRegistry 1\n[Software\\Vortanel\\Quillomark\\Main]\n"
+          "\"UserExt\"=sz:\".prn\\r\\n.hpp\\r\\n.zzqm\\r\\n\"\nEndOfRegistry\n");
   const std::string mimeApps = std::string(std::getenv("XDG_CONFIG_HOME")) + "/mimeapps.list";
-  f.Write("run.script", "in-window PrefForm 1 Ctrl+Tab Ctrl+Tab Tab End Space\n"
+  f.Write("run.script", "in-window PrefForm 1 Ctrl+Tab Ctrl+Tab click:AssList End Space\n"
                         "click FileSettings\n"
                         "close\n");
   auto env = f.Env("run.script");

@@ -280,10 +280,13 @@ TEST(DialogsEndToEnd, DebugModeInTheSettingsShowsTheDebugWindow) {
   f.Write("config/HKEY_CURRENT_USER.registry",
           "QuillomarkRegistry 1\n[Software\\Vortanel\\Quillomark\\General]\n\"DebugMode\"=dword:00000001\n"
           "EndOfRegistry\n");
+  // The window comes once for each step of the rules; the plans left over wait in vain.
+  std::string closings;
+  for (int i = 0; i < 40; ++i) closings += "in-window DebugForm 1\n";
   f.Write("run.script",
           "wait-text privet\n"
           "answer form 1 click:BtnAuto\n"
-          "in-window DebugForm 1 shown:" + f.Path("debug.txt") + "\n"
+          "in-window DebugForm 1 shown:" + f.Path("debug.txt") + "\n" + closings +
           "click TranslittoWin12511\n"
           "save-text " + f.Path("text.txt") + "\n"
           "answer messagedlg 7\n"

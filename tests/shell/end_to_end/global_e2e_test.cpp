@@ -320,7 +320,8 @@ TEST(GlobalActionsEndToEnd, TheQuickWindowAndTheEngineHotKeysKeepTheLineEnds) {
 TEST(GlobalActionsEndToEnd, OpenInQuillomarkAsksAboutTheModifiedDocumentInSight) {
   if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
   const std::filesystem::path place = std::filesystem::temp_directory_path() / ("qm-place-" + std::to_string(getpid()));
-  TProgramBesideEdit program("type changed\nanswer messagedlg 7 place:" + place.string() + "\n");
+  // No to the question about the modified document, then to the one about the new one at the end.
+  TProgramBesideEdit program("type changed\nanswer messagedlg 7 place:" + place.string() + "\nanswer messagedlg 7\n");
   ASSERT_EQ(program.Edit().Ask("text from elsewhere"), "ok");
   ASSERT_TRUE(program.FocusOnEdit());
   PressKeys(program.X(), {0xffe9, 0xff14});  // Alt+Scroll Lock

@@ -193,15 +193,21 @@ TEST_F(PreferencesTest, LanguageSwitchTranslatesTheLiveWindowAndTheMessages) {
   form.Hide();
 }
 
-TEST_F(PreferencesTest, TemplateKeyWritesTheNewFileBesideTheLanguageFile) {
+TEST_F(PreferencesTest, TemplateKeyWritesTheNewFileToTheUserDataFolderAndSaysWhere) {
+  TScriptedDialogs dialogs;
+  dialogs.Answer(TDialogKind::MessageDlg, mrOk);
   TPrefForm& form = Restart();
   form.Show();
   ChooseLanguage("russian.lng");
   uint16_t key = VK_F1 + 9;
   form.OnKeyDown(&form, key, ssCtrl | ssAlt | ssShift);
   EXPECT_EQ(key, 0);
-  ASSERT_TRUE(FileExists(world_.ProgramFolder + "russian.new"));
-  TMemIniFile ini(world_.ProgramFolder + "russian.new");
+  const std::string file = UserDataFolder() + "russian.new";
+  ASSERT_TRUE(FileExists(file));
+  EXPECT_FALSE(FileExists(world_.ProgramFolder + "russian.new"));
+  ASSERT_EQ(dialogs.Asked().size(), 1u);
+  EXPECT_NE(dialogs.Asked()[0].Text.find(file), std::string::npos) << dialogs.Asked()[0].Text;
+  TMemIniFile ini(file);
   EXPECT_EQ(ini.ReadString("Caption", "PrefForm.Caption", ""), kRussianCaption);
   EXPECT_FALSE(ini.ReadString("Caption", "PrefForm.CBTray.Caption", "").empty());
   EXPECT_EQ(ini.ReadString("Caption", "PrefForm.CBTray.Caption", "").find('&'), std::string::npos);
@@ -310,9 +316,9 @@ TEST_F(PreferencesTest, KeyListCapturesStoresAndAppliesHotKeys) {
 
     // A click on the check box of row 2 switches it off.
     const int rowHeight = list.Canvas()->TextHeight("Wg") + 4;
-    const int y = 2 * rowHeight + rowHeight / 2;  // client points start below the headers
-    list.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(8, y));
-    list.Perform(WM_LBUTTONUP, 0, MakeLParam(8, y));
+    const int y = list.ClientOrigin().Y + 2 * rowHeight + rowHeight / 2;  // below the headers
+    list.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(list.ClientOrigin().X + 8, y));
+    list.Perform(WM_LBUTTONUP, 0, MakeLParam(list.ClientOrigin().X + 8, y));
     EXPECT_EQ(list.Selected(), 2);
     EXPECT_FALSE(list.Row(2).Enabled);
   });
