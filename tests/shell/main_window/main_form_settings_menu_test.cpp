@@ -23,7 +23,7 @@ TEST(MainFormSettingsMenu, PreferencesItemOfTheFileMenuShowsThePreferences) {
   TMenuItem* item = MainForm->Settings1;
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->Parent(), MainForm->FileMenu);
-  EXPECT_EQ(item->Caption(), "Preferences...");
+  EXPECT_EQ(item->Caption(), "P&references...");
   EXPECT_EQ(item->ShortCut(), 0);
 
   bool shownModally = false;
