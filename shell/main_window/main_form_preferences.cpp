@@ -30,6 +30,7 @@
 #include "shell/operations/speed_form.h"
 #include "proofing/correction_engine.h"
 #include "proofing/spell_windows.h"
+#include "tools/char_map_form.h"
 #include "tools/collect_form.h"
 #include "tools/quick_form.h"
 #include "shell/dialogs/unicode_form.h"
@@ -93,6 +94,7 @@ void TMainForm::ApplyStartupPreferences() {
     SetColorMenuTexts({text("ColorAuto", "Auto"), text("ColorNone", "None"), text("ColorOther", "Other")});
     SetUnknownFormatNote(AnsiToUtf8(text("ClipUnknownFormat", kUnknownClipboardFormat)));
     if (CollectForm) CollectForm->ClipboardViewer1->RebuildView();
+    if (FormGenChar) FormGenChar->NameBlocks();
     if (PrefForm) PrefForm->ShowLanguageTexts();
     if (SpellWindows) SpellWindows->LanguageChanged();
     if (MainForm) MainForm->SetCaption(MainForm->OS->FileName());  // "Untitled" in the new language
