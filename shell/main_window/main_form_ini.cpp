@@ -45,6 +45,21 @@ void TMainForm::InitIniView() {
     if (node == lastIniNode_) lastIniNode_ = nullptr;
     iniSections_.erase(node);
   };
+  // Sections are reordered by dragging them within the tree: the dragged one is the one chosen.
+  TreeStorage->DragWithinTree = true;
+  TreeStorage->OnDragAllowed = [this](TBaseDataTree*, PDataNode node, int, bool& allowed) {
+    allowed = IniSectionOf(node) != nullptr;
+  };
+  TreeStorage->OnDragOver = [this](TBaseDataTree* tree, TBaseDataTree* source, TShiftState, TPoint, TDropMode,
+                                   unsigned& effect, bool& accept) {
+    PDataNode node = tree->FocusedNode();
+    accept = source == tree && IniSectionOf(node) && tree->DropTarget() != node;
+    effect = deMove;
+  };
+  TreeStorage->OnDragDrop = [this](TBaseDataTree* tree, TBaseDataTree*, const std::vector<unsigned>&, TShiftState,
+                                   TPoint, unsigned&, TDropMode mode) {
+    MoveIniSection(tree->FocusedNode(), tree->DropTarget(), mode == dmBelow);
+  };
   TreeStorage->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
     if (TreeStorage->IsEditing()) return;
     if (key == VK_INSERT) EditAddSectionExecute(this);
@@ -165,6 +180,27 @@ void TMainForm::ChooseIniNode(TDataNode* node) {
   TreeStorage->AddToSelection(node);
   TreeStorage->SetFocusedNode(node);
   TreeStorage->ScrollIntoView(node, false);
+}
+
+// Puts `node` in front of `target` (after it with `after`; last without a target). The editor
+// goes on showing the section it showed, wherever that now stands.
+void TMainForm::MoveIniSection(TDataNode* node, TDataNode* target, bool after) {
+  if (!IniSectionOf(node) || node == target) return;
+  if (!target) {
+    target = TreeStorage->RootNode()->LastChild;
+    after = true;
+  }
+  if (target == node) return;
+  // The text's closing line end (an empty last line) stays at the end of the text.
+  StoreIniSection();
+  TIniSection* last = IniSectionOf(TreeStorage->RootNode()->LastChild);
+  const bool closed = last && !last->Lines.empty() && last->Lines.back().empty();
+  if (closed) last->Lines.pop_back();
+  TreeStorage->MoveTo(node, target, after ? amInsertAfter : amInsertBefore, false);
+  if (closed) IniSectionOf(TreeStorage->RootNode()->LastChild)->Lines.emplace_back();
+  SetModified(true);
+  ChooseIniNode(node);
+  ShowIniSection(node);
 }
 
 void TMainForm::EditAddSectionExecute(TObject*) {
