@@ -200,7 +200,7 @@ void TMainForm::MoveIniSection(TDataNode* node, TDataNode* target, bool after) {
   if (closed) IniSectionOf(TreeStorage->RootNode()->LastChild)->Lines.emplace_back();
   SetModified(true);
   ChooseIniNode(node);
-  ShowIniSection(node);
+  if (closed) ShowIniSectionAgain();  // its section may have taken or given up that line end
 }
 
 void TMainForm::EditAddSectionExecute(TObject*) {
