@@ -33,7 +33,11 @@ void TMainForm::InitIniView() {
     if (TIniSection* section = IniSectionOf(node)) text = section->Name;
   };
   TreeStorage->OnNewText = [this](TCustomDataStringTree*, PDataNode node, int, const std::u16string& text) {
-    if (TIniSection* section = IniSectionOf(node)) section->Name = text;
+    TIniSection* section = IniSectionOf(node);
+    if (section && section->Name != text) {
+      section->Name = text;
+      SetModified(true);
+    }
   };
   TreeStorage->OnFocusChanged = [this](TDataTreeModel*, PDataNode node, int) {
     if (!IniViewActive() || !node || node == lastIniNode_) return;
@@ -207,6 +211,7 @@ void TMainForm::EditAddSectionExecute(TObject*) {
   if (!IniViewActive()) return;
   PDataNode node = TreeStorage->AddChild(nullptr);
   iniSections_.emplace(node, TIniSection{u"<new section>", true, {}, {}});
+  SetModified(true);
   // The new section is shown and chosen, its name ready to be typed over.
   ChooseIniNode(node);
   TreeStorage->EditNode(node, -1);
@@ -222,6 +227,7 @@ void TMainForm::EditDelSectionExecute(TObject*) {
   PDataNode next = TreeStorage->GetNextSibling(node);
   if (!next) next = TreeStorage->GetPreviousSibling(node);
   TreeStorage->DeleteNode(node);
+  SetModified(true);
   // The editor never keeps the text of a section that is gone.
   if (!lastIniNode_) ShowIniSection(next);
   if (next) ChooseIniNode(next);

@@ -285,6 +285,21 @@ TEST(MainWindowEndToEnd, IniSectionsAreDeletedAndInsertedWhereTheUserPoints) {
   EXPECT_NE(saved.find("[C]\nc=3"), std::string::npos) << saved;
 }
 
+// Deleting or inserting a section is a change: closing asks to save it, and Yes writes it.
+TEST(MainWindowEndToEnd, IniSectionEditsAreChangesToSave) {
+  ProgramFolders f;
+  f.Write("cfg.ini", "[A]\na=1\n[B]\nb=2\n");
+  f.Write("run.script",
+          "answer messagedlg 6\n"  // Yes: show it as a tree of sections
+          "wait-text a=1\n"
+          "mouse press TreeStorage 20 9\nmouse release TreeStorage 20 9\n"  // A
+          "answer messagedlg 6\nclick EditDelSection\nasked Delete the section \"A\"?\n"
+          "answer messagedlg 6\nclose\n");  // Yes: save the changes
+  ProgramRun run({f.Path("cfg.ini")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("cfg.ini")), "[B]\nb=2\n");
+}
+
 // The INI view: a section dragged in the tree lands in front of the section it is dropped on,
 // after it when dropped below its middle beside its name, last when dropped below them all; the
 // editor goes on showing the dragged section, and the moves are changes to be saved.
