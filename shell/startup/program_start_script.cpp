@@ -26,6 +26,7 @@
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/desktop/key_send.h"
 #include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/gui/desktop/mouse_send.h"
 #include "platform/gui/desktop/shell_open.h"
 #include "platform/gui/forms/shown_texts.h"
@@ -223,7 +224,7 @@ void SaveCaret(const std::string& file) {
 
 // What a user does in a window: a key pressed in its focused control, "type:TEXT" typed there,
 // "click:NAME", a click on its control NAME (a window control takes the Space key, as after
-// Tab to it), or "pick:NAME:N", item N of its radio group NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
+// Tab to it), or "pick:NAME:N", item N of its radio group or drop-down list NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
 // window (screen), "caret:FILE" the editor's caret as save-caret does, "screenshot:FILE" the main window's picture as it shows beside the window,
 // "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8); "wait-file:FILE" waits
 // with the window up until FILE exists.
@@ -264,11 +265,20 @@ void UseWindow(TCustomForm& form, const std::string& step) {
     return;
   }
   if (step.rfind("pick:", 0) == 0) {
-    // "pick:NAME:N": item N of the radio group NAME chosen.
+    // "pick:NAME:N": item N of the radio group or drop-down list NAME chosen.
     const size_t colon = step.rfind(':');
-    auto* group = dynamic_cast<TRadioGroup*>(form.FindComponent(step.substr(5, colon - 5)));
-    if (!group || !group->Visible() || !group->Enabled() || colon == 4) throw Exception("a user cannot pick " + step + " on " + form.Name());
-    group->SetItemIndex(std::stoi(step.substr(colon + 1)));
+    auto* control = dynamic_cast<TControl*>(form.FindComponent(step.substr(5, colon - 5)));
+    auto* group = dynamic_cast<TRadioGroup*>(control);
+    auto* combo = dynamic_cast<TComboBox*>(control);
+    if ((!group && !combo) || !control->Visible() || !control->Enabled() || colon == 4)
+      throw Exception("a user cannot pick " + step + " on " + form.Name());
+    const int index = std::stoi(step.substr(colon + 1));
+    if (group) {
+      group->SetItemIndex(index);
+    } else {
+      combo->SetItemIndex(index);
+      if (combo->OnChange) combo->OnChange(combo);  // as a choice of the user's tells it
+    }
     return;
   }
   if (step.rfind("click:", 0) != 0) {
