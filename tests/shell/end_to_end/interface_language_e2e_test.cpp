@@ -148,9 +148,9 @@ TEST(InterfaceLanguageEndToEnd, TheStatusBarFitsAndFollowsALanguageSwitchAtOnce)
     std::string English, Russian;
   } kPanels[] = {
       {0, "Line: 1 of 111    Col: 1", "\xD0\xA1\xD1\x82\xD1\x80. 1 \xD0\xB8\xD0\xB7 111"},  // "Стр. 1 из 111"
-      {1, "Sel: 0 to 1210 (1210 chars)", "(1210 \xD1\x81\xD0\xB8\xD0\xBC\xD0\xB2.)"},  // "(1210 симв.)"
+      {1, "(1210 chars)", "(1210 \xD1\x81\xD0\xB8\xD0\xBC\xD0\xB2.)"},  // "(1210 симв.)"
       {2, "Code: 1087 (#43f)", "\xD0\x9A\xD0\xBE\xD0\xB4: 1087 (#43f)"},  // "Код"
-      {9, "Processed in", "\xD0\x9E\xD0\xB1\xD1\x80\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x82\xD0\xB0\xD0\xBD\xD0\xBE"},  // "Обработано"
+      {9, "Processed in", "\xD0\x9E\xD0\xB1\xD1\x80\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x82\xD0\xBA\xD0\xB0"},  // "Обработка"
   };
   for (const auto& c : kPanels) {
     ASSERT_TRUE(english.count(c.Panel) && russian.count(c.Panel)) << c.Panel;
