@@ -237,6 +237,16 @@ bool IsInfinitive(const std::string& Word) {
   return ends("\xF2\xFC") || ends("\xF2\xFC\xF1\xFF") || ends("\xF2\xE8\xF1\xFC");
 }
 
+// Whether a Cyrillic word of four letters or more in small letters ends as one after "в" or "о"
+// does and none after a number above four, which asks for the genitive plural ("8 лет", "8 дней"):
+// the prepositional ("в аптеке", "о притче", "в лишаях", "в буквальном") and the accusative ("в
+// лепешку", "в компетенцию").
+bool EndsAsAfterPreposition(const std::string& Word) {
+  auto ends = [&](std::string_view End) { return Word.size() >= 4 && Word.compare(Word.size() - End.size(), End.size(), End) == 0; };
+  return ends("\xE5") || ends("\xE8") || ends("\xE0\xF5") || ends("\xFF\xF5") || ends("\xEE\xEC") || ends("\xE5\xEC") ||
+         ends("\xEE\xE9") || ends("\xF3") || ends("\xFE");
+}
+
 // The words of a blank-separated list.
 std::set<std::string> WordSet(std::string_view List) {
   std::set<std::string> words;
@@ -1034,7 +1044,8 @@ bool TQGrammar::DecideByContext(TWordAtHand& Word) {
   // A word of an English quotation or run stays English, whatever its neighbours are.
   if (FInEnglishRun) return ApplyDecision(Word, w, wkEnglish);
   // A digit alone that the rules read as a letter ("8" for "в") in a Cyrillic sentence is that
-  // word where the prose writes it before the next word ("в доме", not "в лет").
+  // word where the prose writes it before the next word ("в доме", not "в лет"), and a
+  // preposition where the next word ends as only a preposition's case does.
   if (const TGrammar* list = FSchema->CurrentGrammar(); w.size() == 1 && std::isdigit(static_cast<unsigned char>(w[0])) &&
       list != nullptr && cyrillicSentence && Blank(sep) && HasCyrillic(FNextWord)) {
     // The next word as it reads with its Latin look-alikes repaired.
@@ -1043,7 +1054,9 @@ bool TQGrammar::DecideByContext(TWordAtHand& Word) {
       for (size_t start = 0, end = 0; start < rule->Value.size(); start = end + 1) {
         end = std::min(rule->Value.find(' ', start), rule->Value.size());
         const std::string letter = CyrLowerCase(rule->Value.substr(start, end - start));
-        if (letter.size() == 1 && IsCyrillicLetter(static_cast<unsigned char>(letter[0])) && FrequencyClass(next, letter) > 0)
+        const bool preposition = letter == "\xE2" || letter == "\xEE";
+        if (letter.size() == 1 && IsCyrillicLetter(static_cast<unsigned char>(letter[0])) &&
+            (FrequencyClass(next, letter) > 0 || (preposition && AllCyrillic(next) && EndsAsAfterPreposition(next))))
           return ApplyDecision(Word, sentenceStart ? CyrUpperCase(letter) : letter, wkFixed);
       }
     }
@@ -1087,7 +1100,15 @@ bool TQGrammar::DecideByForm(TWordAtHand& Word) {
   if (IsCode(w)) return ApplyDecision(Word, w, wkCorrect);
   // A capitalised word of Cyrillic letters the dictionary does not know is a name: it stays,
   // unless its letters do not go together as Russian ones do (a shape confusion, "Истниа").
-  if (AllCyrillic(w) && IsCapital(static_cast<unsigned char>(w[0])) && RussianScore(w) == 0) return ApplyDecision(Word, w, wkCorrect);
+  // A shape confusion may also leave letters that go together ("Еспи" for "Если"): a reading of
+  // the rules that the dictionary knows and prose writes (eight times or more: not a rare word
+  // that a name such as "Лец" reads as) is the word.
+  constexpr int kCommonWordClass = 12;
+  if (AllCyrillic(w) && IsCapital(static_cast<unsigned char>(w[0])) && RussianScore(w) == 0) {
+    std::string reading = Option(goTranslateAdaptiveCyrillic) ? RussianReadingOf(w) : std::string();
+    if (!reading.empty() && FrequencyClass(reading) < kCommonWordClass) reading.clear();
+    return ApplyDecision(Word, reading.empty() ? w : reading, reading.empty() ? wkCorrect : wkFixed);
+  }
   if (!sep.empty() && sep[0] == '.' && IsValidForScheme(*FSchema, w + ".")) return ApplyDecision(Word, w, wkRussian);
   // Among transliterated Russian an initial ("G. Malkin") is a Cyrillic letter, and the
   // capitalised word after it or after a capitalised word read as Cyrillic ("Gennadij Malkin") a

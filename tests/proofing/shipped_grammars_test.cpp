@@ -503,4 +503,16 @@ TEST_F(ShippedGrammarsTest, LatinWordsAmongCyrillicOnesAndScannedSoftSigns) {
                             // An eight alone is "в" where the prose puts "в" before the next word.
                             {"Мы жили 8 доме 8 лет.", "Мы жили в доме 8 лет."}});
 }
+
+// Scanned words the frequencies may never have counted: an eight alone before a word that ends
+// as only a preposition's case does is "в" (a number asks for the genitive plural), and a
+// capitalised word whose letters go together is read by its letter shapes where that gives a
+// common word; a name that reads as a rare word stays.
+TEST_F(ShippedGrammarsTest, OcrEightsBeforePrepositionalCasesAndCapitalisedShapeConfusions) {
+  ExpectAll("ocrclean.qg", {{"Разбиваешься 8 лепешку, входит 8 компетенцию, 8 лишаях, 8 житейском.",
+                             "Разбиваешься в лепешку, входит в компетенцию, в лишаях, в житейском."},
+                            {"Ему было 8 лет, прошло 8 часов, 8 или 9 дней.", "Ему было 8 лет, прошло 8 часов, 8 или 9 дней."},
+                            {"Еспи так, то Женшина пришла.", "Если так, то Женщина пришла."},
+                            {"Лец сказал, Генин ответил.", "Лец сказал, Генин ответил."}});
+}
 }  // namespace

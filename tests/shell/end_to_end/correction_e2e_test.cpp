@@ -113,12 +113,15 @@ TEST(CorrectionEndToEnd, DeTransliterationKeepsEnglishQuotationsAndRuns) {
                        u"Вчера я читал книгу \"The Old Man and the Sea\" дома.\r"));
 }
 
-// OCR clean-up, F8, in Automatic Mode: "в" read as an eight, a capital "О" as a zero at a
-// sentence start, a look-alike in one of two words joined by a slash.
+// OCR clean-up, F8, in Automatic Mode: "в" read as an eight, also alone before a word in a
+// preposition's case, a capital "О" as a zero at a sentence start, a look-alike in one of two
+// words joined by a slash, a capitalised word with a shape confusion.
 TEST(CorrectionEndToEnd, OcrCleanUpReadsEightsZerosAndWordsJoinedBySlashes) {
-  EXPECT_EQ(RunOnText(WideToUtf8(u"8се шли по пра8илам. 0писание и соxранённые/ожидающие.\n"),
+  EXPECT_EQ(RunOnText(WideToUtf8(u"8се шли по пра8илам. 0писание и соxранённые/ожидающие.\n"
+                                 u"Еспи так, входит 8 компетенцию 8 лет.\n"),
                       "answer form 1 click:BtnAuto\nkey F8\n"),
-            WideToUtf8(u"Все шли по правилам. Описание и сохранённые/ожидающие.\r"));
+            WideToUtf8(u"Все шли по правилам. Описание и сохранённые/ожидающие.\r"
+                       u"Если так, входит в компетенцию 8 лет.\r"));
 }
 
 // OCR clean-up by its key, F8, in Interactive Mode with every event ticked asks about each
