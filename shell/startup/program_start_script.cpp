@@ -27,7 +27,6 @@
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/desktop/key_send.h"
 #include "platform/gui/controls/menus.h"
-#include "platform/gui/controls/std_controls.h"
 #include "platform/gui/desktop/mouse_send.h"
 #include "platform/gui/desktop/shell_open.h"
 #include "platform/gui/forms/shown_texts.h"
