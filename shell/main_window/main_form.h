@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -535,6 +536,8 @@ public:
   void UpdateStatusBar();
   // The status bar's last panel: the encoding the document is saved in.
   void ShowDocumentEncoding();
+  // The status bar's texts again, in the interface language chosen now.
+  void ShowStatusTexts();
   // The plain (true) or formatted view: check marks, link detection, the plain text's font.
   void UpdateViewMode(bool plain);
   // Menus, toolbars and ruler show the editor's view mode (after an open or a new document).
@@ -775,6 +778,9 @@ private:
   void BindMenus();
   void BindSpellResults();
   void SetIndicator(int panel, const char* text);
+  std::optional<double> lastRunDays_;  // how long the last engine run took, in days
+  // The run-time panel: how long the last engine run took (empty before the first).
+  void ShowRunTime();
   void InitTyping();
   // Ctrl+1 to Ctrl+9: true when a bookmark was chosen.
   bool BookmarkKey(uint16_t key, TShiftState shift);

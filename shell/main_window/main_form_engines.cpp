@@ -21,7 +21,6 @@
 #include "tools/tool_messages.h"
 #include "shell/operations/progress_wait_form.h"
 #include "shell/operations/speed_form.h"
-#include "shell/main_window/status_bar_text.h"
 #include "textcore/rich_edit.h"
 #include "textcore/win_registry.h"
 
@@ -160,8 +159,8 @@ void TMainForm::RunEngine(TQGrammar& engine, const std::string& caption, const s
     } viewBack{engine.Dialog(), view.Inner()};
     engine.Execute();
   });
-  const double days = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 86400.0;
-  StatusBar->Panels()->Items(kPanelRunTime)->SetText(RunTimeText(days));
+  lastRunDays_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 86400.0;
+  ShowRunTime();
 }
 
 void TMainForm::ConvDeTransliterateExecute(TObject*) { RunEngine(*QGrammar, "StatDeTrans", "HistDeTrans"); }

@@ -99,7 +99,10 @@ void TMainForm::ApplyStartupPreferences() {
     if (FormGenChar) FormGenChar->NameBlocks();
     if (PrefForm) PrefForm->ShowLanguageTexts();
     if (SpellWindows) SpellWindows->LanguageChanged();
-    if (MainForm) MainForm->SetCaption(MainForm->OS->FileName());  // "Untitled" in the new language
+    if (MainForm) {
+      MainForm->SetCaption(MainForm->OS->FileName());  // "Untitled" in the new language
+      MainForm->ShowStatusTexts();
+    }
     if (then) then(sender);
   };
   if (ExtractFileName(PrefForm->Language1->LanguageFile()) != kBuiltInLanguage) PrefForm->Language1->LoadLanguage();

@@ -38,6 +38,15 @@ void TMainForm::ShowDocumentEncoding() {
   StatusBar->Panels()->Items(kPanelEncoding)->SetText(OS->EncodingText());
 }
 
+void TMainForm::ShowRunTime() {
+  StatusBar->Panels()->Items(kPanelRunTime)->SetText(lastRunDays_ ? RunTimeText(*lastRunDays_) : std::string());
+}
+
+void TMainForm::ShowStatusTexts() {
+  UpdateStatusBar();
+  ShowRunTime();
+}
+
 void TMainForm::SetIndicator(int panel, const char* text) {
   StatusBar->Panels()->Items(panel)->SetText(text);
 }

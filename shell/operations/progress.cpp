@@ -71,11 +71,12 @@ void DetachProgressView(TProgressView* view) {
 }
 
 void ProgressStart(const std::string& caption) {
+  const std::string notKnown = InterfaceMessage("ProgressNotKnown", "N/A");
   ForEachView([&](TProgressView& v) {
     v.ShowGauge(0);
     v.ShowOperation(caption);
-    v.ShowChangesText("N/A");
-    v.ShowRemainingText("N/A");
+    v.ShowChangesText(notKnown);
+    v.ShowRemainingText(notKnown);
   });
   State().Changes = -1;
   State().Stop = false;

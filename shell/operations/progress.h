@@ -27,7 +27,8 @@ public:
 void AttachProgressView(TProgressView* view);
 void DetachProgressView(TProgressView* view);
 
-// Starts a display: gauges 0, caption shown, changes and remaining time "N/A", Stop cleared.
+// Starts a display: gauges 0, caption shown, changes and remaining time not known ("N/A" in the
+// interface language), Stop cleared.
 void ProgressStart(const std::string& caption);
 // Shows another caption and handles pending messages.
 void ProgressSetCaption(const std::string& caption);

@@ -1,10 +1,12 @@
 // The standard and common controls: item lists, selections, state changes, grids and scroll boxes.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QMenu>
+#include <QStyleOptionMenuItem>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QWidget>
@@ -23,6 +25,7 @@
 #include "platform/gui/controls/common_controls.h"
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/forms/form.h"
+#include "platform/gui/forms/shown_texts.h"
 #include "platform/gui/controls/grids.h"
 #include "platform/gui/desktop/key_send.h"
 #include "platform/gui/controls/menus.h"
@@ -239,6 +242,17 @@ TEST(ControlsTest, PagesTrackBarsUpDownsAndStatusPanels) {
   bar->Panels()->Add()->SetWidth(50);
   EXPECT_EQ(bar->PanelAt(120), 1);
   EXPECT_EQ(bar->PanelRect(1).Right, bar->Width() - 2);  // the last panel takes the rest
+  // The text check measures each panel's text against the room the bar gives it.
+  bar->Panels()->Items(0)->SetText("Sel: 1000 to 2052 (1052 chars)");
+  bar->Panels()->Items(1)->SetText("ok");
+  bar->SetName("Bar");
+  std::vector<TShownText> texts = ShownTexts(form);
+  texts.erase(std::remove_if(texts.begin(), texts.end(), [](const TShownText& t) { return t.Kind != "panel"; }), texts.end());
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].Path, form.Name() + ".Bar.Panels[0]");
+  EXPECT_EQ(texts[0].Room, 92);  // its frame and margins taken off
+  EXPECT_TRUE(texts[0].Clipped);
+  EXPECT_FALSE(texts[1].Clipped);
 }
 
 TEST(ControlsTest, ActionsDriveLinkedControlsAndMenuItems) {
@@ -281,6 +295,20 @@ TEST(ControlsTest, ActionsDriveLinkedControlsAndMenuItems) {
   a->SetChecked(true);
   b->SetChecked(true);
   EXPECT_FALSE(a->Checked());
+  // The style draws them with a round mark, a check box for a checked item of no group.
+  struct TShownMenu : QMenu {
+    using QMenu::initStyleOption;
+  } shown;
+  item->SetChecked(true);
+  menu->Items()->BuildQtMenu(&shown);
+  const auto markOf = [&](TMenuItem* m) {
+    QStyleOptionMenuItem option;
+    shown.initStyleOption(&option, m->QtAction());
+    return option.checkType;
+  };
+  EXPECT_EQ(markOf(a), QStyleOptionMenuItem::Exclusive);
+  EXPECT_EQ(markOf(b), QStyleOptionMenuItem::Exclusive);
+  EXPECT_EQ(markOf(item), QStyleOptionMenuItem::NonExclusive);
   delete b;
   EXPECT_EQ(menu->Items()->Count(), 2);
 }

@@ -1,6 +1,7 @@
 #include "platform/gui/controls/menus.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -516,6 +517,15 @@ void TMenuItem::UpdateQtAction() {
   qaction_->setText(IsLine() ? QString() : text);
   qaction_->setSeparator(IsLine());
   qaction_->setCheckable(checked_ || radioItem_ || autoCheck_);
+  // Styles draw the round mark of a radio item for the actions of an exclusive group. Each
+  // radio item is a group of its own: the item unchecks its siblings itself.
+  if (radioItem_ && !qaction_->actionGroup()) {
+    auto* group = new QActionGroup(qaction_);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    group->addAction(qaction_);
+  } else if (!radioItem_ && qaction_->actionGroup()) {
+    qaction_->actionGroup()->removeAction(qaction_);
+  }
   qaction_->setChecked(checked_);
   qaction_->setEnabled(enabled_);
   qaction_->setVisible(visible_);

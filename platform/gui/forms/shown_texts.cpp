@@ -19,6 +19,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/controls/common_controls.h"
 #include "platform/gui/forms/form.h"
 #include "platform/gui/qt_bridge.h"
 
@@ -145,6 +146,18 @@ void AddItems(std::vector<TShownText>& texts, QWidget* w, const std::string& pat
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
       if (const QString text = tree->topLevelItem(i)->text(0); !text.trimmed().isEmpty())
         texts.push_back({path + ".Items[" + std::to_string(i) + "]", "item", FromQ(text)});
+  } else if (auto* bar = dynamic_cast<TStatusBar*>(FindControl(w))) {
+    // Each panel's text inside its frame and margins; a panel past the bar's right edge shows
+    // only what lies inside it.
+    if (bar->SimplePanel()) return;
+    for (int i = 0; i < bar->Panels()->Count(); ++i) {
+      const TStatusPanel* panel = bar->Panels()->Items(i);
+      if (panel->Style() != psText || panel->Text().empty()) continue;
+      const TRect r = bar->PanelRect(i);
+      const int room = std::max(0, std::min(r.Right, bar->Width()) - r.Left - 6);
+      const int need = TextWidth(w, ToQ(panel->Text()));
+      texts.push_back({path + ".Panels[" + std::to_string(i) + "]", "panel", panel->Text(), need > room, need, room});
+    }
   } else if (auto* items = dynamic_cast<IShownItems*>(FindControl(w))) {
     for (TShownText& t : items->ShownItems()) {
       if (t.Text.empty()) continue;

@@ -1,7 +1,7 @@
 // The texts a window shows its user (its title, its controls' captions, radio items, tab texts,
-// the items of its lists and drop-downs, the column captions of its headers) and whether each
-// fits its control, measured with the control's font, and is not covered by a neighbour: for
-// the checks of the interface languages.
+// the items of its lists and drop-downs, the column captions of its headers, the panels of its
+// status bar) and whether each fits its control, measured with the control's font, and is not
+// covered by a neighbour: for the checks of the interface languages.
 #pragma once
 
 #include <string>

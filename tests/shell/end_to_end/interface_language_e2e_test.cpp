@@ -118,6 +118,61 @@ TEST(InterfaceLanguageEndToEnd, TheTypingSpellingListOpensBelowTheCaret) {
   EXPECT_GT(at["SuggList"].second, at["Editor"].second + 10);  // below the first line
 }
 
+// The status bar's panels of a window 800 pixels wide ("PANEL<TAB>fit<TAB>text" a line) from a
+// "save-shown" report.
+std::map<int, std::pair<std::string, std::string>> StatusPanels(const std::string& report) {
+  std::map<int, std::pair<std::string, std::string>> panels;
+  std::istringstream lines(report);
+  const std::string prefix = "MainForm.StatusBar.Panels[";
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    std::istringstream fields(line.substr(prefix.size()));
+    std::string index, kind, fit, text;
+    std::getline(fields, index, ']');
+    std::getline(fields, kind, '\t');  // the rest of the path
+    std::getline(fields, kind, '\t');
+    std::getline(fields, fit, '\t');
+    std::getline(fields, text);
+    panels[std::stoi(index)] = {fit, text};
+  }
+  return panels;
+}
+
+// In a window 800 pixels wide every status panel shows its whole text in both languages:
+// Cyrillic codes, a selection of four-digit numbers, an engine's run time. Switched to Russian
+// in the preferences, the panels speak Russian at once, without a caret move or another run.
+TEST(InterfaceLanguageEndToEnd, TheStatusBarFitsAndFollowsALanguageSwitchAtOnce) {
+  ProgramFolders f;
+  std::string text;
+  for (int i = 0; i < 110; ++i) text += "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\n";  // "привет мир"
+  f.Write("note.txt", text);
+  f.Write("run.script", "wait-text \xD0\xBC\xD0\xB8\xD1\x80\nanswer form 1\nclick TranslittoWin12511\n"
+                        "click SelectAll1\nsave-shown " + f.Path("english.txt") + "\n"
+                        "in-window PrefForm 1 pick:LangCombo:1\nclick FileSettings\n"
+                        "save-shown " + f.Path("russian.txt") + "\nanswer messagedlg 7\nclose\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const auto english = StatusPanels(ProgramRun::ReadText(f.Path("english.txt")));
+  const auto russian = StatusPanels(ProgramRun::ReadText(f.Path("russian.txt")));
+  const struct {
+    int Panel;
+    std::string English, Russian;
+  } kPanels[] = {
+      {0, "Line: 1 of 111    Col: 1", "\xD0\xA1\xD1\x82\xD1\x80. 1 \xD0\xB8\xD0\xB7 111"},  // "Стр. 1 из 111"
+      {1, "(1210 chars)", "(1210 \xD1\x81\xD0\xB8\xD0\xBC\xD0\xB2.)"},  // "(1210 симв.)"
+      {2, "Code: 1087 (#43f)", "\xD0\x9A\xD0\xBE\xD0\xB4: 1087 (#43f)"},  // "Код"
+      {9, "Processed in", "\xD0\x9E\xD0\xB1\xD1\x80\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x82\xD0\xBA\xD0\xB0"},  // "Обработка"
+  };
+  for (const auto& c : kPanels) {
+    ASSERT_TRUE(english.count(c.Panel) && russian.count(c.Panel)) << c.Panel;
+    EXPECT_NE(english.at(c.Panel).second.find(c.English), std::string::npos) << english.at(c.Panel).second;
+    EXPECT_NE(russian.at(c.Panel).second.find(c.Russian), std::string::npos) << russian.at(c.Panel).second;
+  }
+  for (const auto* panels : {&english, &russian})
+    for (const auto& [index, shown] : *panels)
+      EXPECT_EQ(shown.first.rfind("fits", 0), 0u) << "panel " << index << " (" << shown.first << "): " << shown.second;
+}
+
 // A walk of the File menu, told to skip nothing there, starts no second copy of the program
 // (New Instance would leave one running after the script).
 TEST(InterfaceLanguageEndToEnd, AWalkLeavesNoProgramBehind) {

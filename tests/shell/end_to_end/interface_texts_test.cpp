@@ -26,11 +26,12 @@ using namespace std::chrono_literals;
 const char* const kOutside = "NewWindow1 FileExitItem QuillomarkWWWpage1 Contents1";
 
 // Texts that read the same in both interfaces: names, addresses, code page names, key names,
-// the calculator's operators and formula prompt, and signs on small tool buttons.
+// the calculator's operators and formula prompt, signs on small tool buttons, the status bar's
+// input modes and encoding names.
 const std::set<std::string> kSameInBoth = {
     "OK", "Quillomark", "Vortanel Software", "www.vortanel.com", "info@vortanel.com", "support@vortanel.com",
     "KOI", "KOI-8", "WIN", "Win-1251", "DOS", "DOS-866", "ISO", "ISO-8859.5", "MAC", "Mac", "Ctrl+Alt+C", "y =",
-    "+ - * >> / ^ % << shl shr div mod",
+    "+ - * >> / ^ % << shl shr div mod", "ENG", "RUS", "EMU", "FON", "RTF", "UTF-8", "Windows-1251",
 };
 // The main window's title with a file's name ("letter.rtf - Quillomark").
 bool IsFileTitle(const std::string& text) {

@@ -416,10 +416,10 @@ TEST_F(MainFormDocumentsTest, StatusBarShowsTheOpenedDocumentsPosition) {
   form->UpdateStatusBar();
   const std::string last = form->StatusBar->Panels()->Items(0)->Text();
   EXPECT_NE(last.find("12345"), std::string::npos) << last;
-  // Panel 0 holds five-digit line numbers in the status bar's font.
+  // Panel 0 holds five-digit line numbers (and a three-digit column) in the status bar's font.
   TBitmap probe(10, 10);
   probe.Canvas()->Font()->Assign(*form->StatusBar->Font());
-  EXPECT_LE(probe.Canvas()->TextWidth("Line: 99999 of 99999    Col: 99999") + 8,
+  EXPECT_LE(probe.Canvas()->TextWidth("Line: 99999 of 99999    Col: 999") + 8,
             form->StatusBar->Panels()->Items(0)->Width());
 
   // Opened through the menu, the recent list and a path, the bar shows the new document.

@@ -11,6 +11,7 @@
 #include "shell/operations/progress.h"
 #include "shell/operations/progress_form.h"
 #include "shell/operations/progress_wait_form.h"
+#include "textcore/interface_hooks.h"
 
 namespace {
 
@@ -85,6 +86,13 @@ TEST_F(ProgressTest, StartResetsTheDisplayButNotTheLastPercentage) {
   EXPECT_EQ(gauge, 40);
   ProgressSetPercent(0);  // 0 is always shown
   EXPECT_EQ(percentUpdates, updates + 1);
+
+  // "Not known" is the interface language's.
+  SetMessageSource([](const std::string& key) { return key == "ProgressNotKnown" ? std::string("n/d") : std::string(); });
+  ProgressStart("Third");
+  SetMessageSource(nullptr);
+  EXPECT_EQ(changes, "n/d");
+  EXPECT_EQ(remaining, "n/d");
 }
 
 TEST_F(ProgressTest, RepeatedPercentageUpdatesTextsOnceAndPumpsAtMostEvery40ms) {
