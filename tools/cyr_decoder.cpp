@@ -10,6 +10,7 @@
 #include "platform/exceptions.h"
 #include "platform/single_byte_codec.h"
 #include "proofing/word_routines.h"
+#include "textcore/cyr_case.h"
 #include "textcore/cyr_codes.h"
 #include "tools/cyr_reading.h"
 
@@ -184,6 +185,7 @@ private:
     TCyrChain Chain;
     std::string Sample;
     TRussianReading Reading;
+    std::pair<int, int> CaseRank;  // case doubts and words in capitals of the best reading alike but for case
   };
 
   // The sample's distinct bytes, their characters, and the sample as indexes into them.
@@ -297,9 +299,24 @@ private:
     }
     if (!LooksLikeRussianLetters(reading) || (chain_.size() > 1 && ChangesKnownWords(reading))) return;
     const TRussianReading judged = reader_.Read(reading, sentenceStart_);
-    if (!judged.ClearlyBetterThan(floor_)) return;
+    if (!judged.ClearlyBetterThan(floor_) || (judged.Flaws >= floor_.Flaws && OnlySignsBecameLoneLetters(reading))) return;
     slot = int(found_.size());
-    found_.push_back({chain_, std::move(reading), judged});
+    found_.push_back({chain_, std::move(reading), judged, {}});
+  }
+
+  // The sample reads as Russian but for a few words, every letter of it stays in `reading`, and
+  // a sign of it that prose holds (a quote, a dash) became a letter standing alone: where that
+  // mends no flaw, a quote read as "В" makes a word, but no evidence ("« » : подсказка").
+  bool OnlySignsBecameLoneLetters(std::string_view reading) const {
+    if (floor_.KnownLong < 2 || floor_.Known < kMostlyKnown * (floor_.Unknown + floor_.Flaws)) return false;
+    auto letter = [&](size_t i) { return i < reading.size() && IsCyrillicLetter(static_cast<unsigned char>(reading[i])); };
+    bool lone = false;
+    for (size_t i = 0; i < sample_.size(); ++i) {
+      if (reading[i] == sample_[i]) continue;
+      if (IsCyrillicLetter(static_cast<unsigned char>(sample_[i]))) return false;
+      lone |= IsProseSign(static_cast<unsigned char>(sample_[i])) && letter(i) && !(i > 0 && letter(i - 1)) && !letter(i + 1);
+    }
+    return lone;
   }
 
   // Some small letters of the sample other than "я" and "ё" are other characters in `reading`,
@@ -344,19 +361,53 @@ private:
   // The candidates found, best first: the first is taken when there are no questions; otherwise
   // each is offered until one is accepted. True when one was (it is then in `chain_`).
   bool Offer() {
+    // A reading in capitals is no better than the same reading in small letters, nor one whose
+    // sentence starts with a capital than the same with a small letter: readings alike but for
+    // case all rank by the case of the best of them, and among themselves by their words and
+    // chains.
+    std::unordered_map<std::string, std::pair<int, int>> cases;
+    for (const Candidate& candidate : found_) {
+      const std::pair<int, int> own(candidate.Reading.CaseDoubts, candidate.Reading.Capitals);
+      auto [it, added] = cases.try_emplace(CyrLowerCase(candidate.Sample), own);
+      if (!added) it->second = std::min(it->second, own);
+    }
+    for (Candidate& candidate : found_) candidate.CaseRank = cases[CyrLowerCase(candidate.Sample)];
     std::stable_sort(found_.begin(), found_.end(), [](const Candidate& a, const Candidate& b) {
       const TRussianReading& x = a.Reading;
       const TRussianReading& y = b.Reading;
       if (x.Score() != y.Score()) return x.Score() > y.Score();
-      if (x.CaseDoubts != y.CaseDoubts) return x.CaseDoubts < y.CaseDoubts;
-      // Prose is mostly small letters: of readings that differ in case, the one with fewer
-      // words in capitals.
-      if (x.Capitals != y.Capitals) return x.Capitals < y.Capitals;
+      // Fewer sentences starting in small letters; prose is mostly small letters: of readings
+      // that differ in case, the one with fewer words in capitals.
+      if (a.CaseRank != b.CaseRank) return a.CaseRank < b.CaseRank;
       // Common words against long chains: a step costs two points of frequency.
       const int rankA = x.Frequency - kStepCost * int(a.Chain.size()), rankB = y.Frequency - kStepCost * int(b.Chain.size());
       if (rankA != rankB) return rankA > rankB;
+      if (x.Capitals != y.Capitals) return x.Capitals < y.Capitals;
+      if (x.CaseDoubts != y.CaseDoubts) return x.CaseDoubts < y.CaseDoubts;
       return a.Chain.size() < b.Chain.size();
     });
+    // Of readings alike but for case, the first offered: where one starts its sentence in small
+    // letters and the other in capitals, the shorter chain (then the fewer words in capitals);
+    // otherwise the fewer words in capitals (then the shorter chain).
+    auto better = [](const Candidate& a, const Candidate& b) {
+      const TRussianReading& x = a.Reading;
+      const TRussianReading& y = b.Reading;
+      const int rankA = x.Frequency - kStepCost * int(a.Chain.size()), rankB = y.Frequency - kStepCost * int(b.Chain.size());
+      if (x.CaseDoubts != y.CaseDoubts && rankA != rankB) return rankA > rankB;
+      if (x.Capitals != y.Capitals) return x.Capitals < y.Capitals;
+      return rankA > rankB;
+    };
+    std::vector<std::string> folds;
+    for (const Candidate& candidate : found_) folds.push_back(CyrLowerCase(candidate.Sample));
+    for (size_t i = 0; i < found_.size(); ++i) {
+      size_t best = i;
+      for (size_t j = i + 1; j < found_.size(); ++j)
+        if (found_[j].Reading.Score() == found_[i].Reading.Score() && folds[j] == folds[i] && better(found_[j], found_[best]))
+          best = j;
+      if (best == i) continue;
+      std::rotate(found_.begin() + long(i), found_.begin() + long(best), found_.begin() + long(best) + 1);
+      std::rotate(folds.begin() + long(i), folds.begin() + long(best), folds.begin() + long(best) + 1);
+    }
     std::vector<Candidate> found = std::move(found_);
     found_.clear();
     for (auto& [key, slot] : readings_) slot = -1;
@@ -428,6 +479,16 @@ private:
 std::string CyrStepName(const TCyrStep& step) {
   CheckStep(step);
   return std::string(CyrCodeNames[size_t(step.From)]) + " to " + std::string(CyrCodeNames[size_t(step.To)]);
+}
+
+std::string CyrStepName(const TCyrStep& step, std::string_view format) {
+  std::string name(format);
+  const size_t from = name.find("%s"), to = from == std::string::npos ? from : name.find("%s", from + 2);
+  if (to == std::string::npos) return CyrStepName(step);
+  CheckStep(step);
+  name.replace(to, 2, CyrCodeNames[size_t(step.To)]);
+  name.replace(from, 2, CyrCodeNames[size_t(step.From)]);
+  return name;
 }
 
 std::string CyrChainText(const TCyrChain& chain) {

@@ -22,6 +22,9 @@ using TCyrChain = std::vector<TCyrStep>;
 
 // "KOI to WIN".
 std::string CyrStepName(const TCyrStep& step);
+// The name by `format`, its first "%s" the source column and its second the target ("%s в %s":
+// "KOI в WIN"); "KOI to WIN" when `format` lacks them.
+std::string CyrStepName(const TCyrStep& step, std::string_view format);
 // Each step's name followed by a carriage return.
 std::string CyrChainText(const TCyrChain& chain);
 // Converts `text` by each step in order through the code table (bytes in no row stay; "№" is a

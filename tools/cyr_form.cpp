@@ -120,12 +120,7 @@ std::string TCyrForm::Message(const std::string& key) const { return OnGetMessag
 
 std::string TCyrForm::StepName(const TCyrStep& step) const {
   // "%s to %s" in the interface language: the source and the target column.
-  std::string name = Message("AutoDecodeStep");
-  const size_t from = name.find("%s"), to = from == std::string::npos ? from : name.find("%s", from + 2);
-  if (to == std::string::npos) return CyrStepName(step);
-  name.replace(to, 2, CyrCodeNames[size_t(step.To)]);
-  name.replace(from, 2, CyrCodeNames[size_t(step.From)]);
-  return name;
+  return CyrStepName(step, Message("AutoDecodeStep"));
 }
 
 std::string TCyrForm::ChainText(const TCyrChain& chain) const {

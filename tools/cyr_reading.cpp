@@ -36,19 +36,6 @@ bool StartsGluedWord(std::string_view text, size_t begin, size_t i) {
 // to a letter.
 bool IsNumberMark(unsigned char ch) { return ch == 0xB9 || ch == 0xA7 || ch == 0xB6; }
 
-// Signs that stand alone in prose: quotes, dashes, the ellipsis, bullets and the marks of
-// numbers, paragraphs, sections, degrees, copyright and trade marks.
-bool IsProseSign(unsigned char ch) {
-  if (ch < 128) return true;
-  switch (ch) {
-    case 0x84: case 0x85: case 0x93: case 0x94: case 0x95: case 0x96: case 0x97: case 0x99: case 0xAB:
-    case 0xBB: case 0xB9: case 0xB6: case 0xA7: case 0xB0: case 0xB7: case 0xA9: case 0xAE: case 0xB1:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // `word` with "ё" and "Ё" as "е" and "Е", as dictionaries often spell them.
 std::string FoldYo(std::string_view word) {
   std::string folded(word);
@@ -112,6 +99,17 @@ bool CaseIsRegular(std::string_view word) {
 }
 
 }  // namespace
+
+bool IsProseSign(unsigned char ch) {
+  if (ch < 128) return true;
+  switch (ch) {
+    case 0x84: case 0x85: case 0x93: case 0x94: case 0x95: case 0x96: case 0x97: case 0x99: case 0xAB:
+    case 0xBB: case 0xB9: case 0xB6: case 0xA7: case 0xB0: case 0xB7: case 0xA9: case 0xAE: case 0xB1:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool TRussianReading::ClearlyBetterThan(const TRussianReading& input) const {
   const int known = Known - Lone, inputKnown = input.Known - input.Lone;

@@ -40,6 +40,10 @@ struct TRussianReading {
   bool ClearlyBetterThan(const TRussianReading& input) const;
 };
 
+// Signs that stand alone in prose (code page 1251): ASCII signs, quotes, dashes, the ellipsis,
+// bullets and the marks of numbers, paragraphs, sections, degrees, copyright and trade marks.
+bool IsProseSign(unsigned char ch);
+
 // Reads texts against the dictionary and the word frequencies, asking each once a word.
 class TRussianReader {
 public:

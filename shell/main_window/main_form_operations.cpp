@@ -14,6 +14,7 @@
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_messages.h"
 #include "textcore/rich_edit_streaming.h"
+#include "tools/cyr_decoder.h"
 
 namespace {
 
@@ -214,7 +215,8 @@ void TMainForm::ConvFwdButtonClick(TObject* Sender) {
 }
 
 void TMainForm::RecodeCommand(int source, int target) {
-  RunOperation(GetLangMessage("StatEncode"), false, RecodeHistoryName(source, target), [&] {
+  // The history names the change in the interface language ("KOI to WIN").
+  RunOperation(GetLangMessage("StatEncode"), false, CyrStepName({source, target}, GetLangMessage("AutoDecodeStep")), [&] {
     GetWorkText();
     // The same column twice changes nothing: the text (and its formatting) stays as it is.
     if (source != target && RecodeWorkText(source, target)) {

@@ -78,10 +78,6 @@ std::string WorkTextShape(std::u16string_view text) {
   return shape;
 }
 
-std::string RecodeHistoryName(int source, int target) {
-  return std::string(CyrCodeNames.at(size_t(source))) + " to " + std::string(CyrCodeNames.at(size_t(target)));
-}
-
 bool WalkWorkTokens(std::string_view text, const TStepEvent& step,
                     const std::function<void(int offset, const std::string& token)>& write) {
   const int64_t length = int64_t(text.size());

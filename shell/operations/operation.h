@@ -21,9 +21,6 @@ using TStepEvent = std::function<bool(int64_t position, int64_t total)>;
 // code table. Answers false, with `text` unchanged, when `step` asked to stop.
 bool RecodeCyrillicText(std::string& text, int source, int target, const TStepEvent& step);
 
-// The history name of a conversion between two columns: "KOI to WIN".
-std::string RecodeHistoryName(int source, int target);
-
 // The UTF-16 text that `after` (the work text in code page 1251 once an operation changed it)
 // stands for, keeping the characters of `original` whose bytes the operation left as they were,
 // so that characters the code page cannot hold survive. `before` is `original` in code page 1251

@@ -107,6 +107,9 @@ TEST_F(CyrDecoderTest, RealDamageComesBackExactlySignsIncluded) {
       // A sentence start in small letters is a doubt; an ellipsis ends no sentence; names the
       // dictionary lacks are no reason against a reading.
       {u"То есть читающее приложение не может обнаружить ошибку.", {{WIN, MAC}}},
+      // A sentence that starts in small letters comes back in small letters, not in capitals.
+      {u"какие задачи он помогает решить пользователю?", {{WIN, KOI}}},
+      {u"какие задачи он помогает решить пользователю?", {{KOI, WIN}}},
       {u"Выступал хор зайчиков-мастдайчиков...", {{WIN, MAC}}},
       {u"Windows... windows... windows... привычно отозвалась эха...", {{ISO, KOI}}},
       {u"Дездемона задушила его духами \"Отелло\".", {{MAC, DOS}}},
@@ -137,6 +140,8 @@ TEST_F(CyrDecoderTest, CorrectRussianAndEnglishStayAndTheSearchEndsAtOnce) {
       // to the word before it.
       u"Бабель по двадцать раз переписывал каждую страницу.",
       u"Он ответил:\"Я приду завтра, если не будет дождя\".",
+      // Quotes standing alone that a misreading would turn into the word "В".
+      u"« » : подсказка затрагивает только те версии, которые вы укажете…",
   };
   for (const std::u16string& text : texts) {
     const std::string bytes = Cp1251(text);

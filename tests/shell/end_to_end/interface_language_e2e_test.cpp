@@ -91,6 +91,17 @@ TEST(InterfaceLanguageEndToEnd, TheDecoderSpeaksRussian) {
   EXPECT_FALSE(Holds(f.Path("variant.txt"), " to ")) << shown;
 }
 
+// The history names a change of encoding in Russian too ("WIN в KOI").
+TEST(InterfaceLanguageEndToEnd, TheHistoryNamesAnEncodingChangeInRussian) {
+  ProgramFolders f;
+  RunIn(f, "russian.lng",
+        "in-window PrefForm 2 click:Button1\nin-window SpeedForm 1 click:CBEnableHist\nclick FileSettings\n"
+        "type Тест\nclick Win1251toKOI1\nsave-shown " + f.Path("shown.txt") + "\nanswer messagedlg 7\nclose\n");
+  const std::string shown = ProgramRun::ReadText(f.Path("shown.txt"));
+  EXPECT_TRUE(Holds(f.Path("shown.txt"), WideToUtf8(u"WIN в KOI"))) << shown;
+  EXPECT_FALSE(Holds(f.Path("shown.txt"), "WIN to KOI")) << shown;
+}
+
 // The list of spelling while typing opens below the word just typed, not at the editor's left
 // edge over its line.
 TEST(InterfaceLanguageEndToEnd, TheTypingSpellingListOpensBelowTheCaret) {
