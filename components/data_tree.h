@@ -103,6 +103,9 @@ public:
   TDTHintMode HintMode = hmDefault;
   THintAnimationType HintAnimation = hatNone;
   TDTDragImageKind DragImageKind = diComplete;
+  // Drags that can end only in this tree: the tree follows them with its own mouse handling,
+  // with no system drag (OnDragOver and OnDragDrop get this tree as the source and no data).
+  bool DragWithinTree = false;
   TDTNodeAttachMode DefaultPasteMode = amAddChildLast;
   int AutoScrollDelay = 1000, AutoScrollInterval = 1;
   // Milliseconds before a click on the focused node's label starts an edit.
@@ -318,6 +321,10 @@ private:
   // The formats of the marked (or, while dragging, selected) nodes.
   TDragFormats NodeData();
   void UpdateDropTarget();
+  // A drag within the tree over a client point: the drop target follows it, or there is none
+  // beside the tree; answers the effect a drop there would have.
+  unsigned InnerDragOver(TPoint P, TShiftState Shift);
+  void EndInnerDrag(bool Drop, TPoint P, TShiftState Shift);
   TBaseDataTree* SourceOf(const TDataDropInfo& Info) const;
   void RegisterTree();
   void UnregisterTree();
@@ -345,7 +352,7 @@ private:
   std::function<std::string(unsigned)> dropData_;
   std::vector<PDataNode> dragSet_;
   TPoint dragStart_;
-  bool dragPending_ = false;
+  bool dragPending_ = false, innerDragging_ = false;
   bool droppedOnSelf_ = false;
   TPoint autoScrollPoint_;
   // Rubber band: press point and current end in content coordinates.

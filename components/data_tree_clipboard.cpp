@@ -324,6 +324,30 @@ unsigned TBaseDataTree::DragOver(TBaseDataTree* Source, TPoint Pt, TShiftState S
   return effect;
 }
 
+unsigned TBaseDataTree::InnerDragOver(TPoint P, TShiftState Shift) {
+  unsigned effect = deNone;
+  if (ClientRect().Contains(P)) {
+    effect = DragOver(this, P, Shift, deMove);
+  } else {
+    // Beside the tree the nodes have nowhere to go; near its edge it scrolls towards them.
+    StopTimer(ExpandTimer);
+    SetDropTargetNode(nullptr);
+    dropMode_ = dmNowhere;
+    DoAutoScroll(P);
+    InvalidateView();
+  }
+  SetCursor(effect == deNone ? crNoDrop : crDrag);
+  return effect;
+}
+
+void TBaseDataTree::EndInnerDrag(bool Drop, TPoint P, TShiftState Shift) {
+  innerDragging_ = false;
+  unsigned effect = Drop ? InnerDragOver(P, Shift) : deNone;
+  SetCursor(crDefault);
+  if (effect == deNone) DataDragLeave();
+  else DropData(this, P, Shift, effect);
+}
+
 unsigned TBaseDataTree::DataDragOver(const TDataDropInfo& Info, bool) {
   TPoint origin = ClientOrigin();
   return DragOver(SourceOf(Info), {Info.Point.X - origin.X, Info.Point.Y - origin.Y}, Info.Shift, Info.Allowed);

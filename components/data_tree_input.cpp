@@ -61,6 +61,7 @@ void TBaseDataTree::KeyDown(uint16_t& Key, TShiftState Shift) {
     case VK_ESCAPE:
       // Esc cancels the tree's own band or edit; with neither it is the window's (its Cancel).
       if (BandRunning() || bandPending_) EndBand();
+      else if (innerDragging_) EndInnerDrag(false, {}, Shift);
       else if (IsEditing()) CancelEditNode();
       else return;
       break;
@@ -174,6 +175,10 @@ void TBaseDataTree::ClickSelect(PDataNode Node, TShiftState Shift) {
 
 void TBaseDataTree::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TScrollingControl::MouseDown(Button, Shift, X, Y);
+  if (innerDragging_) {
+    EndInnerDrag(false, {}, Shift);  // another button cancels the drag
+    return;
+  }
   if (Shift & ssDouble) return;  // the double click is handled in DblClick
   if (Y < 0) {
     headerPressed_ = Button == mbLeft && header_.MouseDown(X, Y + StripHeight());
@@ -223,6 +228,10 @@ void TBaseDataTree::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 
 void TBaseDataTree::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TScrollingControl::MouseUp(Button, Shift, X, Y);
+  if (innerDragging_) {
+    EndInnerDrag(Button == mbLeft, {X, Y}, Shift);
+    return;
+  }
   if (bandPending_ || BandRunning()) {
     EndBand();
     return;
@@ -268,7 +277,14 @@ void TBaseDataTree::MouseMove(TShiftState Shift, int X, int Y) {
   if (dragPending_ && (Shift & ssLeft) && (std::abs(X - dragStart_.X) >= 4 || std::abs(Y - dragStart_.Y) >= 4)) {
     dragPending_ = false;
     pendingEditNode_ = nullptr;
-    DoDragDrop();
+    if (!DragWithinTree) {
+      DoDragDrop();
+      return;
+    }
+    innerDragging_ = true;
+  }
+  if (innerDragging_) {
+    if (Shift & ssLeft) InnerDragOver({X, Y}, Shift);
     return;
   }
   if (Y < 0 || headerPressed_) {
@@ -393,6 +409,7 @@ void TBaseDataTree::DoEnter() {
 
 void TBaseDataTree::DoExit() {
   TScrollingControl::DoExit();
+  if (innerDragging_) EndInnerDrag(false, {}, 0);
   for (unsigned id : {ExpandTimer, EditTimer, ScrollTimer}) StopTimer(id);
   ExcludeState(tsEditPending | tsScrollPending | tsScrolling);
   InvalidateView();

@@ -183,7 +183,8 @@ void TExSpinEdit::SetDecimalSeparator(char c) {
 double TExSpinEdit::Value() const { return SpinTextToValue(Text(), format_, minValue_); }
 
 void TExSpinEdit::SetValue(double value) {
-  SetText(SpinValueToText(ClampSpinValue(value, minValue_, maxValue_), format_));
+  entryValue_ = ClampSpinValue(value, minValue_, maxValue_);
+  SetText(SpinValueToText(entryValue_, format_));
 }
 
 void TExSpinEdit::SetValueType(TValueType type) {
@@ -310,6 +311,10 @@ void TExSpinEdit::Change() {
 }
 
 void TExSpinEdit::CheckText() {
+  if (std::isnan(SpinTextToValue(Text(), format_, std::nan(""))) && !std::isnan(entryValue_)) {
+    SetValue(entryValue_);
+    return;
+  }
   const double v = Value();
   const double clamped = ClampSpinValue(v, minValue_, maxValue_);
   // Text that holds no number, or another form of the number, is written again too.
@@ -338,6 +343,11 @@ void TExSpinEdit::KeyPress(char& key) {
     key = 0;
     MessageBeep();
   }
+}
+
+void TExSpinEdit::DoEnter() {
+  entryValue_ = SpinTextToValue(Text(), format_, std::nan(""));
+  TEdit::DoEnter();
 }
 
 void TExSpinEdit::DoExit() {

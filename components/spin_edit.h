@@ -4,6 +4,7 @@
 // halves that repeats while held (400 ms, then every 100 ms).
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "components/spin_value.h"
@@ -112,6 +113,7 @@ protected:
   void Resize() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void KeyPress(char& key) override;
+  void DoEnter() override;
   void DoExit() override;
   void Change() override;
   void EnabledChanged() override;
@@ -119,7 +121,8 @@ protected:
 
 private:
   void Step(double delta);
-  // Writes the clamped value back when the text holds another one.
+  // Writes the clamped value back when the text holds another one; text that holds no number
+  // gets back the value it held when the edit took the focus or a value was last written.
   void CheckText();
   void MakeButton();
   void PlaceButton();
@@ -130,6 +133,7 @@ private:
 
   TSpinFormat format_;
   double increment_ = 1, minValue_ = 0, maxValue_ = 0;
+  double entryValue_ = std::numeric_limits<double>::quiet_NaN();
   bool arrowKeys_ = true, editorEnabled_ = true, changing_ = false;
   TSpinButtonKind buttonKind_ = bkDiagonal;
   TAlignment alignment_ = taLeftJustify;

@@ -83,9 +83,14 @@ char LatinKeyToCyrillic(char ch) {
   return at == std::string_view::npos ? ch : kRussianKeys.view()[at];
 }
 
-char PhoneticKeyChar(char ch) {
+char CyrillicKeyToLatin(char ch) {
   size_t at = kRussianKeys.view().find(ch);
-  if (at == std::string_view::npos) at = kUsKeys.view().find(ch);
+  return at == std::string_view::npos ? ch : kUsKeys.view()[at];
+}
+
+char PhoneticKeyChar(char ch) {
+  size_t at = kUsKeys.view().find(ch);
+  if (at == std::string_view::npos) at = kRussianKeys.view().find(ch);
   return at == std::string_view::npos ? ch : kPhoneticKeys.view()[at];
 }
 

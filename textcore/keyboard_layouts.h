@@ -25,6 +25,9 @@ std::string RetypeOnOtherLayout(std::string_view s);
 std::u16string SwitchKeyboardLayoutW(std::u16string_view s);
 // The Russian key at the position of `ch` in UsLayoutKeys, or `ch` itself.
 char LatinKeyToCyrillic(char ch);
-// The phonetic-layout key at the position of `ch` in RussianLayoutKeys or, failing that, in
-// UsLayoutKeys; `ch` itself when it is in neither.
+// The US key at the position of `ch` in RussianLayoutKeys, or `ch` itself.
+char CyrillicKeyToLatin(char ch);
+// The phonetic-layout key at the position of `ch` in UsLayoutKeys or, failing that (a Russian
+// letter), in RussianLayoutKeys; `ch` itself when it is in neither. Signs are taken as US keys:
+// ",", "." and "/" stay.
 char PhoneticKeyChar(char ch);

@@ -5,6 +5,7 @@
 #include "platform/gui/graphics.h"
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/timer.h"
+#include "platform/locale.h"
 #include "platform/string_list.h"
 
 QM_CLASS_INFO(TAdvSpinner, TPanel, [](TClassBuilder<TAdvSpinner>& c) {
@@ -98,6 +99,7 @@ void TAdvSpinButton::Paint() { spinner_->PaintValue(this); }
 
 TAdvSpinner::TAdvSpinner(TComponent* owner) : TPanel(owner) {
   SetBevelOuter(bvNone);
+  SetTabStop(true);
   popup_ = new TPopupMenu(this);
   for (int kind = sbFirst; kind <= sbLast; ++kind) buttons_[size_t(kind)] = new TAdvSpinButton(this, TAdvSpinBtn(kind));
   SetAutoRun(true);
@@ -113,6 +115,11 @@ void TAdvSpinner::Loaded() {
   TPanel::Loaded();
   Arrange();
   Refresh();
+}
+
+void TAdvSpinner::InitWidget() {
+  TPanel::InitWidget();
+  SetTabStop(TabStop());  // a new window takes the focus as the flag says
 }
 
 void TAdvSpinner::FontChanged() {
@@ -249,6 +256,7 @@ void TAdvSpinner::PaintValue(TAdvSpinButton* button) {
     canvas->Brush()->SetStyle(bsClear);
     if (!button->Enabled()) canvas->Font()->SetColor(clGrayText);
     canvas->DrawText(button->Caption(), text, kAlign[button->TextAlign()] | DT_VCENTER | DT_SINGLELINE);
+    if (Focused()) canvas->DrawFocusRect(Rect(area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1));
     return;
   }
   const TColor pen = canvas->Pen()->Color(), brush = canvas->Brush()->Color();
@@ -310,6 +318,47 @@ void TAdvSpinner::Act(TAdvSpinBtn button) {
 void TAdvSpinner::ChooseValue(int position) {
   SetPosition(position);
   if (OnSpinClick) OnSpinClick(this, sbValue);
+}
+
+void TAdvSpinner::KeyDown(uint16_t& key, TShiftState shift) {
+  TPanel::KeyDown(key, shift);
+  const TShiftState mods = shift & (ssShift | ssCtrl | ssAlt);
+  TAdvSpinBtn button;
+  if (mods == ssAlt && key == VK_DOWN) button = sbValue;
+  else if (mods != 0) return;
+  else if (key == VK_UP || key == VK_RIGHT) button = sbNext;
+  else if (key == VK_DOWN || key == VK_LEFT) button = sbPrior;
+  else if (key == VK_HOME) button = sbFirst;
+  else if (key == VK_END) button = sbLast;
+  else if (key == VK_SPACE || key == VK_F1 + 3) button = sbValue;  // F4
+  else return;
+  key = 0;
+  Act(button);
+}
+
+void TAdvSpinner::KeyPress(char& key) {
+  TPanel::KeyPress(key);
+  if (uint8_t(key) <= ' ') return;
+  const int count = range_.Max - range_.Min + 1;
+  for (int step = 1; step <= count; ++step) {
+    const int position = range_.Min + (range_.Position - range_.Min + step) % count;
+    const TSpinValueText value = ValueText(position);
+    if (value.Offered && !value.Text.empty() && AnsiUpperCase(value.Text.substr(0, 1)) == AnsiUpperCase(std::string(1, key))) {
+      key = 0;
+      ChooseValue(position);
+      return;
+    }
+  }
+}
+
+void TAdvSpinner::DoEnter() {
+  TPanel::DoEnter();
+  buttons_[sbValue]->Invalidate();
+}
+
+void TAdvSpinner::DoExit() {
+  TPanel::DoExit();
+  buttons_[sbValue]->Invalidate();
 }
 
 void TAdvSpinner::PressValueAt(int x) { ChooseValue(PositionAtX(range_, x, buttons_[sbValue]->Width())); }

@@ -123,7 +123,15 @@ public:
 
 protected:
   void Loaded() override;
+  void InitWidget() override;
   void FontChanged() override;
+  // Up/Right step to the next position, Down/Left to the prior, Home and End to the ends;
+  // Space, F4 or Alt+Down open the value popup; a typed character goes to the next value
+  // whose text starts with it.
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void KeyPress(char& key) override;
+  void DoEnter() override;
+  void DoExit() override;
 
 private:
   friend class TAdvSpinButton;

@@ -47,6 +47,7 @@ TCalcForm::TCalcForm(TComponent* owner) : TForm(owner) {
   Handler("GridKeyDown", &TCalcForm::GridKeyDown);
   Handler("CopyCellsClick", &TCalcForm::CopyCellsClick);
   Handler("BoundsChange", &TCalcForm::BoundsChange);
+  Handler("BoundKeyUp", &TCalcForm::BoundKeyUp);
   Handler("SpinStepsChange", &TCalcForm::SpinStepsChange);
   Handler("PlotterChange", &TCalcForm::PlotterChange);
   Handler("BtnCentreClick", &TCalcForm::BtnCentreClick);
@@ -83,17 +84,24 @@ TCalcForm::~TCalcForm() {
 
 void TCalcForm::FormCreate(TObject*) {
   CalcForm = this;
-  // The angle units and number systems in the interface language.
-  SpinGrad->SetValueList({ToolMessage("CalcDegrees", "Degrees"), ToolMessage("CalcRadians", "Radians"),
-                          ToolMessage("CalcGrads", "Grads")});
-  SpinHex->SetValueList({ToolMessage("CalcDec", "Dec"), ToolMessage("CalcHex", "Hex"), ToolMessage("CalcOct", "Oct"),
-                         ToolMessage("CalcBin", "Bin"), ToolMessage("CalcRoman", "Roman")});
+  NameValues();
   updating_ = true;
   FormStorage1->RestoreFormPlacement();
   updating_ = false;
   Plotter->SetView(LimitBounds({XMin->Value(), YMin->Value(), XMax->Value(), YMax->Value()}));
   ShowView();
   Plotter->SetFormula(Edit1->GetText());
+}
+
+void TCalcForm::NameValues() {
+  // Naming the values starts the lists at their first position: the chosen ones stay.
+  const int angle = SpinGrad->Position(), system = SpinHex->Position();
+  SpinGrad->SetValueList({ToolMessage("CalcDegrees", "Degrees"), ToolMessage("CalcRadians", "Radians"),
+                          ToolMessage("CalcGrads", "Grads")});
+  SpinHex->SetValueList({ToolMessage("CalcDec", "Dec"), ToolMessage("CalcHex", "Hex"), ToolMessage("CalcOct", "Oct"),
+                         ToolMessage("CalcBin", "Bin"), ToolMessage("CalcRoman", "Roman")});
+  SpinGrad->SetPosition(angle);
+  SpinHex->SetPosition(system);
 }
 
 void TCalcForm::Calculate() {
@@ -182,7 +190,10 @@ void TCalcForm::ListBox1DblClick(TObject*) {
 }
 
 void TCalcForm::GridKeyDown(TObject*, uint16_t& key, TShiftState shift) {
-  if (key == VK_INSERT && (shift & ssCtrl)) Clipboard()->SetAsText(Grid->SelectionText());
+  if ((key == VK_INSERT || key == 'C') && (shift & (ssShift | ssCtrl | ssAlt)) == ssCtrl) {
+    Clipboard()->SetAsText(Grid->SelectionText());
+    key = 0;
+  }
 }
 
 void TCalcForm::CopyCellsClick(TObject*) { Clipboard()->SetAsText(Grid->SelectionText()); }
@@ -200,6 +211,10 @@ void TCalcForm::BoundsChange(TObject* sender) {
   else if (sender == YMax) apply(b.MaxY, b.MinY, YMax->Value(), YSync->Checked());
   Plotter->SetView(LimitBounds(b));
   ShowView();
+}
+
+void TCalcForm::BoundKeyUp(TObject* sender, uint16_t& key, TShiftState) {
+  if (key == VK_RETURN) BoundsChange(sender);
 }
 
 void TCalcForm::SpinStepsChange(TObject*) {

@@ -49,6 +49,8 @@ public:
   // The result shown (a colour chosen in the swatch's dialog replaces it).
   double Result() const { return result_; }
   void ShowResult(double value);
+  // The angle units and number systems named again (after a change of the interface language).
+  void NameValues();
   // The view centred on the origin; zoomed in or out about the centre.
   void CentreView();
   void ZoomView(bool out);
@@ -64,7 +66,10 @@ private:
   void ListBox1DblClick(TObject* Sender);
   void GridKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void CopyCellsClick(TObject* Sender);
+  // A bound the user typed is taken when the field is left or Enter is pressed in it; a step
+  // of its buttons or arrow keys at once.
   void BoundsChange(TObject* Sender);
+  void BoundKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void SpinStepsChange(TObject* Sender);
   void PlotterChange(TObject* Sender);
   void BtnCentreClick(TObject* Sender);

@@ -82,7 +82,7 @@ void AddToHistory(std::vector<std::string>& history, const std::string& formula,
 std::string CellsAsText(const std::vector<std::vector<std::string>>& rows) {
   std::string out;
   for (const auto& row : rows) {
-    for (const auto& cell : row) out += '\t' + cell;
+    for (size_t i = 0; i < row.size(); ++i) out += (i ? "\t" : "") + row[i];
     out += "\r\n";
   }
   return out;

@@ -44,5 +44,5 @@ std::vector<TValueRow> ValueTable(double from, double to, double step, const std
 // Puts `formula` at the top of the history unless it is in it; keeps `limit` entries.
 void AddToHistory(std::vector<std::string>& history, const std::string& formula, size_t limit = 20);
 
-// Grid cells as clipboard text: every cell preceded by a tab, every row ended by CR LF.
+// Grid cells as clipboard text: the cells of a row separated by tabs, every row ended by CR LF.
 std::string CellsAsText(const std::vector<std::vector<std::string>>& rows);

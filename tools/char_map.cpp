@@ -1,5 +1,6 @@
 #include "tools/char_map.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -29,6 +30,28 @@ const std::vector<std::string>& UnicodeBlockCaptions() {
       "Miscellaneous Symbols (9728-9983)",
   };
   return captions;
+}
+
+std::vector<std::string> NamedBlockCaptions(const std::string& names) {
+  const std::vector<std::string>& english = UnicodeBlockCaptions();
+  std::vector<std::string> captions;
+  size_t from = 0;
+  for (const std::string& caption : english) {
+    if (from > names.size()) return english;
+    const size_t bar = std::min(names.find('|', from), names.size());
+    const std::string name = names.substr(from, bar - from);
+    if (name.empty()) return english;
+    captions.push_back(name + caption.substr(caption.rfind(" (")));
+    from = bar + 1;
+  }
+  return from > names.size() ? captions : english;
+}
+
+int BlockStartingAt(int code) {
+  const std::vector<std::string>& captions = UnicodeBlockCaptions();
+  for (size_t i = 0; i < captions.size(); ++i)
+    if (BlockStart(captions[i]) == code) return int(i);
+  return -1;
 }
 
 int BlockStart(const std::string& caption) {

@@ -7,8 +7,14 @@
 
 // The block list's captions, "Basic Latin (0-127)" first.
 const std::vector<std::string>& UnicodeBlockCaptions();
+// The captions with the blocks' names in a language: `names` gives one name a block, in the
+// list's order, separated by "|"; each is followed by the block's range. Without a name for
+// every block (or with more names), the English captions.
+std::vector<std::string> NamedBlockCaptions(const std::string& names);
 // The first code of a caption: the number between "(" and "-"; -1 when there is none.
 int BlockStart(const std::string& caption);
+// The index of the block that starts at `code`; -1 when none does.
+int BlockStartingAt(int code);
 
 struct TCharGridShape {
   int Columns;

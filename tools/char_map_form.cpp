@@ -7,10 +7,12 @@
 #include "components/spin_edit.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/font_families.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/string_list.h"
 #include "tools/char_map.h"
 #include "tools/symbol_insert.h"
+#include "tools/tool_messages.h"
 
 TFormGenChar* FormGenChar = nullptr;
 
@@ -20,6 +22,7 @@ TFormGenChar::TFormGenChar(TComponent* owner) : TForm(owner) {
   Handler("FormCreate", &TFormGenChar::FormCreate);
   Handler("FormShow", &TFormGenChar::FormShow);
   Handler("FontComboChange", &TFormGenChar::FontComboChange);
+  Handler("FontComboValidateFont", &TFormGenChar::FontComboValidateFont);
   Handler("EditSizeChange", &TFormGenChar::EditSizeChange);
   Handler("ComboBox1Change", &TFormGenChar::ComboBox1Change);
   Handler("EditFromChange", &TFormGenChar::EditFromChange);
@@ -51,17 +54,31 @@ TFormGenChar::~TFormGenChar() {
 
 void TFormGenChar::FormCreate(TObject*) {
   FormGenChar = this;
-  for (const std::string& caption : UnicodeBlockCaptions()) ComboBox1->Items()->Add(caption);
+  NameBlocks();
   applyingBlock_ = true;
   FormStorage1->RestoreFormPlacement();
   applyingBlock_ = false;
+  // The block list names where the grid starts (none when it starts elsewhere).
+  ComboBox1->SetItemIndex(BlockStartingAt(int(std::lround(EditFrom->Value()))));
   ApplySize();
   ShowSelected();
 }
 
 void TFormGenChar::FormShow(TObject*) {
-  if (ComboBox1->ItemIndex() < 0) ComboBox1->SetItemIndex(0);
   if (FontCombo->ItemIndex() < 0 && FontCombo->Items()->Count() > 0) FontCombo->SetItemIndex(0);
+}
+
+void TFormGenChar::NameBlocks() {
+  const int chosen = ComboBox1->ItemIndex();
+  ComboBox1->Items()->Clear();
+  for (const std::string& caption : NamedBlockCaptions(ToolMessage("CharMapBlocks", "")))
+    ComboBox1->Items()->Add(caption);
+  ComboBox1->SetItemIndex(chosen);
+}
+
+void TFormGenChar::FontComboValidateFont(TObject*, const std::string& font, bool& accept) {
+  // The desktop's generic names ("Sans Serif", "Monospace") stand for other families.
+  accept = UsedFontFamily(font) == font;
 }
 
 std::string TFormGenChar::FontName() const { return FontCombo->FontName(); }

@@ -41,6 +41,8 @@ public:
   void ApplyBlock(int index);
   // The grid's shape follows the font size.
   void ApplySize();
+  // The block list in the interface language.
+  void NameBlocks();
   // Inserts the selected character in the chosen font; copies it; adds it to the special symbols
   // (through OnAddSymbol: the main window shows them with the character added).
   void InsertSelected();
@@ -52,6 +54,7 @@ private:
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void FontComboChange(TObject* Sender);
+  void FontComboValidateFont(TObject* Sender, const std::string& Font, bool& Accept);
   void EditSizeChange(TObject* Sender);
   void ComboBox1Change(TObject* Sender);
   void EditFromChange(TObject* Sender);

@@ -128,9 +128,13 @@ void TKeyboard::ApplyOptions() {
 
 std::string TKeyboard::Caption(int index) const {
   const TKbKey& key = keys_.at(size_t(index));
-  std::string caption = ShowsShifted(shift_, caps_) ? key.Shifted : key.Normal;
-  if (key.Kind == kkChar && OnMapKey) OnMapKey(const_cast<TKeyboard*>(this), caption);
-  return caption;
+  const auto mapped = [&](std::string caption) {
+    if (key.Kind == kkChar && OnMapKey) OnMapKey(const_cast<TKeyboard*>(this), caption);
+    return caption;
+  };
+  // Whether Caps Lock shifts the key depends on what it shows: "[" is a letter on the Russian layout.
+  const std::string normal = mapped(key.Normal);
+  return ShowsShifted(shift_, caps_, normal) ? mapped(key.Shifted) : normal;
 }
 
 void TKeyboard::RefreshCaptions() {

@@ -82,6 +82,11 @@ std::vector<TKbKey> KeyboardKeys(TKbMode mode, int width, int height, int x0, in
   return keys;
 }
 
+bool ShowsShifted(bool shift, bool caps, const std::string& normalCaption) {
+  const bool letter = normalCaption.size() == 1 && AnsiUpperCase(normalCaption) != AnsiLowerCase(normalCaption);
+  return shift != (caps && letter);
+}
+
 char TypedChar(const std::string& caption, bool shift, bool caps, TKbCharCase charCase) {
   if (caption.empty()) return 0;
   const bool upper = charCase == ecUpperCase || (charCase == ecNormal && shift != caps);

@@ -20,8 +20,10 @@ struct TKbKey {
 
 // The keys of a mode placed in an inner area of `width` x `height` from (x0, y0).
 std::vector<TKbKey> KeyboardKeys(TKbMode mode, int width, int height, int x0 = 0, int y0 = 0);
-// Whether the shifted captions show: exactly one of Shift and Caps Lock is on.
-inline bool ShowsShifted(bool shift, bool caps) { return shift != caps; }
+// Whether a key shows (and types) its shifted caption, as on a real keyboard: Shift shifts every
+// key, Caps Lock only a letter key (one whose unshifted caption, as shown, is a letter); the two
+// together cancel on a letter key. Digits and signs stay put under Caps Lock.
+bool ShowsShifted(bool shift, bool caps, const std::string& normalCaption);
 // The character a key with caption `caption` types (its first character, cased per the mode).
 char TypedChar(const std::string& caption, bool shift, bool caps, TKbCharCase charCase);
 // A one-character caption mapped through the main window's layout indicator: "EMU" and "RUS"

@@ -22,7 +22,7 @@ public:
   void SetMinColWidth(int v) { minColWidth_ = std::max(v, 1); }
   // Fits the columns to the width (base widths: the widths when first fitted).
   void FitColumns();
-  // The selected cells as clipboard text (each cell preceded by a tab, rows ended by CR LF).
+  // The selected cells as clipboard text (cells separated by tabs, rows ended by CR LF).
   std::string SelectionText() const;
 
 protected:

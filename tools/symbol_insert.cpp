@@ -5,7 +5,8 @@
 
 void InsertSymbolInto(TRichEditW& editor, char16_t code, const std::string& fontName) {
   editor.SetSelTextW(std::u16string(1, code));
-  if (fontName.empty()) return;
+  // A plain text has one font, the whole text's.
+  if (fontName.empty() || editor.PlainText()) return;
   const int after = editor.SelStart();
   editor.SetSelStart(after - 1);
   editor.SetSelLength(1);

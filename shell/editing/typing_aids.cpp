@@ -12,10 +12,11 @@ std::string InputModeText(TInputMode mode, uint16_t layoutLanguage) {
   return {};
 }
 
-char TypedChar(TInputMode mode, char key) {
-  if (mode == TInputMode::Phonetic) return PhoneticKeyChar(key);
-  if (mode == TInputMode::Emulated) return LatinKeyToCyrillic(key);
-  return key;
+char TypedChar(TInputMode mode, char key, bool russianLayout) {
+  if (mode != TInputMode::Phonetic && mode != TInputMode::Emulated) return key;
+  // The key by its place: what the US layout has there.
+  if (russianLayout) key = CyrillicKeyToLatin(key);
+  return mode == TInputMode::Phonetic ? PhoneticKeyChar(key) : LatinKeyToCyrillic(key);
 }
 
 char SmartQuote(bool hasPrevious, char16_t previous) {

@@ -12,8 +12,10 @@ enum class TInputMode { Russian, English, Emulated, Phonetic };
 // layout's language (1033 or 1049), empty for any other.
 std::string InputModeText(TInputMode mode, uint16_t layoutLanguage);
 // The character a key gives in the mode: the phonetic layout's or the Russian layout's key in
-// the phonetic and emulated modes, the key itself otherwise.
-char TypedChar(TInputMode mode, char key);
+// the phonetic and emulated modes, the key itself otherwise. `russianLayout`: the key came from
+// a Russian layout, so its signs are read at their places there ("," is the key of "?"); else
+// signs are US keys, and a Russian letter is read at its place on the Russian layout.
+char TypedChar(TInputMode mode, char key, bool russianLayout);
 // A typed '"' as a smart quote: "«" at the start of the text or a line and after a blank, a tab
 // or an opening bracket or quote; "»" after anything else.
 char SmartQuote(bool hasPrevious, char16_t previous);

@@ -794,6 +794,7 @@ private:
   void ShowIniSectionAgain();
   TIniSection* IniSectionOf(TDataNode* node);
   void ChooseIniNode(TDataNode* node);
+  void MoveIniSection(TDataNode* node, TDataNode* target, bool after);
   std::unordered_map<TDataNode*, TIniSection> iniSections_;  // each section by its node
   TDataNode* lastIniNode_ = nullptr;  // the section the editor shows
   std::u16string shownSection_;       // its text as put into the editor

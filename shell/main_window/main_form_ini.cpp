@@ -33,7 +33,11 @@ void TMainForm::InitIniView() {
     if (TIniSection* section = IniSectionOf(node)) text = section->Name;
   };
   TreeStorage->OnNewText = [this](TCustomDataStringTree*, PDataNode node, int, const std::u16string& text) {
-    if (TIniSection* section = IniSectionOf(node)) section->Name = text;
+    TIniSection* section = IniSectionOf(node);
+    if (section && section->Name != text) {
+      section->Name = text;
+      SetModified(true);
+    }
   };
   TreeStorage->OnFocusChanged = [this](TDataTreeModel*, PDataNode node, int) {
     if (!IniViewActive() || !node || node == lastIniNode_) return;
@@ -44,6 +48,21 @@ void TMainForm::InitIniView() {
     if (tree->HasState(tsDestroying)) return;  // the window's members are gone already
     if (node == lastIniNode_) lastIniNode_ = nullptr;
     iniSections_.erase(node);
+  };
+  // Sections are reordered by dragging them within the tree: the dragged one is the one chosen.
+  TreeStorage->DragWithinTree = true;
+  TreeStorage->OnDragAllowed = [this](TBaseDataTree*, PDataNode node, int, bool& allowed) {
+    allowed = IniSectionOf(node) != nullptr;
+  };
+  TreeStorage->OnDragOver = [this](TBaseDataTree* tree, TBaseDataTree* source, TShiftState, TPoint, TDropMode,
+                                   unsigned& effect, bool& accept) {
+    PDataNode node = tree->FocusedNode();
+    accept = source == tree && IniSectionOf(node) && tree->DropTarget() != node;
+    effect = deMove;
+  };
+  TreeStorage->OnDragDrop = [this](TBaseDataTree* tree, TBaseDataTree*, const std::vector<unsigned>&, TShiftState,
+                                   TPoint, unsigned&, TDropMode mode) {
+    MoveIniSection(tree->FocusedNode(), tree->DropTarget(), mode == dmBelow);
   };
   TreeStorage->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
     if (TreeStorage->IsEditing()) return;
@@ -167,10 +186,32 @@ void TMainForm::ChooseIniNode(TDataNode* node) {
   TreeStorage->ScrollIntoView(node, false);
 }
 
+// Puts `node` in front of `target` (after it with `after`; last without a target). The editor
+// goes on showing the section it showed, wherever that now stands.
+void TMainForm::MoveIniSection(TDataNode* node, TDataNode* target, bool after) {
+  if (!IniSectionOf(node) || node == target) return;
+  if (!target) {
+    target = TreeStorage->RootNode()->LastChild;
+    after = true;
+  }
+  if (target == node) return;
+  // The text's closing line end (an empty last line) stays at the end of the text.
+  StoreIniSection();
+  TIniSection* last = IniSectionOf(TreeStorage->RootNode()->LastChild);
+  const bool closed = last && !last->Lines.empty() && last->Lines.back().empty();
+  if (closed) last->Lines.pop_back();
+  TreeStorage->MoveTo(node, target, after ? amInsertAfter : amInsertBefore, false);
+  if (closed) IniSectionOf(TreeStorage->RootNode()->LastChild)->Lines.emplace_back();
+  SetModified(true);
+  ChooseIniNode(node);
+  if (closed) ShowIniSectionAgain();  // its section may have taken or given up that line end
+}
+
 void TMainForm::EditAddSectionExecute(TObject*) {
   if (!IniViewActive()) return;
   PDataNode node = TreeStorage->AddChild(nullptr);
   iniSections_.emplace(node, TIniSection{u"<new section>", true, {}, {}});
+  SetModified(true);
   // The new section is shown and chosen, its name ready to be typed over.
   ChooseIniNode(node);
   TreeStorage->EditNode(node, -1);
@@ -186,6 +227,7 @@ void TMainForm::EditDelSectionExecute(TObject*) {
   PDataNode next = TreeStorage->GetNextSibling(node);
   if (!next) next = TreeStorage->GetPreviousSibling(node);
   TreeStorage->DeleteNode(node);
+  SetModified(true);
   // The editor never keeps the text of a section that is gone.
   if (!lastIniNode_) ShowIniSection(next);
   if (next) ChooseIniNode(next);

@@ -30,6 +30,8 @@
 #include "shell/operations/speed_form.h"
 #include "proofing/correction_engine.h"
 #include "proofing/spell_windows.h"
+#include "tools/calc_form.h"
+#include "tools/char_map_form.h"
 #include "tools/collect_form.h"
 #include "tools/quick_form.h"
 #include "shell/dialogs/unicode_form.h"
@@ -86,6 +88,7 @@ void TMainForm::ApplyStartupPreferences() {
         else if (auto* spin = dynamic_cast<TExSpinEdit*>(Screen->Forms(i)->Components(n)))
           spin->SetDecimalSeparator(InterfaceDecimalSeparator());  // numbers as the interface writes them
     if (UnicodeForm) UnicodeForm->NameLanguages();
+    if (CalcForm) CalcForm->NameValues();
     const auto text = [](const char* key, const char* english) {
       const std::string t = GetLangMessage(key);
       return t.empty() ? std::string(english) : t;
@@ -93,6 +96,7 @@ void TMainForm::ApplyStartupPreferences() {
     SetColorMenuTexts({text("ColorAuto", "Auto"), text("ColorNone", "None"), text("ColorOther", "Other")});
     SetUnknownFormatNote(AnsiToUtf8(text("ClipUnknownFormat", kUnknownClipboardFormat)));
     if (CollectForm) CollectForm->ClipboardViewer1->RebuildView();
+    if (FormGenChar) FormGenChar->NameBlocks();
     if (PrefForm) PrefForm->ShowLanguageTexts();
     if (SpellWindows) SpellWindows->LanguageChanged();
     if (MainForm) MainForm->SetCaption(MainForm->OS->FileName());  // "Untitled" in the new language

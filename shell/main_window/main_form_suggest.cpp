@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <stdexcept>
 
 #include "platform/exceptions.h"
 #include "platform/code_pages.h"
@@ -28,6 +29,8 @@
 namespace {
 
 constexpr int kListWidth = 260, kListRows = 10, kCaretLineHeight = 20;
+// Room beside an entry's text: its indent, the frame and a vertical scroll bar.
+constexpr int kListMargin = 28;
 
 
 // The program files of File > System Files, by the items' tags.
@@ -52,18 +55,28 @@ void TMainForm::ShowSuggList(const std::vector<std::u16string>& entries, int tag
     SuggList->Hide();
     return;
   }
-  // Just below the caret, kept inside the window.
+  // Just below the caret, kept inside the window; as wide as its longest entry (within the
+  // window), so that no entry is cut.
   const int rows = std::min(int(entries.size()), kListRows);
   const int height = rows * SuggList->ItemHeight() + 4;
+  TCanvas& canvas = *SuggList->Canvas();
+  canvas.Font()->Assign(*SuggList->Font());
+  int width = kListWidth;
+  for (const std::u16string& entry : entries) {
+    TRect need{0, 0, 0, 0};
+    canvas.DrawTextW(entry, need, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    width = std::max(width, need.Width() + kListMargin);
+  }
   POINTL caret{};
   Editor->Perform(EM_POSFROMCHAR, reinterpret_cast<uintptr_t>(&caret), Editor->SelStart());
   TPoint at = Editor->ClientToScreen({int(caret.x), int(caret.y) + kCaretLineHeight});
   if (TWinControl* parent = SuggList->Parent()) {
     at = parent->ScreenToClient(at);
-    at.X = std::max(0, std::min(at.X, parent->ClientWidth() - kListWidth));
+    width = std::min(width, parent->ClientWidth());
+    at.X = std::max(0, std::min(at.X, parent->ClientWidth() - width));
     at.Y = std::max(0, std::min(at.Y, parent->ClientHeight() - height));
   }
-  SuggList->SetBounds(at.X, at.Y, kListWidth, height);
+  SuggList->SetBounds(at.X, at.Y, width, height);
   SuggList->Show();
   SuggList->BringToFront();
   SuggList->SetItemIndex(0);
@@ -224,19 +237,23 @@ void TMainForm::ToolsVerbalExecute(TObject*) {
   if (Editor->SelLength() == 0) SelectWordAt(Editor->SelStart());
   const std::string text = WideToAnsi(Editor->GetSelTextW(), 1251);
   int64_t number = 0;
+  bool tooLong = false;
   try {
     size_t used = 0;
     number = std::stoll(text, &used, 10);
     if (used != text.size()) number = 0;
+  } catch (const std::out_of_range&) {
+    tooLong = text.find_first_not_of("+-0123456789") == std::string::npos;
   } catch (const std::exception&) {
     number = 0;
   }
-  if (number == 0) return;
+  if (number == 0 && !tooLong) return;
   SuggList->Clear();
   SuggList->Hide();
   // The first language's limit is the command's: above it the error (in the interface
-  // language), and no list.
+  // language), and no list. A number of more digits than can be read is beyond it too.
   try {
+    if (tooLong) throw ENumWordsLimit("Can't express more than 999,999,999 in words");
     CreateNumWordsDriver(7, 25)->NumberToWords(number, 2);
   } catch (const ENumWordsLimit& e) {
     const std::string message = GetLangMessage("VerbalLimit");

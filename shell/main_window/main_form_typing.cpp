@@ -7,6 +7,7 @@
 #include "platform/gui/controls/actions.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls/common_controls.h"
+#include "platform/gui/forms/dialogs.h"
 #include "platform/gui/desktop/keyboard_layouts.h"
 #include "platform/gui/post_message.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
@@ -16,6 +17,7 @@
 #include "components/font_combo.h"
 #include "shell/main_window/main_form.h"
 #include "shell/operations/progress.h"
+#include "shell/preferences/lang_messages.h"
 #include "shell/preferences/preferences.h"
 #include "shell/dialogs/virtual_keyboard.h"
 #include "shell/main_window/status_bar_text.h"
@@ -66,7 +68,13 @@ void TMainForm::InitTyping() {
 void TMainForm::InputModeClick(TObject* Sender) {
   TAction* chosen = dynamic_cast<TAction*>(Sender);
   if (!chosen) return;
-  ActivateKeyboardLayout(chosen == EditKbdEnglish ? 1033 : 1049);
+  // The emulated and phonetic modes type Russian on any layout; the system's own modes need
+  // the system's layout.
+  if (!ActivateKeyboardLayout(chosen == EditKbdEnglish ? 1033 : 1049) &&
+      (chosen == EditKbdEnglish || chosen == EditKbdRussian)) {
+    MessageDlg(GetLangMessage(chosen == EditKbdEnglish ? "KbdNoEnglish" : "KbdNoRussian"), mtInformation, mbOK);
+    return;
+  }
   for (TAction* action : {EditKbdRussian, EditKbdEnglish, EditKbdEmulated, EditKbdFonetic})
     action->SetChecked(action == chosen);
   KeyboardLayout1Click(this);
@@ -97,7 +105,10 @@ void TMainForm::EditorKeyPress(TObject*, char& Key) {
     Key = 0;
     return;
   }
-  if (Editor->Focused()) Key = TypedChar(InputMode(), Key);
+  // Only the X server's layouts tell which layout a key came from; the program's own record
+  // says nothing of the keys the desktop sends.
+  if (Editor->Focused())
+    Key = TypedChar(InputMode(), Key, SystemKeyboardLayouts() && GetKeyboardLayoutLanguage() == 1049);
   if (IsWordEndChar(Key) && (EditAutoSwitch->Checked() || EditAutoSpell->Checked() || EditAutoDeTrans->Checked()))
     TypingAutomation();
   if (Key == '"' && PrefForm && PrefForm->CBSmartQuotes->Checked()) {

@@ -23,6 +23,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/controls/common_controls.h"
 #include "platform/gui/controls/ext_controls.h"
+#include "platform/gui/controls/std_controls.h"
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/desktop/key_send.h"
 #include "platform/gui/controls/menus.h"
@@ -223,7 +224,7 @@ void SaveCaret(const std::string& file) {
 
 // What a user does in a window: a key pressed in its focused control, "type:TEXT" typed there,
 // "click:NAME", a click on its control NAME (a window control takes the Space key, as after
-// Tab to it), or "pick:NAME:N", item N of its radio group NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
+// Tab to it), or "pick:NAME:N", item N of its radio group or drop-down NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
 // window (screen), "caret:FILE" the editor's caret as save-caret does, "screenshot:FILE" the main window's picture as it shows beside the window,
 // "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8); "wait-file:FILE" waits
 // with the window up until FILE exists.
@@ -264,11 +265,23 @@ void UseWindow(TCustomForm& form, const std::string& step) {
     return;
   }
   if (step.rfind("pick:", 0) == 0) {
-    // "pick:NAME:N": item N of the radio group NAME chosen.
+    // "pick:NAME:N": item N of the radio group or drop-down NAME chosen.
     const size_t colon = step.rfind(':');
-    auto* group = dynamic_cast<TRadioGroup*>(form.FindComponent(step.substr(5, colon - 5)));
-    if (!group || !group->Visible() || !group->Enabled() || colon == 4) throw Exception("a user cannot pick " + step + " on " + form.Name());
-    group->SetItemIndex(std::stoi(step.substr(colon + 1)));
+    TComponent* picked = form.FindComponent(step.substr(5, colon - 5));
+    auto* group = dynamic_cast<TRadioGroup*>(picked);
+    auto* combo = dynamic_cast<TComboBox*>(picked);
+    auto* control = dynamic_cast<TControl*>(picked);
+    if ((!group && !combo) || !control->Visible() || !control->Enabled() || colon == 4)
+      throw Exception("a user cannot pick " + step + " on " + form.Name());
+    const int index = std::stoi(step.substr(colon + 1));
+    if (group) {
+      group->SetItemIndex(index);
+    } else {
+      // A drop-down's item chosen as from its list: the change follows.
+      combo->SetItemIndex(index);
+      if (combo->OnChange) combo->OnChange(combo);
+      if (combo->OnSelect) combo->OnSelect(combo);
+    }
     return;
   }
   if (step.rfind("click:", 0) != 0) {
@@ -552,7 +565,7 @@ void SaveEachNamed(const std::string& argument, const std::function<void(std::os
 // NAME that is a window of the program shown now gives its own place ("-" for the parent).
 void SavePlaces(const std::string& argument) {
   SaveEachNamed(argument, [](std::ostream& out, const std::string& name) {
-    if (!MainForm->FindComponent(name)) {
+    if (name.find('.') == std::string::npos && !MainForm->FindComponent(name)) {
       // A window of the program, shown now: its place on the screen.
       const TCustomForm& form = ShownForm(name);
       out << name << " - " << form.Left() << ' ' << form.Top() << ' ' << form.Width() << ' ' << form.Height() << '\n';

@@ -20,7 +20,7 @@
 //                    closes it with N: a STEP is a key pressed in its focused control,
 //                    "type:TEXT" typed there, "click:NAME", its control NAME clicked
 //                    (not one hidden, disabled or beyond the window's edge),
-//                    "pick:NAME:N", item N of its radio group NAME chosen, or
+//                    "pick:NAME:N", item N of its radio group or drop-down NAME chosen, or
 //                    "place:FILE", its place on the
 //                    screen written to FILE as "LEFT TOP WIDTH HEIGHT", or "caret:FILE", the
 //                    editor's caret as save-caret writes it); questions go to a scripted

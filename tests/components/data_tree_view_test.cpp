@@ -580,6 +580,41 @@ TEST(DataTreeView, EscGoesToTheWindowAndTheFocusShowsANode) {
   EXPECT_EQ(t.FocusedNode(), t.GetFirst());
 }
 
+// A drag that can end only in its tree is followed by the tree itself: the release drops on the
+// node under it (above or below it beside its label, nowhere below the last node) with the tree
+// as its source; a release beside the tree, or Esc first, drops nothing.
+TEST(DataTreeView, DragWithinTheTreeDropsWhereReleased) {
+  TreeForm f(4);
+  TDataStringTree& t = *f.tree;
+  t.DragWithinTree = true;
+  t.OnDragAllowed = [](TBaseDataTree*, PDataNode, int, bool& allowed) { allowed = true; };
+  std::vector<std::pair<PDataNode, TDropMode>> drops;
+  t.OnDragDrop = [&](TBaseDataTree* sender, TBaseDataTree* source, const std::vector<unsigned>&, TShiftState, TPoint,
+                     unsigned& effect, TDropMode mode) {
+    EXPECT_EQ(source, sender);
+    EXPECT_EQ(effect, deMove);
+    drops.emplace_back(sender->DropTarget(), mode);
+  };
+  PDataNode first = t.GetFirst(), third = t.GetNextSibling(t.GetNextSibling(first));
+  const int labelX = 4 + 18 + 6, thirdTop = t.GetDisplayRect(third, -1, false).Top;
+  struct Case { int x, y; bool esc; std::vector<std::pair<PDataNode, TDropMode>> dropped; };
+  for (const Case& k : std::vector<Case>{{labelX, thirdTop + 9, false, {{third, dmOnNode}}},
+                                         {250, thirdTop + 2, false, {{third, dmAbove}}},
+                                         {250, thirdTop + 16, false, {{third, dmBelow}}},
+                                         {labelX, 150, false, {{nullptr, dmNowhere}}},
+                                         {labelX, 230, false, {}},
+                                         {labelX, thirdTop + 9, true, {}}}) {
+    drops.clear();
+    f.Mouse(WM_LBUTTONDOWN, labelX, f.LineY(first));
+    f.Mouse(WM_MOUSEMOVE, labelX, f.LineY(first) + 10, MK_LBUTTON);
+    f.Mouse(WM_MOUSEMOVE, k.x, k.y, MK_LBUTTON);
+    if (k.esc) f.Key(VK_ESCAPE);
+    f.Mouse(WM_LBUTTONUP, k.x, k.y);
+    EXPECT_EQ(drops, k.dropped) << k.x << "," << k.y;
+    EXPECT_EQ(t.DropTarget(), nullptr);
+  }
+}
+
 TEST(DataTreeView, ChangeDelayGivesOneEventForTheLastNode) {
   TreeForm f(3);
   TDataStringTree& t = *f.tree;

@@ -167,7 +167,7 @@ TEST(ResizeGrid, ColumnsFitTheirContent) {
   EXPECT_GE(grid->ColWidths(1), 20);
   grid->SetCol(1);
   grid->SetRow(1);
-  EXPECT_EQ(grid->SelectionText(), "\ta rather long value in the second column\r\n");
+  EXPECT_EQ(grid->SelectionText(), "a rather long value in the second column\r\n");
   TComponent::Free(grid);
 }
 

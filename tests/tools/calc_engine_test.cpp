@@ -82,7 +82,7 @@ TEST(CalcResult, HistoryKeepsTwentyNewestFirstWithoutDuplicates) {
 }
 
 TEST(CalcResult, CellsAsText) {
-  EXPECT_EQ(CellsAsText({{"x1", "y1"}, {"x2", "y2"}}), "\tx1\ty1\r\n\tx2\ty2\r\n");
+  EXPECT_EQ(CellsAsText({{"x1", "y1"}, {"x2", "y2"}}), "x1\ty1\r\nx2\ty2\r\n");
 }
 
 TEST(PlotView, PixelMapping) {

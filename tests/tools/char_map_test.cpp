@@ -13,6 +13,23 @@ TEST(CharMap, Blocks) {
   EXPECT_EQ(BlockStart("Super- and Subscripts (8304-8351)"), 8304);
   EXPECT_EQ(BlockStart(blocks.back()), 9728);
   EXPECT_EQ(BlockStart("Nothing"), -1);
+  EXPECT_EQ(BlockStartingAt(1024), 5);
+  EXPECT_EQ(BlockStartingAt(9728), 21);
+  EXPECT_EQ(BlockStartingAt(1030), -1);
+}
+
+// A language's names go before the blocks' own ranges; a list that does not name every block
+// once is not used.
+TEST(CharMap, BlockNamesOfALanguage) {
+  std::string names;
+  for (int i = 0; i < 22; ++i) names += (i ? "|" : "") + std::string("N") + std::to_string(i);
+  const std::vector<std::string> named = NamedBlockCaptions(names);
+  ASSERT_EQ(named.size(), 22u);
+  EXPECT_EQ(named[0], "N0 (0-127)");
+  EXPECT_EQ(named[12], "N12 (8304-8351)");
+  EXPECT_EQ(BlockStart(named[5]), 1024);
+  for (const std::string& wrong : {std::string(), names.substr(0, names.rfind('|')), names + "|N22", std::string("N0||N2")})
+    EXPECT_EQ(NamedBlockCaptions(wrong), UnicodeBlockCaptions()) << wrong;
 }
 
 TEST(CharMap, GridShapeFollowsTheSize) {

@@ -62,8 +62,17 @@ TEST(KeyboardLayout, FunctionRowCalculatorAndNumericPads) {
 }
 
 TEST(KeyboardLayout, CaseAndMapping) {
-  EXPECT_TRUE(ShowsShifted(true, false));
-  EXPECT_FALSE(ShowsShifted(true, true));
+  // Caps Lock shifts letters only: "4" stays "4", "[" shifts where it shows "х".
+  struct Case {
+    bool shift, caps;
+    const char* normal;
+    bool shifted;
+  };
+  const Case cases[] = {{true, false, "4", true},   {false, true, "4", false}, {true, true, "4", true},
+                        {false, true, "q", true},   {true, true, "q", false},  {false, true, "[", false},
+                        {false, true, "\xF5", true}, {false, false, "q", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ShowsShifted(c.shift, c.caps, c.normal), c.shifted) << c.shift << c.caps << c.normal;
   EXPECT_EQ(TypedChar("q", false, false, ecNormal), 'q');
   EXPECT_EQ(TypedChar("Q", true, false, ecNormal), 'Q');
   EXPECT_EQ(TypedChar("q", false, false, ecUpperCase), 'Q');

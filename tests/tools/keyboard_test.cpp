@@ -48,11 +48,11 @@ TEST_F(KeyboardTest, TypesWithShiftAndCapsLock) {
   EXPECT_EQ(Caption(kkChar, "q"), "q");
   Press(kkSpace);
   Press(kkCaps);
-  EXPECT_EQ(Caption(kkChar, "1"), "!");  // Caps Lock shows the shifted signs too
+  EXPECT_EQ(Caption(kkChar, "1"), "1");  // Caps Lock shifts letters only, as a real keyboard
   Press(kkChar, "1");
   Press(kkChar, "w");
-  EXPECT_EQ(editor->GetTextW(), u"qQ !W");
-  EXPECT_EQ(events, "key q;shift off;special 2;shift on;key Q;shift off;key  ;shift off;caps on;shift off;key !;shift off;key W;shift off;");
+  EXPECT_EQ(editor->GetTextW(), u"qQ 1W");
+  EXPECT_EQ(events, "key q;shift off;special 2;shift on;key Q;shift off;key  ;shift off;caps on;shift off;key 1;shift off;key W;shift off;");
 }
 
 TEST_F(KeyboardTest, SpecialKeysAndMapping) {

@@ -66,6 +66,8 @@ void TCustomGrid::InitWidget() {
 void TCustomGrid::Changed() {
   col_ = std::clamp(col_, std::min(fixedCols_, ColCount() - 1), std::max(ColCount() - 1, 0));
   row_ = std::clamp(row_, std::min(fixedRows_, RowCount() - 1), std::max(RowCount() - 1, 0));
+  anchorCol_ = std::clamp(anchorCol_, std::min(fixedCols_, ColCount() - 1), std::max(ColCount() - 1, 0));
+  anchorRow_ = std::clamp(anchorRow_, std::min(fixedRows_, RowCount() - 1), std::max(RowCount() - 1, 0));
   topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, RowCount() - 1));
   leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, ColCount() - 1));
   UpdateScrollBars();
@@ -90,7 +92,7 @@ void TCustomGrid::SetFixedCols(int v) {
   if (v < 0 || v >= ColCount()) throw EInvalidOperation("Fixed column count must be less than column count");
   // The first cell after the fixed ones becomes current and leftmost, also when fixed cells go.
   fixedCols_ = v;
-  col_ = v;
+  col_ = anchorCol_ = v;
   leftCol_ = v;
   Changed();
 }
@@ -98,7 +100,7 @@ void TCustomGrid::SetFixedCols(int v) {
 void TCustomGrid::SetFixedRows(int v) {
   if (v < 0 || v >= RowCount()) throw EInvalidOperation("Fixed row count must be less than row count");
   fixedRows_ = v;
-  row_ = v;
+  row_ = anchorRow_ = v;
   topRow_ = v;
   Changed();
 }
@@ -147,7 +149,8 @@ void TCustomGrid::SetScrollBars(int v) {
 
 TGridRect TCustomGrid::Selection() const {
   if (options_ & goRowSelect) return {fixedCols_, row_, ColCount() - 1, row_};
-  return {col_, row_, col_, row_};
+  if (!(options_ & goRangeSelect)) return {col_, row_, col_, row_};
+  return {std::min(col_, anchorCol_), std::min(row_, anchorRow_), std::max(col_, anchorCol_), std::max(row_, anchorRow_)};
 }
 
 int TCustomGrid::ClientWidth() const { return Width() - (vbar_ && vbar_->isVisibleTo(vbar_->parentWidget()) ? vbar_->sizeHint().width() : 0); }
@@ -234,12 +237,22 @@ void TCustomGrid::SetLeftCol(int v) {
   TopLeftChanged();
 }
 
-void TCustomGrid::MoveTo(int col, int row) {
+void TCustomGrid::MoveTo(int col, int row, bool extend) {
   col = std::clamp(col, fixedCols_, ColCount() - 1);
   row = std::clamp(row, fixedRows_, RowCount() - 1);
+  const bool restart = !extend && (anchorCol_ != col || anchorRow_ != row);
+  if (restart && col == col_ && row == row_) {
+    anchorCol_ = col;
+    anchorRow_ = row;
+    Invalidate();
+  }
   if ((col == col_ && row == row_) || !SelectCell(col, row)) return;
   col_ = col;
   row_ = row;
+  if (!extend) {
+    anchorCol_ = col;
+    anchorRow_ = row;
+  }
   MakeVisible(col, row);
   Invalidate();
 }
@@ -344,7 +357,7 @@ void TCustomGrid::KeyDown(uint16_t& key, TShiftState shift) {
     case VK_END: col = ColCount() - 1; if (shift & ssCtrl) row = RowCount() - 1; break;
     default: return;
   }
-  MoveTo(col, row);
+  MoveTo(col, row, (shift & ssShift) != 0);
   key = 0;
 }
 
@@ -352,9 +365,21 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   if (button == mbLeft) {
     if (CanFocus() && !Focused()) SetFocus();
     int col, row;
-    if (MouseToCell(x, y, col, row) && col >= fixedCols_ && row >= fixedRows_) MoveTo(col, row);
+    selecting_ = MouseToCell(x, y, col, row) && col >= fixedCols_ && row >= fixedRows_;
+    if (selecting_) MoveTo(col, row, (shift & ssShift) != 0);
   }
   TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
+  int col, row;
+  if (selecting_ && (shift & ssLeft) && MouseToCell(x, y, col, row)) MoveTo(col, row, true);
+  TCustomControl::MouseMove(shift, x, y);
+}
+
+void TCustomGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) selecting_ = false;
+  TCustomControl::MouseUp(button, shift, x, y);
 }
 
 bool TCustomGrid::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {

@@ -63,6 +63,8 @@ public:
   void SetCol(int v) { MoveTo(v, row_); }
   int Row() const { return row_; }
   void SetRow(int v) { MoveTo(col_, v); }
+  // The current cell, or with goRangeSelect the block between it and the cell where the
+  // selection started (Shift with the arrows or a click, or a drag).
   TGridRect Selection() const;
   // The first scrolled row and column shown after the fixed ones.
   int TopRow() const { return topRow_; }
@@ -86,6 +88,8 @@ protected:
   void Resize() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   bool DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) override;
   // Paints one cell (after the default background when DefaultDrawing).
   virtual void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {}
@@ -94,7 +98,8 @@ protected:
   virtual void TopLeftChanged() {}
 
 private:
-  void MoveTo(int col, int row);
+  // `extend`: the block grows to the cell (goRangeSelect); else the selection starts there.
+  void MoveTo(int col, int row, bool extend = false);
   void MakeVisible(int col, int row);
   void UpdateScrollBars();
   int ColumnX(int col) const;
@@ -104,6 +109,8 @@ private:
   std::vector<int> colWidths_, rowHeights_;
   int fixedCols_ = 1, fixedRows_ = 1, defaultColWidth_ = 64, defaultRowHeight_ = 24, gridLineWidth_ = 1;
   int col_ = 1, row_ = 1, topRow_ = 1, leftCol_ = 1, scrollBars_ = 3;
+  int anchorCol_ = 1, anchorRow_ = 1;
+  bool selecting_ = false;  // the left button went down on a cell
   TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
   TColor fixedColor_ = clBtnFace;
   bool defaultDrawing_ = true, syncing_ = false;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +154,7 @@ QM_CLASS_INFO(TComboBox, TWinControl, [](TClassBuilder<TComboBox>& c) {
   c.Boolean("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted);
   c.Integer("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount);
   c.Integer("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength);
+  c.Boolean("AutoComplete", &TComboBox::AutoComplete, &TComboBox::SetAutoComplete);
   c.Event("OnChange", &TComboBox::OnChange);
   c.Event("OnSelect", &TComboBox::OnSelect);
   c.Event("OnDropDown", &TComboBox::OnDropDown);
@@ -927,6 +929,7 @@ void TComboBox::AttachEdit() {
   if (QLineEdit* edit = b->lineEdit()) {
     AdoptInnerWidget(edit);
     if (maxLength_ > 0) edit->setMaxLength(maxLength_);
+    if (!autoComplete_) b->setCompleter(nullptr);
     QObject::connect(edit, &QLineEdit::textEdited, [this](const QString& t) {
       GuardedCall([&] {
         text_ = FromQ(t);
@@ -993,6 +996,20 @@ void TComboBox::SetText(const std::string& text) {
 
 void TComboBox::Change() {
   if (OnChange && !Loading(this)) OnChange(this);
+}
+
+void TComboBox::SetAutoComplete(bool v) {
+  autoComplete_ = v;
+  auto* b = static_cast<QComboBox*>(ExistingWidget());
+  if (!b || !b->lineEdit() || v == (b->completer() != nullptr)) return;
+  QCompleter* completer = nullptr;
+  if (v) {
+    // As the box makes its own: inline, case ignored.
+    completer = new QCompleter(b->model(), b);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+  }
+  b->setCompleter(completer);
 }
 
 void TComboBox::SetDropDownCount(int v) {

@@ -353,6 +353,9 @@ public:
   void SetDropDownCount(int v);
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int v);
+  // Whether typing in the edit completes the text inline from the items (on by default).
+  bool AutoComplete() const { return autoComplete_; }
+  void SetAutoComplete(bool v);
   bool DroppedDown() const;
   void SetDroppedDown(bool v);
   int SelStart();
@@ -378,7 +381,7 @@ private:
   TComboBoxStyle style_ = csDropDown;
   int dropDownCount_ = 8, maxLength_ = 0;
   int itemIndex_ = -1;
-  bool syncing_ = false;
+  bool syncing_ = false, autoComplete_ = true;
 };
 
 // A list box. A change of the selection by the user fires OnClick.

@@ -121,6 +121,28 @@ TEST(KeyboardEndToEnd, TheOnScreenKeyboardTypesRealKeysThroughTheInputMode) {
   EXPECT_EQ(Read(f, "typed.txt"), "\xD1\x84\xD0\xB8\xD1\x81");
 }
 
+// The on-screen keyboard's keys clicked with the mouse: Caps Lock shifts the letters only, as a
+// real keyboard does ("4" stays "4"), and Shift with Caps Lock gives "$" and a small letter.
+// The keys' places follow from the window's 460 x 180 pixels (14.5 keys across, 5 rows down).
+TEST(KeyboardEndToEnd, CapsLockOnTheOnScreenKeyboardShiftsLettersOnly) {
+  ProgramFolders f;
+  const std::string caps = "30 90", four = "140 18", q = "60 54", shift = "30 126";
+  std::string clicks;
+  for (const std::string& at : {caps, four, q, shift, four, shift, q})
+    clicks += "mouse press VirtualKbd.Keyboard1 " + at + "\nmouse release VirtualKbd.Keyboard1 " + at + "\n";
+  f.Write("run.script",
+          "click VirtualKeyboard1\n"
+          "save-places " + f.Path("places.txt") + " VirtualKbd\n" + clicks +
+          "save-text " + f.Path("typed.txt") + "\n"
+          "answer messagedlg 7\n"
+          "close\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const std::string places = Read(f, "places.txt");
+  ASSERT_NE(places.find(" 460 180"), std::string::npos) << "the keys are elsewhere: " << places;
+  EXPECT_EQ(Read(f, "typed.txt"), "4Q$q");
+}
+
 // The swatch of a tool window is reached by Tab and opens its colour menu by Space: "Highlight
 // Latin letters" checked, Tab to its swatch, Space, Down twice to Maroon, Enter.
 TEST(KeyboardEndToEnd, ASwatchIsReachedByTabAndOpensItsColourMenu) {

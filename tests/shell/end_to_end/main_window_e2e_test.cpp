@@ -285,6 +285,47 @@ TEST(MainWindowEndToEnd, IniSectionsAreDeletedAndInsertedWhereTheUserPoints) {
   EXPECT_NE(saved.find("[C]\nc=3"), std::string::npos) << saved;
 }
 
+// Deleting or inserting a section is a change: closing asks to save it, and Yes writes it.
+TEST(MainWindowEndToEnd, IniSectionEditsAreChangesToSave) {
+  ProgramFolders f;
+  f.Write("cfg.ini", "[A]\na=1\n[B]\nb=2\n");
+  f.Write("run.script",
+          "answer messagedlg 6\n"  // Yes: show it as a tree of sections
+          "wait-text a=1\n"
+          "mouse press TreeStorage 20 9\nmouse release TreeStorage 20 9\n"  // A
+          "answer messagedlg 6\nclick EditDelSection\nasked Delete the section \"A\"?\n"
+          "answer messagedlg 6\nclose\n");  // Yes: save the changes
+  ProgramRun run({f.Path("cfg.ini")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("cfg.ini")), "[B]\nb=2\n");
+}
+
+// The INI view: a section dragged in the tree lands in front of the section it is dropped on,
+// after it when dropped below its middle beside its name, last when dropped below them all; the
+// editor goes on showing the dragged section, and the moves are changes to be saved.
+TEST(MainWindowEndToEnd, IniSectionsAreReorderedByDragging) {
+  ProgramFolders f;
+  f.Write("cfg.ini", "[Alpha]\na=1\n[Bravo]\nb=2\n[Charlie]\nc=3\n");
+  const auto drag = [](const std::string& from, const std::string& to) {
+    return "mouse press TreeStorage 30 " + from + "\nmouse move TreeStorage " + to + "\nmouse release TreeStorage " + to +
+           "\n";
+  };
+  f.Write("run.script",
+          "answer messagedlg 6\n"  // Yes: show it as a tree of sections
+          "wait-text a=1\n" +
+          drag("45", "30 9") +      // C onto A: C A B
+          "save-text " + f.Path("dragged.txt") + "\n" +
+          drag("9", "w-10 32") +    // C below the middle of A, beside its name: A C B
+          drag("9", "30 h-10") +    // A below every section: C B A
+          "save-text " + f.Path("last.txt") + "\n"
+          "answer messagedlg 6\nclose\n");  // Yes: save the changes
+  ProgramRun run({f.Path("cfg.ini")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("dragged.txt")), "c=3");
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("last.txt")), "a=1\r");  // now last: the closing line end
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("cfg.ini")), "[Charlie]\nc=3\n[Bravo]\nb=2\n[Alpha]\na=1\n");
+}
+
 // "Ask confirmation on exit" asks before File > Exit and Esc ("Exit on ESC") end the program,
 // also with nothing to save; No keeps it running.
 TEST(MainWindowEndToEnd, TheExitQuestionIsAskedWhenChosen) {

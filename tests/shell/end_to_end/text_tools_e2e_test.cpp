@@ -3,12 +3,14 @@
 // see them), Reformat keeps the lines of a list, and the Universal Decoder reads real mail.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "platform/code_pages.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
 #include "platform/rtf_reader.h"
+#include "shell/preferences/language_list.h"
 #include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
@@ -96,6 +98,56 @@ TEST(TextToolsEndToEnd, UniversalDecoderReadsRealMail) {
   ProgramRun run({f.Path("mail.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
   EXPECT_EQ(ProgramRun::ReadText(f.Path("decoded.txt")), WideToUtf8(u"Цена: 5 €, Москва склад\r"));
+}
+
+// Numbers in words: the list of languages is wide enough for its longest entry (none is cut),
+// and a number of 20 digits is refused with the limit, not passed over in silence.
+TEST(TextToolsEndToEnd, NumbersInWordsShowWholeEntriesAndRefuseTooLongNumbers) {
+  ProgramFolders f;
+  f.Write("run.script",
+          "type -373373373\nkey Left\nclick ToolsVerbal\n"
+          "save-shown " + f.Path("shown.txt") + "\n"
+          "key Esc\nkey Ctrl+A\ntype 12345678901234567890\nkey Left\n"
+          "answer messagebox 1\nclick ToolsVerbal\nasked 999,999,999\n"
+          "answer messagedlg 7\nclose\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const std::string shown = ProgramRun::ReadText(f.Path("shown.txt"));
+  int entries = 0;
+  std::istringstream lines(shown);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("MainForm.SuggList.Items[", 0) != 0) continue;
+    ++entries;
+    EXPECT_EQ(line.find("\tclipped"), std::string::npos) << line;
+  }
+  EXPECT_GE(entries, 6) << shown;
+}
+
+// The character map in the Russian interface names its blocks in Russian, and its Insert in a
+// plain text leaves the text's one font as it was.
+TEST(TextToolsEndToEnd, CharacterMapInsertsIntoPlainTextAndNamesBlocksInRussian) {
+  ProgramFolders f;
+  {
+    ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
+    StoreLanguage("russian.lng");
+  }
+  f.Write("plain.txt", "ab\n");
+  f.Write("run.script",
+          "save-controls " + f.Path("before.txt") + " FontName\n"
+          "click CharacterMap1\n"
+          "click FormGenChar.BtnInsert\n"
+          "save-controls " + f.Path("after.txt") + " FontName\n"
+          "save-shown " + f.Path("shown.txt") + "\n"
+          "answer messagedlg 7\n"
+          "close\n");
+  ProgramRun run({f.Path("plain.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("after.txt")), ProgramRun::ReadText(f.Path("before.txt")));
+  const std::string shown = ProgramRun::ReadText(f.Path("shown.txt"));
+  // "Кириллица (1024-1279)"
+  EXPECT_NE(shown.find("\xD0\x9A\xD0\xB8\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0 (1024-1279)"),
+            std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Cyrillic"), std::string::npos) << shown;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(MainFormMenusTest, BarInItsOrderAndEveryKeyOnItsItem) {
       {"EditCopyItem", "Copy", "Ctrl+C"}, {"CopyInfo1", "Copy Info", "Ctrl+Alt+C"},
       {"EditPasteItem", "Paste", "Ctrl+V"}, {"PasteRussian1", "Paste Russian", "Ctrl+Alt+V"},
       {"EditClear1Item", "Delete", "Ctrl+Del"}, {"SelectAll1", "Select All", "Ctrl+A"},
-      {"KbdEnglish", "System English", "Shift+Alt+E"}, {"KbdFonetic", "Fonetic Russian", "Shift+Alt+F"},
+      {"KbdEnglish", "System English", "Shift+Alt+E"}, {"KbdFonetic", "Phonetic Russian", "Shift+Alt+F"},
       {"Autocheckspelling1", "Auto Spell-Checking", "Ctrl+Alt+S"},
       {"Autoswitchkeyboardlayout1", "Auto Keyboard Layout", "Ctrl+Alt+Q"},
       {"Autodetransliterate1", "Auto De-Transliteration", "Ctrl+Alt+A"},
@@ -97,7 +97,7 @@ TEST_F(MainFormMenusTest, StatusBarMenuOffersTheKeyboardsAndTheCharacterMap) {
   std::vector<std::string> captions;
   for (int i = 0; i < menu->Items()->Count(); ++i) captions.push_back(Plain(menu->Items()->Items(i)->Caption()));
   EXPECT_EQ(captions, (std::vector<std::string>{"System English", "System Russian", "Emulated Russian",
-                                                "Fonetic Russian", "-", "Virtual Keyboard", "Character Map", "-",
+                                                "Phonetic Russian", "-", "Virtual Keyboard", "Character Map", "-",
                                                 "Auto Spell-Checking", "Auto Keyboard Layout",
                                                 "Auto De-Transliteration"}));
 }

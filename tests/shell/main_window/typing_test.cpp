@@ -43,13 +43,39 @@ TEST(TypingAids, SmartQuotesOpenAfterBlanksLineStartsAndBrackets) {
 }
 
 TEST(TypingAids, ModesAndIndicator) {
-  EXPECT_EQ(TypedChar(TInputMode::Emulated, 'f'), char(0xE0));  // а
-  EXPECT_EQ(TypedChar(TInputMode::English, 'f'), 'f');
-  EXPECT_EQ(TypedChar(TInputMode::Phonetic, 'a'), char(0xE0));
+  EXPECT_EQ(TypedChar(TInputMode::Emulated, 'f', false), char(0xE0));  // а
+  EXPECT_EQ(TypedChar(TInputMode::English, 'f', false), 'f');
+  EXPECT_EQ(TypedChar(TInputMode::Phonetic, 'a', false), char(0xE0));
   EXPECT_EQ(InputModeText(TInputMode::Emulated, 1049), "EMU");
   EXPECT_EQ(InputModeText(TInputMode::Phonetic, 1049), "FON");
   EXPECT_EQ(InputModeText(TInputMode::English, 1033), "ENG");
   EXPECT_EQ(InputModeText(TInputMode::Russian, 1049), "RUS");
+}
+
+// A key is read at its place on the layout it came from: signs of the US layout stay signs in
+// the phonetic mode and are the Russian layout's keys in the emulated one; on a Russian layout
+// the same places give the same characters.
+TEST(TypingAids, KeysAreReadOnTheLayoutTheyCameFrom) {
+  struct Case {
+    TInputMode mode;
+    char key;
+    bool russianLayout;
+    char typed;
+  };
+  const char be = char(0xE1), yu = char(0xFE), zhe = char(0xE6), ya = char(0xFF);  // б ю ж я
+  const Case cases[] = {
+      {TInputMode::Phonetic, ',', false, ','}, {TInputMode::Phonetic, '.', false, '.'},
+      {TInputMode::Phonetic, '?', false, '?'}, {TInputMode::Phonetic, 'v', false, zhe},
+      {TInputMode::Phonetic, ',', true, '?'},  // the Russian "," is on the "?" key
+      {TInputMode::Phonetic, be, true, ','},   // б is on the "," key
+      {TInputMode::Phonetic, char(0xE9), false, ya},  // й from an unknown layout: its Q key
+      {TInputMode::Emulated, ',', false, be},  {TInputMode::Emulated, '.', false, yu},
+      {TInputMode::Emulated, '/', false, '.'}, {TInputMode::Emulated, '?', false, ','},
+      {TInputMode::Emulated, ',', true, ','},  {TInputMode::Emulated, be, true, be},
+      {TInputMode::Russian, ',', true, ','},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TypedChar(c.mode, c.key, c.russianLayout), c.typed) << int(c.mode) << " " << c.key << " " << c.russianLayout;
 }
 
 class TypingTest : public OperationTest {

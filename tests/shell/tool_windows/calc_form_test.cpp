@@ -122,10 +122,10 @@ TEST_F(CalcFormTest, GridCopiesTheSelectedCells) {
   form->Calculate();
   form->Grid->SetCol(0);
   form->Grid->SetRow(2);
-  EXPECT_EQ(form->Grid->SelectionText(), "\t2\r\n");
+  EXPECT_EQ(form->Grid->SelectionText(), "2\r\n");
   uint16_t key = VK_INSERT;
   form->Grid->OnKeyDown(form->Grid, key, ssCtrl);
-  EXPECT_EQ(Clipboard()->AsText(), "\t2\r\n");
+  EXPECT_EQ(Clipboard()->AsText(), "2\r\n");
 }
 
 TEST_F(CalcFormTest, HistoryKeepsTwentyFormulas) {
@@ -178,6 +178,7 @@ TEST_F(CalcFormTest, PanAndZoomKeepSpinEditsAndViewInAgreement) {
   // divided by the steps, not the old step.
   form->XSync->SetChecked(true);
   form->XMin->SetValue(-65535);
+  form->XMin->OnExit(form->XMin);  // taken as the field is left
   EXPECT_EQ(form->Plotter->View().MaxX, 65535);
   ExpectSpinsShowView();
   EXPECT_DOUBLE_EQ(form->Plotter->Step(), 131070.0 / 100);

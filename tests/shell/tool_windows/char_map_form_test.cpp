@@ -91,6 +91,57 @@ TEST_F(CharMapFormTest, SettingsLiveInTheirOwnSection) {
   form = new TFormGenChar(Application);
   EXPECT_EQ(form->EditFrom->Value(), 8192);
   EXPECT_EQ(form->EditPreview->Value(), 100);
+  // The block list names the block the grid starts at, and none for a code typed by hand.
+  EXPECT_EQ(form->ComboBox1->Text(), "General Punctuation (8192-8303)");
+  form->EditFrom->SetValue(2000);
+  form->FormStorage1->SaveFormPlacement();
+  TComponent::Free(form);
+  form = new TFormGenChar(Application);
+  EXPECT_EQ(form->ComboBox1->ItemIndex(), -1);
+}
+
+// A plain text has one font: a character inserted there leaves it as it was.
+TEST_F(CharMapFormTest, InsertIntoPlainTextKeepsItsFont) {
+  editor->SetPlainText(true);
+  editor->SetTextW(u"ab");
+  editor->SelectAll();
+  const std::string before = editor->SelAttributes()->Name();
+  form->FontCombo->SetFontName("DejaVu Serif");
+  ASSERT_NE(form->FontCombo->FontName(), before);
+  form->ApplyBlock(5);
+  Select(1, 0);
+  editor->SetSelStart(1);
+  form->InsertSelected();
+  EXPECT_EQ(editor->GetTextW(), u"a\u0401b");
+  editor->SelectAll();
+  EXPECT_EQ(editor->SelAttributes()->Name(), before);
+}
+
+// The grid grows with the window and the buttons keep to its right edge; the window keeps the
+// room they need.
+TEST_F(CharMapFormTest, TheLayoutFollowsTheWindowsSize) {
+  const int gridRight = form->ClientWidth() - form->Grid->Left() - form->Grid->Width();
+  auto* copy = dynamic_cast<TControl*>(form->FindComponent("BtnCopy"));
+  ASSERT_NE(copy, nullptr);
+  const int buttonRight = form->ClientWidth() - copy->Left();
+  form->SetBounds(form->Left(), form->Top(), form->Width() + 200, form->Height() + 100);
+  EXPECT_EQ(form->ClientWidth() - form->Grid->Left() - form->Grid->Width(), gridRight);
+  for (const char* name : {"BtnAdd", "BtnInsert", "BtnCopy"}) {
+    auto* button = dynamic_cast<TControl*>(form->FindComponent(name));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(form->ClientWidth() - button->Left(), buttonRight) << name;
+  }
+  EXPECT_EQ(form->FormStorage1->MinMaxInfo()->MinTrackWidth, 640);
+  EXPECT_LE(copy->Top() + copy->Height(), form->FormStorage1->MinMaxInfo()->MinTrackHeight);
+}
+
+// The font list offers installed families only, not the desktop's generic names for them.
+TEST_F(CharMapFormTest, TheFontListOffersNoGenericNames) {
+  ASSERT_GT(form->FontCombo->Items()->Count(), 0);
+  for (int i = 0; i < form->FontCombo->Items()->Count(); ++i) {
+    const std::string name = form->FontCombo->Items()->Strings(i);
+    for (const char* generic : {"Sans Serif", "Serif", "Monospace"}) EXPECT_NE(name, generic);
+  }
 }
 
 }  // namespace
