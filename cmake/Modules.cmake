@@ -29,12 +29,17 @@ set(QM_TEST_TIMEOUT 120 CACHE STRING "Time limit of each test in seconds")
 # -O1 or -O3 with the sanitizers); the code under test keeps the build's own optimisation.
 set(QM_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
 
+# Most of a test file's compile time goes to reading GoogleTest and the standard library, so each
+# test program precompiles them once (with PCH, the headers its own tests share besides).
+set(QM_TEST_PCH <gtest/gtest.h> <algorithm> <filesystem> <fstream> <functional> <map> <memory>
+    <sstream> <string> <vector>)
+
 # One GoogleTest program per test folder; each test case runs as its own CTest test, headless.
 # The test entry point (tests/support) gives every test its own settings, runtime and home
 # folders and fails a test that touches the user's configuration folder.
 # SUBDIRS names the sub-folders whose tests belong to the same program.
 function(qm_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;PCH" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(subdir ${ARG_SUBDIRS})
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*.cpp)
@@ -47,6 +52,7 @@ function(qm_tests name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qm_test_main)
   target_compile_options(${name} PRIVATE ${QM_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${name} PRIVATE ${QM_TEST_PCH} ${ARG_PCH})
   target_compile_definitions(${name} PRIVATE
       QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QM_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
@@ -67,14 +73,16 @@ endfunction()
 # Optimises a library for size, but for speed the modules matching the HOT patterns (those that
 # walk whole documents or trees); with ONLY patterns, just the modules matching them (a library
 # of engines with a few windows). Start-up runs through window code all over the program, and
-# every page of code it touches stays in memory.
+# every page of code it touches stays in memory. A module compiled with other flags than its
+# library cannot use the library's precompiled headers.
 function(qm_size_optimised target)
   cmake_parse_arguments(ARG "" "" "HOT;ONLY" ${ARGN})
   if(ARG_ONLY)
     foreach(pattern ${ARG_ONLY})
       file(GLOB small CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
       if(small)
-        set_source_files_properties(${small} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-Os>)
+        set_source_files_properties(${small} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-Os>
+                                    SKIP_PRECOMPILE_HEADERS ON)
       endif()
     endforeach()
     return()
@@ -83,7 +91,8 @@ function(qm_size_optimised target)
   foreach(pattern ${ARG_HOT})
     file(GLOB hot CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
     if(hot)
-      set_source_files_properties(${hot} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O3>)
+      set_source_files_properties(${hot} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O3>
+                                  SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
 endfunction()
