@@ -34,6 +34,20 @@ protected:
     engine.Execute();
     return Utf8(editor.Text());
   }
+  // Runs the transliteration grammar's first scheme in Interactive Mode, `View` answering; UTF-8 out.
+  static std::string CorrectAsking(IAskView& View, const std::string& Utf8Text) {
+    TTextCorrectionEditor editor(Cp(Utf8Text));
+    TQGrammar engine(&View);
+    engine.Spell = Spell;
+    engine.Editor = &editor;
+    engine.GrammarFile = "translit.qg";
+    engine.ExecMode = emBreakOnEvents;
+    engine.LoadGrammar();
+    EXPECT_TRUE(engine.Dialog().ShowOptions());
+    engine.SelectScheme(0);
+    engine.Execute();
+    return Utf8(editor.Text());
+  }
   struct TCase {
     const char* Input;
     const char* Expected;
@@ -436,17 +450,7 @@ TEST_F(ShippedGrammarsTest, RememberedAnswersHoldInAnyLetterCase) {
   };
   for (const TAnswerCase& c : cases) {
     FirstAnswerView view(c.First, c.Edit);
-    TTextCorrectionEditor editor(Cp(c.Input));
-    TQGrammar engine(&view);
-    engine.Spell = Spell;
-    engine.Editor = &editor;
-    engine.GrammarFile = "translit.qg";
-    engine.ExecMode = emBreakOnEvents;
-    engine.LoadGrammar();
-    ASSERT_TRUE(engine.Dialog().ShowOptions());
-    engine.SelectScheme(0);
-    engine.Execute();
-    EXPECT_EQ(Utf8(editor.Text()), c.Expected) << c.Input;
+    EXPECT_EQ(CorrectAsking(view, c.Input), c.Expected) << c.Input;
     ASSERT_EQ(view.Asked.size(), 2u) << c.Input;  // the word and "i"
     EXPECT_EQ(view.Asked[1], "i") << c.Input;
   }
@@ -464,18 +468,8 @@ TEST_F(ShippedGrammarsTest, AReadingChosenOverTheFirstOneIsOfferedWithIt) {
     }
     std::vector<std::string> Offered;
   } view;
-  TTextCorrectionEditor editor(Cp("V gorode est muzei."));
-  TQGrammar engine(&view);
-  engine.Spell = Spell;
-  engine.Editor = &editor;
-  engine.GrammarFile = "translit.qg";
-  engine.ExecMode = emBreakOnEvents;
-  engine.LoadGrammar();
-  ASSERT_TRUE(engine.Dialog().ShowOptions());
-  engine.SelectScheme(0);
-  engine.Execute();
-  EXPECT_NE(std::find(view.Offered.begin(), view.Offered.end(), "музеи"), view.Offered.end())
-      << Utf8(editor.Text());
+  const std::string text = CorrectAsking(view, "V gorode est muzei.");
+  EXPECT_NE(std::find(view.Offered.begin(), view.Offered.end(), "музеи"), view.Offered.end()) << text;
 }
 
 TEST_F(ShippedGrammarsTest, EnglishProseKeepsItsWordsAndQuotes) {

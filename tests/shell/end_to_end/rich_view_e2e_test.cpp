@@ -47,6 +47,23 @@ Caret ReadCaret(const std::string& path) {
   return c;
 }
 
+// The editor's area within the main window, from a "save-places FILE MainForm Editor" file.
+struct EditorArea {
+  bool read = false;
+  int left = 0, top = 0, width = 0, height = 0;
+};
+EditorArea ReadEditorArea(const std::string& path) {
+  std::ifstream places(path);
+  std::string name, parent;
+  int formLeft = 0, formTop = 0;
+  EditorArea a;
+  a.read = bool(places >> name >> parent >> formLeft >> formTop >> a.width >> a.height) &&
+           bool(places >> name >> parent >> a.left >> a.top >> a.width >> a.height);
+  a.left -= formLeft;
+  a.top -= formTop;
+  return a;
+}
+
 // Centre, Bold (on a selection) and a ruler drag on paragraph 389 of 400: Undo and Redo each
 // leave the caret where it was and the view where it was (Undo used to put the caret on line 1
 // and show the text's start).
@@ -103,13 +120,9 @@ TEST(RichViewEndToEnd, OnlyTheLinkIsDrawnAsALink) {
   ProgramRun run({}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
   EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), "tail see http://a.ru/x, now plain texttail");
-  std::ifstream places(f.Path("places.txt"));
-  std::string name, parent;
-  int formLeft = 0, formTop = 0, left = 0, top = 0, width = 0, height = 0;
-  ASSERT_TRUE(places >> name >> parent >> formLeft >> formTop >> width >> height);
-  ASSERT_TRUE(places >> name >> parent >> left >> top >> width >> height);
-  left -= formLeft;
-  top -= formTop;
+  const EditorArea area = ReadEditorArea(f.Path("places.txt"));
+  ASSERT_TRUE(area.read);
+  const int left = area.left, top = area.top, width = area.width;
   const Caret linkEnd = ReadCaret(f.Path("link.txt"));
   const std::string shot = f.Path("shown.png");
   // The link is blue; the first line right of it holds no blue at all.
@@ -162,13 +175,9 @@ TEST(RichViewEndToEnd, TheColourCommandsDoWhatTheirNamesSay) {
     }
     EXPECT_EQ(red, c.red) << c.name;
     EXPECT_EQ(yellow, c.yellow) << c.name;
-    std::ifstream places(f.Path("places.txt"));
-    std::string name, parent;
-    int formLeft = 0, formTop = 0, left = 0, top = 0, width = 0, height = 0;
-    ASSERT_TRUE(places >> name >> parent >> formLeft >> formTop >> width >> height);
-    ASSERT_TRUE(places >> name >> parent >> left >> top >> width >> height);
-    left -= formLeft;
-    top -= formTop;
+    const EditorArea area = ReadEditorArea(f.Path("places.txt"));
+    ASSERT_TRUE(area.read) << c.name;
+    const int left = area.left, top = area.top, width = area.width, height = area.height;
     const std::string shot = f.Path("shown.png");
     EXPECT_EQ(Pixels(shot, left, top, left + width, top + height, Reddish) > 0, red != "---") << c.name;
     EXPECT_EQ(Pixels(shot, left, top, left + width, top + height, Yellowish) > 0, yellow != "---") << c.name;
