@@ -75,7 +75,7 @@ protected:
   // The text after a search that takes the first chain offered.
   static std::string Decoded(std::string text, int maxDepth = kCyrMaxDepth) {
     const TCyrSearchResult result = SearchCyrChain(text, maxDepth, Events());
-    if (result.Outcome == TCyrSearchOutcome::Accepted) RepairCyrChain(text, result.Chain);
+    if (result.Outcome == TCyrSearchOutcome::Accepted) UndoCyrDamage(text, result.Chain, result.Damage, Events().IsKnownWord);
     return text;
   }
   static inline TQSpell* spell_ = nullptr;
@@ -244,7 +244,7 @@ TEST_F(CyrDecoderTest, OfferedChainsNeverReadATextInThePageItWasJustReadIn) {
   std::vector<TCyrChain> offered;
   std::vector<int> percents;
   TCyrSearchEvents events = Events();
-  events.Variant = [&](const TCyrChain& chain, std::string_view, int&) {
+  events.Variant = [&](const TCyrChain& chain, TCyrDamage, std::string_view, int&) {
     offered.push_back(chain);
     return false;
   };
@@ -291,7 +291,7 @@ TEST_F(CyrDecoderTest, StopEndsTheSearchAtOnce) {
 TEST_F(CyrDecoderTest, ElapsedTimeLeavesOutTheQuestions) {
   const std::string text = Damaged(u"Время поиска не включает время ответа пользователя.", {{WIN, KOI}});
   TCyrSearchEvents events = Events();
-  events.Variant = [](const TCyrChain&, std::string_view, int&) {
+  events.Variant = [](const TCyrChain&, TCyrDamage, std::string_view, int&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     return true;
   };
