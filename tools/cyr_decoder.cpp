@@ -266,6 +266,22 @@ std::string Resolve(std::string_view text, const Originals& originals, TRussianR
     }
     if (doubts.empty()) continue;
     std::string word = out.substr(begin, i - begin);
+    // Bytes beyond the choices ranked: the original that pairs best with its neighbours.
+    for (size_t k = 0; k < word.size(); ++k) {
+      const unsigned char byte = static_cast<unsigned char>(text[begin + k]);
+      if (originals.Count[byte] < 2 || std::find(doubts.begin(), doubts.end(), k) != doubts.end()) continue;
+      const int before = k > 0 ? LetterPlace(static_cast<unsigned char>(word[k - 1])) : 32;
+      const int after = k + 1 < word.size() ? LetterPlace(static_cast<unsigned char>(word[k + 1])) : 32;
+      int best = -1;
+      for (int o = 0; o < originals.Count[byte]; ++o) {
+        const int place = LetterPlace(originals.Bytes[byte][size_t(o)]);
+        const int weight = PairWeight(before, place) + PairWeight(place, after);
+        if (weight > best) {
+          best = weight;
+          word[k] = static_cast<char>(originals.Bytes[byte][size_t(o)]);
+        }
+      }
+    }
     auto originalsAt = [&](size_t d) { return originals.Bytes[static_cast<unsigned char>(text[begin + doubts[d]])]; };
     auto countAt = [&](size_t d) { return originals.Count[static_cast<unsigned char>(text[begin + doubts[d]])]; };
     // Every choice by its weight, the likeliest originals first among equals.
