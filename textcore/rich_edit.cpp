@@ -4,6 +4,7 @@
 
 #include "platform/code_pages.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/scope_exit.h"
 #include "platform/streams.h"
 #include "textcore/locale_text.h"
 #include "textcore/rich_edit_attributes.h"
@@ -233,15 +234,12 @@ void TCustomRichEditW::SetSelTextW(const std::u16string& text) { control_->Repla
 
 std::string TCustomRichEditW::GetSelRTF() {
   const TOutputFormat kept = outputFormat_;
-  outputFormat_ = ofRTF;
   TStringStream stream;
-  try {
+  {
+    outputFormat_ = ofRTF;
+    const ScopeExit back([&] { outputFormat_ = kept; });
     SaveRichEditStream(*this, stream, true);
-  } catch (...) {
-    outputFormat_ = kept;
-    throw;
   }
-  outputFormat_ = kept;
   const std::string& data = stream.DataString();
   return data.substr(0, data.find('\0'));
 }
@@ -418,18 +416,14 @@ void TCustomRichEditW::SetRTF(const std::string& data) {
   const TNotifyEvent change = std::move(OnChange), selection = std::move(OnSelectionChange);
   OnChange = nullptr;
   OnSelectionChange = nullptr;
-  try {
-    Clear();
-    defAttributes_->Assign(*Font());
-    TStringStream stream(data);
-    LoadRichEditStream(*this, stream);
-  } catch (...) {
+  const ScopeExit back([&] {
     OnChange = change;
     OnSelectionChange = selection;
-    throw;
-  }
-  OnChange = change;
-  OnSelectionChange = selection;
+  });
+  Clear();
+  defAttributes_->Assign(*Font());
+  TStringStream stream(data);
+  LoadRichEditStream(*this, stream);
 }
 
 int GetRichEditVersion() { return 3; }

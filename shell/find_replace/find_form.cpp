@@ -16,6 +16,7 @@
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/rich_text.h"
+#include "platform/scope_exit.h"
 #include "platform/text_file.h"
 #include "shell/preferences/lang_messages.h"
 #include "shell/operations/progress_wait_form.h"
@@ -517,15 +518,11 @@ int TFindForm::ReplaceFromList(const TStrings& list, bool matchCase, bool wholeW
   engine.Options.MarkChanges = markChanges;
   engine.Options.LinkFilter = linkFilter;
   const std::vector<std::string> lines = LinesOf(list);
-  try {
-    ReplaceAllRun(&lines, resetCount);
-  } catch (...) {
+  const ScopeExit back([&] {
     messages_ = true;
     engine.Options.LinkFilter = 0;
-    throw;
-  }
-  messages_ = true;
-  engine.Options.LinkFilter = 0;
+  });
+  ReplaceAllRun(&lines, resetCount);
   return engine.Count;
 }
 

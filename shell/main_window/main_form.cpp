@@ -14,6 +14,7 @@
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/locale.h"
+#include "platform/scope_exit.h"
 #include "platform/settings_repairs.h"
 #include "proofing/correction_editor_adapter.h"
 #include "proofing/correction_engine.h"
@@ -224,16 +225,10 @@ void TMainForm::FormShow(TObject*) {
     }
   };
   // The update counter is kept even when the steps before it fail.
-  auto count = [this] {
+  const ScopeExit count([this] {
     if (CountUpdateNotify() && OnWebDirectoryDue) OnWebDirectoryDue(this);
-  };
-  try {
-    show();
-  } catch (...) {
-    count();
-    throw;
-  }
-  count();
+  });
+  show();
 }
 
 bool TMainForm::CountUpdateNotify() {

@@ -8,6 +8,7 @@
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
+#include "platform/scope_exit.h"
 #include "shell/preferences/lang_messages.h"
 #include "shell/main_window/main_form.h"
 #include "textcore/locale_text.h"
@@ -171,14 +172,9 @@ void TMainForm::EndOperation(const std::string& historyName) {
 void TMainForm::RunOperation(const std::string& caption, bool disableUndo, const std::string& historyName,
                              const std::function<void()>& body, bool needsText) {
   if (busy_) return;  // one operation at a time
-  try {
-    BeginOperation(caption, disableUndo, needsText);
-    body();
-  } catch (...) {
-    EndOperation(historyName);
-    throw;
-  }
-  EndOperation(historyName);
+  const ScopeExit ended([&] { EndOperation(historyName); });
+  BeginOperation(caption, disableUndo, needsText);
+  body();
 }
 
 bool TMainForm::OperationProgress(TObject*, int Percent) { return ProgressSetPercent(Percent); }

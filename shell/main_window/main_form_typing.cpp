@@ -12,6 +12,7 @@
 #include "platform/gui/post_message.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
+#include "platform/scope_exit.h"
 #include "proofing/correction_engine.h"
 #include "shell/find_replace/find_form.h"
 #include "components/font_combo.h"
@@ -128,13 +129,10 @@ void TMainForm::TypingAutomation() {
   {
     StatusBar->Perform(WM_SETREDRAW, 0);
     Editor->BeginUpdate();
-    struct TResume {
-      TMainForm& Form;
-      ~TResume() {
-        Form.Editor->EndUpdate();
-        Form.StatusBar->Perform(WM_SETREDRAW, 1);
-      }
-    } resume{*this};
+    const ScopeExit resume([this] {
+      Editor->EndUpdate();
+      StatusBar->Perform(WM_SETREDRAW, 1);
+    });
     if (EditAutoDeTrans->Checked()) {
       try {
         LoadEngineGrammar(*QGrammar);
