@@ -145,10 +145,10 @@ TCustomRichEditW::TCustomRichEditW(TComponent* owner)
     return allow;
   };
   control_->OnZoomWheel = [this](int notches) {
-    // As other editors zoom: in steps of 10 % from the zoom shown, within what EM_SETZOOM takes.
+    // As other editors zoom: in steps of 10 % from the zoom shown, within what SetZoom takes.
     const int shown = zoomNumerator_ > 0 && zoomDenominator_ > 0 ? zoomNumerator_ * 100 / zoomDenominator_ : 100;
     const int zoom = std::clamp((shown + 5) / 10 * 10 + 10 * notches, std::min(shown, 10), std::max(shown, 500));
-    if (zoom == shown || !Perform(EM_SETZOOM, uintptr_t(zoom), 100)) return;
+    if (zoom == shown || !SetZoom(zoom, 100)) return;
     if (OnZoomChange) OnZoomChange(this);
   };
   control_->OnRequestResize = [this](int width, int height) {
@@ -335,6 +335,16 @@ int TCustomRichEditW::GetFirstVisibleLine() const { return control_->FirstVisibl
 int TCustomRichEditW::CharFromPos(TPoint point) const { return control_->CharFromPos(point.X, point.Y); }
 
 int TCustomRichEditW::SelectionType() const { return control_->SelectionType(); }
+
+bool TCustomRichEditW::SetZoom(int numerator, int denominator) {
+  const bool none = numerator == 0 && denominator == 0;
+  if (!none && !(numerator > 0 && denominator > 0 && numerator * 64 >= denominator && numerator <= denominator * 64))
+    return false;
+  zoomNumerator_ = numerator;
+  zoomDenominator_ = denominator;
+  control_->SetZoom(none ? 1.0 : double(numerator) / denominator);
+  return true;
+}
 
 // --- Editing -----------------------------------------------------------------------------------
 

@@ -13,7 +13,6 @@
 #include "shell/main_window/main_form.h"
 #include "textcore/locale_text.h"
 #include "textcore/rich_edit.h"
-#include "textcore/rich_edit_messages.h"
 #include "textcore/rich_edit_streaming.h"
 #include "tools/cyr_decoder.h"
 
@@ -75,7 +74,7 @@ void TMainForm::BeginOperation(const std::string& caption, bool disableUndo, boo
     AddToHistory(GetLangMessage(history_.Count() == 0 ? "HistOrigText" : "HistModText"));
   }
   if (undoOff_) Editor->SetUndoLimit(0);
-  Editor->Perform(EM_HIDESELECTION, 1, 0);
+  Editor->Control().HideSelection(true);
   Application->ProcessMessages();
 }
 
@@ -164,7 +163,7 @@ void TMainForm::EndOperation(const std::string& historyName) {
   if (changed) SetModified(true);
   if (Editor->Visible() && Editor->CanFocus()) Editor->SetFocus();
   Editor->SetSelLength(0);
-  Editor->Perform(EM_HIDESELECTION, 0, 0);
+  Editor->Control().HideSelection(false);
   // The operation moved the caret while nothing followed the selection.
   UpdateStatusBar();
 }
