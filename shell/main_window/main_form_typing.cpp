@@ -63,7 +63,7 @@ void TMainForm::InitTyping() {
     MessageBeep();
     ActivateKeyboardLayout(uint16_t(lcid));
   };
-  KeyboardLayout1Click(this);
+  ShowInputMode();
 }
 
 void TMainForm::InputModeClick(TObject* Sender) {
@@ -78,7 +78,7 @@ void TMainForm::InputModeClick(TObject* Sender) {
   }
   for (TAction* action : {EditKbdRussian, EditKbdEnglish, EditKbdEmulated, EditKbdFonetic})
     action->SetChecked(action == chosen);
-  KeyboardLayout1Click(this);
+  ShowInputMode();
 }
 
 TInputMode TMainForm::InputMode() const {
@@ -87,7 +87,7 @@ TInputMode TMainForm::InputMode() const {
   return GetKeyboardLayoutLanguage() == 1033 ? TInputMode::English : TInputMode::Russian;
 }
 
-void TMainForm::KeyboardLayout1Click(TObject*) {
+void TMainForm::ShowInputMode() {
   const std::string text = InputModeText(InputMode(), GetKeyboardLayoutLanguage());
   if (text == "ENG" || text == "RUS") {
     EditKbdEnglish->SetChecked(text == "ENG");
@@ -161,7 +161,7 @@ void TMainForm::TypingAutomation() {
     }
     QGrammar->HandleTypedKey(EditAutoSwitch->Checked() ? kTypedSwitch : kTypedKeep,
                              EditAutoSpell->Checked() ? &suggestions : nullptr);
-    KeyboardLayout1Click(this);
+    ShowInputMode();
   }
   if (suggestions.empty()) {
     if (Editor->CanFocus()) Editor->SetFocus();
@@ -177,7 +177,7 @@ void TMainForm::TypingAutomation() {
 
 void TMainForm::ForceKbdLayoutExecute(TObject*) {
   QGrammar->HandleTypedKey(kTypedForce);
-  KeyboardLayout1Click(this);
+  ShowInputMode();
   if (Editor->CanFocus()) Editor->SetFocus();
 }
 
@@ -238,7 +238,7 @@ void TMainForm::WMLayoutSwitch() {
   SavedLayout = GetKeyboardLayoutLanguage();
   EditKbdEmulated->SetChecked(false);
   EditKbdFonetic->SetChecked(false);
-  KeyboardLayout1Click(this);
+  ShowInputMode();
 }
 
 bool TMainForm::BookmarkKey(uint16_t key, TShiftState shift) {
