@@ -243,7 +243,7 @@ int PairsWeight(std::string_view word) {
 // by how readily prose holds their letter pairs; of the best few the first that the dictionary
 // knows, or the one with the fewest doubts.
 std::string Resolve(std::string_view text, const Originals& originals, TRussianReader& reader) {
-  constexpr int kMostChoices = 256;  // choices ranked in a word; bytes beyond keep the likeliest
+  constexpr int kMostChoices = 256;  // choices ranked in a word; bytes beyond pair with their neighbours
   constexpr size_t kChecked = 8;     // of them, read against the dictionary
   std::string out(text);
   for (char& ch : out) {
