@@ -227,12 +227,18 @@ int PairWeight(int first, int second) {
   return kPairs[first][second] - 'a';
 }
 
-// How readily Russian prose holds `word` letter by letter, its edges included.
+// How readily Russian prose holds `word` letter by letter, its edges included; a capital after a
+// small letter weighs as a pair prose never holds.
 int PairsWeight(std::string_view word) {
+  constexpr int kCapitalInside = 25;
   int weight = 0, previous = 32;
+  bool small = false;
   for (char ch : word) {
-    const int place = LetterPlace(static_cast<unsigned char>(ch));
+    const unsigned char byte = static_cast<unsigned char>(ch);
+    const int place = LetterPlace(byte);
     weight += PairWeight(previous, place);
+    if (IsCyrillicCapital(byte) && small) weight -= kCapitalInside;
+    small = IsCyrillicLetter(byte) && !IsCyrillicCapital(byte);
     previous = place;
   }
   return weight + PairWeight(previous, 32);
