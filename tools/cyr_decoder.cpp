@@ -531,7 +531,12 @@ private:
     for (char& ch : likeliest) ch = static_cast<char>(originals.Bytes[static_cast<unsigned char>(ch)][0]);
     if (likeliest == sample_ || !LooksLikeRussianLetters(likeliest)) return;
     std::string reading = Resolve(sample_, originals, reader_);
-    if (!Credible(reading) || ChangesKnownWords(reading)) return;
+    // A shorter chain to the same reading may still be evidence.
+    if (!Credible(reading)) {
+      conversionReadings_.erase(key);
+      return;
+    }
+    if (ChangesKnownWords(reading)) return;
     if (std::any_of(found_.begin(), found_.end(), [&](const Candidate& c) { return c.Sample == reading; })) return;
     // Conversions moved letters only: a reading of Russian prose undoing them has no flaw, and
     // few words the dictionary does not know.
