@@ -29,6 +29,7 @@ constexpr int kDroppedRank = 8;
 constexpr size_t kEvidenceLength = 4;
 constexpr int kEvidenceCount = 3;
 constexpr int kClearlyMore = 4;  // twice as often, in frequency classes
+constexpr int kSeenNameClass = 9;  // a name the prose writes four times or more
 constexpr int kMaxSegments = 255, kMaxSegmentVariants = 32, kMaxVariantLength = 30, kMaxSearchSteps = 4096;
 
 bool IsLatin(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -788,6 +789,23 @@ std::string TQGrammar::ReadingOfSeenName(const std::string& Word) {
   return FSeenNames[Word] = MostSeenReading(Word, [](const std::string& Reading) { return NameKey(Reading, LANG_RUSSIAN); }).first;
 }
 
+bool TQGrammar::IsSeenName(const std::string& Word) const {
+  const TQLanguage* language = SchemeLanguage();
+  const std::string key = NameKey(Word, LANG_RUSSIAN);
+  return language != nullptr && !key.empty() && language->Frequencies().ClassOf(key) >= kSeenNameClass;
+}
+
+std::string TQGrammar::SeenNameOfScannedWord(const std::string& Word) {
+  // Four times as often as the word as written.
+  constexpr int kSeenMargin = 8;
+  const std::string own = NameKey(Word, LANG_RUSSIAN);
+  const TQLanguage* language = SchemeLanguage();
+  if (own.empty() || !HasCyrillic(Word) || language == nullptr) return {};
+  const auto [reading, cls] = MostSeenReading(Word, [](const std::string& Reading) { return NameKey(Reading, LANG_RUSSIAN); });
+  const int ownClass = std::max(language->Frequencies().ClassOf(own), FrequencyClass(Word));
+  return reading != Word && AllCyrillic(reading) && cls >= kSeenNameClass && cls >= ownClass + kSeenMargin ? reading : std::string();
+}
+
 std::string TQGrammar::InitialBefore(const std::string& Initial, const std::string& Name) {
   std::string best = FirstReading(Initial);
   if (!IsLatinWord(Name) || !IsCapitalised(Name))
@@ -1107,6 +1125,8 @@ bool TQGrammar::DecideByForm(TWordAtHand& Word) {
   if (AllCyrillic(w) && IsCapital(static_cast<unsigned char>(w[0])) && RussianScore(w) == 0) {
     std::string reading = Option(goTranslateAdaptiveCyrillic) ? RussianReadingOf(w) : std::string();
     if (!reading.empty() && FrequencyClass(reading) < kCommonWordClass) reading.clear();
+    // Or its shapes read as a name the prose writes clearly more often ("Кашеев": "Кащеев").
+    if (reading.empty() && Option(goTranslateAdaptiveCyrillic)) reading = SeenNameOfScannedWord(w);
     return ApplyDecision(Word, reading.empty() ? w : reading, reading.empty() ? wkCorrect : wkFixed);
   }
   if (!sep.empty() && sep[0] == '.' && IsValidForScheme(*FSchema, w + ".")) return ApplyDecision(Word, w, wkRussian);
@@ -1195,6 +1215,10 @@ bool TQGrammar::DecideByRules(TWordAtHand& Word) {
     if (!reading.empty() && AllCyrillic(reading)) return ApplyDecision(Word, reading, wkUnsure);
   }
   if (kind != wkUnknown) return ApplyDecision(Word, r, kind);
+  // A scanned name with look-alikes or digits ("Kащее8") that reads as a name the prose writes.
+  if (Option(goTranslateAdaptiveCyrillic)) {
+    if (const std::string name = SeenNameOfScannedWord(w); !name.empty()) return ApplyDecision(Word, name, wkFixed);
+  }
   std::string special;
   if (Option(goTranslateAdaptiveCyrillic) && MayGuess(w) && ClassifySpecialSyntax(w, special) == 4) return ApplyDecision(Word, special, wkRussian);
 
@@ -1479,7 +1503,7 @@ std::string TQGrammar::WithWrittenYo(const std::string& Reading) const {
 
 int TQGrammar::JoinSpacedLetters(const TStringList& Words, const TStringList& Separators, std::string& Joined) {
   // After the first letter, a digit that may stand for a letter ("р а 6 с т в о") is one too.
-  auto letterLike = [](const std::string& Word) { return IsOneLetter(Word) || Word == "0" || Word == "3" || Word == "6"; };
+  auto letterLike = [](const std::string& Word) { return IsOneLetter(Word) || Word == "0" || Word == "3" || Word == "6" || Word == "8"; };
   std::vector<std::string> letters{Words[0]};
   while (static_cast<int>(letters.size()) < Words.Count() && Separators[letters.size() - 1] == " " &&
          letterLike(Words[static_cast<int>(letters.size())]))
@@ -1517,6 +1541,14 @@ int TQGrammar::JoinSpacedLetters(const TStringList& Words, const TStringList& Se
           if (GetVariants(word, quiet) != wkUnknown) price = kRepaired;
           FNextWord = saveNext;
           FCacheWord.clear();
+          // A spaced name that the prose writes ("К а щ е е в"), also with look-alikes or digits.
+          if (price != kRepaired && Option(goTranslateAdaptiveCyrillic)) {
+            const std::string name = SeenNameOfScannedWord(word);
+            if (!name.empty() || IsSeenName(word)) {
+              if (!name.empty()) word = name;
+              price = kRepaired;
+            }
+          }
         }
       }
       if (cost[from + length] + price >= cost[from]) continue;
