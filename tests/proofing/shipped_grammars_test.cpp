@@ -509,4 +509,14 @@ TEST_F(ShippedGrammarsTest, OcrEightsBeforePrepositionalCasesAndCapitalisedShape
                             {"Еспи так, то Женшина пришла.", "Если так, то Женщина пришла."},
                             {"Лец сказал, Генин ответил.", "Лец сказал, Генин ответил."}});
 }
+
+// A scanned name that reads as one the prose writes is that name, with a shape confusion, an
+// eight or look-alikes, or spaced out; so is a spaced word with an eight among its letters.
+TEST_F(ShippedGrammarsTest, OcrNamesTheProseWritesAndSpacedEights) {
+  ExpectAll("ocrclean.qg", {{"Так сказал Кашеев.", "Так сказал Кащеев."},
+                            {"Так сказал Kащeе8.", "Так сказал Кащеев."},
+                            {"Так сказал К а щ е е в, и все.", "Так сказал Кащеев, и все."},
+                            {"Д а 8 а й т е подумаем.", "Давайте подумаем."},
+                            {"Так сказал Кащеев.", "Так сказал Кащеев."}});
+}
 }  // namespace

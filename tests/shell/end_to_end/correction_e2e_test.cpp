@@ -124,6 +124,14 @@ TEST(CorrectionEndToEnd, OcrCleanUpReadsEightsZerosAndWordsJoinedBySlashes) {
                        u"Если так, входит в компетенцию 8 лет.\r"));
 }
 
+// OCR clean-up, F8, in Automatic Mode: a scanned name that reads as one the prose writes, with a
+// shape confusion, an eight or spaced out, is that name; an eight among spaced letters is "в".
+TEST(CorrectionEndToEnd, OcrCleanUpReadsNamesTheProseWritesAndSpacedEights) {
+  EXPECT_EQ(RunOnText(WideToUtf8(u"Кашеев и Kащeе8. Так сказал К а щ е е в.\nД а 8 а й т е подумаем.\n"),
+                      "answer form 1 click:BtnAuto\nkey F8\n"),
+            WideToUtf8(u"Кащеев и Кащеев. Так сказал Кащеев.\rДавайте подумаем.\r"));
+}
+
 // OCR clean-up by its key, F8, in Interactive Mode with every event ticked asks about each
 // repair: the one replaced is written, the one skipped stays as it was scanned.
 TEST(CorrectionEndToEnd, OcrCleanUpInInteractiveModeAsks) {
