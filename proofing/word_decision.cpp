@@ -347,6 +347,14 @@ size_t NumberEndingAt(const std::string& Word) {
   return number && ending ? dash : std::string::npos;
 }
 
+// A "q", or an "x" after a vowel at the end of a name ("Linux", "Max"), which Russian writes
+// as "кс": a name spelt so is spelt the English way.
+bool WritesEnglishLetters(const std::string& Word) {
+  const std::string small = CyrLowerCase(Word);
+  return small.find('q') != std::string::npos ||
+         (small.size() >= 3 && small.back() == 'x' && std::strchr("aeiouy", small[small.size() - 2]) != nullptr);
+}
+
 // A word of Cyrillic letters only: a guess never replaces it, only a word the dictionary knows.
 bool AllCyrillic(const std::string& Word) {
   return std::all_of(Word.begin(), Word.end(),
@@ -1211,6 +1219,9 @@ bool TQGrammar::DecideByRules(TWordAtHand& Word) {
   // rule reads as a Russian word is read as the rules write it, as any other name there.
   if (kind == wkEnglish && r == w && FLatinContext > 0 && IsLatinWord(w) && IsCapitalised(w)) {
     std::string reading = ReadingOfSeenName(w);
+    // Unless the prose writes it, one with letters that transliteration leaves to English
+    // spelling is English ("Linux").
+    if (reading.empty() && WritesEnglishLetters(w)) return ApplyDecision(Word, w, wkEnglish);
     if (reading.empty()) reading = FirstReading(w);
     if (!reading.empty() && AllCyrillic(reading)) return ApplyDecision(Word, reading, wkUnsure);
   }

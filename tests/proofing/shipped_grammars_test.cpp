@@ -296,7 +296,9 @@ TEST_F(ShippedGrammarsTest, CapitalsParticlesAndWordsInBracketsAreRead) {
 // A name the English list knows is a name like any other among transliterated Russian.
 TEST_F(ShippedGrammarsTest, NamesTheEnglishListKnowsAreReadAmongTransliteratedRussian) {
   ExpectAll("translit.qg", {{"Ob etom pisal eshhe Franklin, a potom i drugie.", "Об этом писал еще Франклин, а потом и другие."},
-                            {"My chitali Kamasutru i Bibliyu. -- Lope de Vega", "Мы читали Камасутру и Библию. -- Лопе де Вега"}});
+                            {"My chitali Kamasutru i Bibliyu. -- Lope de Vega", "Мы читали Камасутру и Библию. -- Лопе де Вега"},
+                            // One spelt the English way ("x" for "кс") that the prose never writes stays.
+                            {"Ya ustanovil Linux na komp'yuter, kak sovetoval Emerson.", "Я установил Linux на компьютер, как советовал Эмерсон."}});
 }
 
 // Full stops that end a sentence, trail off or trail in are no signs of a formula.

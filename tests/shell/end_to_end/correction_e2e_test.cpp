@@ -113,6 +113,14 @@ TEST(CorrectionEndToEnd, DeTransliterationKeepsEnglishQuotationsAndRuns) {
                        u"Вчера я читал книгу \"The Old Man and the Sea\" дома.\r"));
 }
 
+// De-Transliterate, F9, in Automatic Mode: a name spelt the English way ("x" for "кс") stays
+// Latin, English-list names the prose writes are read.
+TEST(CorrectionEndToEnd, DeTransliterationKeepsNamesSpeltTheEnglishWay) {
+  EXPECT_EQ(RunOnText("Ya ustanovil Linux na komp'yuter, kak sovetoval Franklin i Emerson.\n",
+                      "answer form 1 click:BtnAuto\nkey F9\n"),
+            WideToUtf8(u"Я установил Linux на компьютер, как советовал Франклин и Эмерсон.\r"));
+}
+
 // OCR clean-up, F8, in Automatic Mode: "в" read as an eight, also alone before a word in a
 // preposition's case, a capital "О" as a zero at a sentence start, a look-alike in one of two
 // words joined by a slash, a capitalised word with a shape confusion.
