@@ -42,6 +42,8 @@ bool IsCapitalised(const std::string& Word) {
 bool IsOneLetter(const std::string& w) {
   return w.size() == 1 && (IsLatin(static_cast<unsigned char>(w[0])) || IsCyrillicLetter(static_cast<unsigned char>(w[0])));
 }
+// A digit alone that scanners make of a letter ("0", "3", "6", "8").
+bool IsLetterDigit(const std::string& w) { return w == "0" || w == "3" || w == "6" || w == "8"; }
 bool Blank(const std::string& s) { return TrimText(s).empty(); }
 // Whether the separators after a word end its sentence (or its paragraph).
 bool EndsSentence(const std::string& Sep) {
@@ -69,11 +71,15 @@ struct TSegment {
   TSegment(std::string AText, std::vector<std::string> AVariants) : Text(std::move(AText)), Variants(std::move(AVariants)) {}
   void Prepare() {
     const std::string lowerText = CyrLowerCase(Text);
+    // A Latin letter read as the Cyrillic letter it looks like keeps the word as it looks.
+    std::string lookAlike = Text;
+    FixMixedWord(lookAlike, 1);
+    lookAlike = CyrLowerCase(lookAlike);
     for (size_t k = 0; k < Variants.size(); ++k) {
       const std::string lower = CyrLowerCase(Variants[k]);
       Texts.push_back(VariantText(Variants[k]));
       Readings.push_back(k > 0 && Variants[k] != "#" ? lowerText + '=' + lower : std::string());
-      Changes.push_back(lower != lowerText ? 1 : 0);
+      Changes.push_back(lower != lowerText && lower != lookAlike ? 1 : 0);
     }
   }
 };
@@ -232,11 +238,15 @@ bool SignBetweenCapitals(const std::string& Word, size_t Pos, size_t Length) {
   return capital(next) && (next + 1 == Word.size() || !IsSmall(static_cast<unsigned char>(Word[next + 1])));
 }
 
-// Whether a Cyrillic word ends as an infinitive does ("-ть", "-ться", "-тись").
-bool IsInfinitive(const std::string& Word) {
-  auto ends = [&](std::string_view End) { return Word.size() > End.size() && Word.compare(Word.size() - End.size(), End.size(), End) == 0; };
-  return ends("\xF2\xFC") || ends("\xF2\xFC\xF1\xFF") || ends("\xF2\xE8\xF1\xFC");
+// Whether Word ends with one of Ends and has letters before it.
+bool EndsWithAny(const std::string& Word, std::initializer_list<std::string_view> Ends) {
+  return std::any_of(Ends.begin(), Ends.end(), [&](std::string_view End) {
+    return Word.size() > End.size() && Word.compare(Word.size() - End.size(), End.size(), End) == 0;
+  });
 }
+
+// Whether a Cyrillic word ends as an infinitive does ("-ть", "-ться", "-тись").
+bool IsInfinitive(const std::string& Word) { return EndsWithAny(Word, {"\xF2\xFC", "\xF2\xFC\xF1\xFF", "\xF2\xE8\xF1\xFC"}); }
 
 // Whether a Cyrillic word of four letters or more in small letters ends as one after "в" or "о"
 // does and none after a number above four, which asks for the genitive plural ("8 лет", "8 дней"):
@@ -797,11 +807,13 @@ std::string TQGrammar::ReadingOfSeenName(const std::string& Word) {
   return FSeenNames[Word] = MostSeenReading(Word, [](const std::string& Reading) { return NameKey(Reading, LANG_RUSSIAN); }).first;
 }
 
-bool TQGrammar::IsSeenName(const std::string& Word) const {
+int TQGrammar::NameClass(const std::string& Word) const {
   const TQLanguage* language = SchemeLanguage();
   const std::string key = NameKey(Word, LANG_RUSSIAN);
-  return language != nullptr && !key.empty() && language->Frequencies().ClassOf(key) >= kSeenNameClass;
+  return language != nullptr && !key.empty() ? language->Frequencies().ClassOf(key) : 0;
 }
+
+bool TQGrammar::IsSeenName(const std::string& Word) const { return NameClass(Word) >= kSeenNameClass; }
 
 std::string TQGrammar::SeenNameOfScannedWord(const std::string& Word) {
   // Four times as often as the word as written.
@@ -954,6 +966,14 @@ bool TQGrammar::ApplyDecision(TWordAtHand& Word, std::string Replacement, int Ki
   if (Word.SentenceStart && std::isdigit(static_cast<unsigned char>(Word.W[0])) && Replacement != Word.W &&
       static_cast<unsigned char>(Replacement[0]) >= 0xE0)
     Replacement = CyrUpperCase(Replacement.substr(0, 1)) + Replacement.substr(1);
+  // A letter drawn with capitals ("III" for "ш") reads as a capital: inside a sentence, before
+  // small letters, it is a small one where that is a word ("IIIесть" is "шесть", "IIIилов" "Шилов").
+  if (!Word.SentenceStart && (Word.W.starts_with("III") || Word.W.starts_with("IO")) && Replacement.size() > 1 &&
+      IsCyrillicCapital(static_cast<unsigned char>(Replacement[0])) &&
+      std::none_of(Replacement.begin() + 1, Replacement.end(), [](char c) { return IsCapital(static_cast<unsigned char>(c)); })) {
+    const std::string small = CyrLowerCase(Replacement.substr(0, 1)) + Replacement.substr(1);
+    if (IsValidForScheme(*FSchema, small) && FrequencyClass(small) > NameClass(Replacement)) Replacement = small;
+  }
   // A scheme that writes "ё" as "e" loses it: the word gets it back as prose mostly writes it,
   // until the text shows that it writes "ё" itself.
   if (IsLatinWord(Word.W) && HasCyrillic(Replacement)) {
@@ -1039,7 +1059,7 @@ bool TQGrammar::DecideByAnswersAndJoins(TWordAtHand& Word) {
   // Spaced letters ("В н и м а н и е") are joined before a letter is judged alone: the first
   // letters may each be a word.
   std::string joined;
-  if (Option(goAllowMergeAcrossSpace) && IsOneLetter(w) && sep == " ") {
+  if (Option(goAllowMergeAcrossSpace) && (IsOneLetter(w) || IsLetterDigit(w)) && sep == " ") {
     if (const int taken = JoinSpacedLetters(Words, Separators, joined)) {
       found = Editor->TextRange(FWordStart, FWordStart + taken * 2 - 1);
       FWordEnd = FWordStart + static_cast<int>(found.size());
@@ -1076,13 +1096,19 @@ bool TQGrammar::DecideByContext(TWordAtHand& Word) {
       list != nullptr && cyrillicSentence && Blank(sep) && HasCyrillic(FNextWord)) {
     // The next word as it reads with its Latin look-alikes repaired.
     const std::string next = CyrLowerCase(AllCyrillic(FNextWord) ? FNextWord : MixedWordGuess(FNextWord));
+    // An adjective in "-ых" or "-их" takes a preposition's case from the noun after it ("8 малых
+    // дозах"), which a number asks for only in the genitive ("8 малых детей").
+    const std::string after = Words.Count() > 2 && Blank(Separators[1]) ? CyrLowerCase(Words[2]) : std::string();
+    const bool adjectiveBeforePrepositional = AllCyrillic(after) && EndsWithAny(next, {"\xFB\xF5", "\xE8\xF5"}) &&
+                                              EndsWithAny(after, {"\xE0\xF5", "\xFF\xF5"});
     if (const TQRule* rule = next.empty() ? nullptr : list->Find(w)) {
       for (size_t start = 0, end = 0; start < rule->Value.size(); start = end + 1) {
         end = std::min(rule->Value.find(' ', start), rule->Value.size());
         const std::string letter = CyrLowerCase(rule->Value.substr(start, end - start));
         const bool preposition = letter == "\xE2" || letter == "\xEE";
         if (letter.size() == 1 && IsCyrillicLetter(static_cast<unsigned char>(letter[0])) &&
-            (FrequencyClass(next, letter) > 0 || (preposition && AllCyrillic(next) && EndsAsAfterPreposition(next))))
+            (FrequencyClass(next, letter) > 0 ||
+             (preposition && AllCyrillic(next) && (EndsAsAfterPreposition(next) || adjectiveBeforePrepositional))))
           return ApplyDecision(Word, sentenceStart ? CyrUpperCase(letter) : letter, wkFixed);
       }
     }
@@ -1127,12 +1153,15 @@ bool TQGrammar::DecideByForm(TWordAtHand& Word) {
   // A capitalised word of Cyrillic letters the dictionary does not know is a name: it stays,
   // unless its letters do not go together as Russian ones do (a shape confusion, "Истниа").
   // A shape confusion may also leave letters that go together ("Еспи" for "Если"): a reading of
-  // the rules that the dictionary knows and prose writes (eight times or more: not a rare word
-  // that a name such as "Лец" reads as) is the word.
+  // the rules that the dictionary knows and prose writes (eight times or more where the prose
+  // writes the word as a name, not a rare word that a name such as "Лец" reads as; twice or
+  // more where it never does, "Обыватепь") is the word.
   constexpr int kCommonWordClass = 12;
+  // A word the prose never writes as a name needs a reading it writes twice or more.
+  constexpr int kWrittenWordClass = 5;
   if (AllCyrillic(w) && IsCapital(static_cast<unsigned char>(w[0])) && RussianScore(w) == 0) {
     std::string reading = Option(goTranslateAdaptiveCyrillic) ? RussianReadingOf(w) : std::string();
-    if (!reading.empty() && FrequencyClass(reading) < kCommonWordClass) reading.clear();
+    if (!reading.empty() && FrequencyClass(reading) < (NameClass(w) > 0 ? kCommonWordClass : kWrittenWordClass)) reading.clear();
     // Or its shapes read as a name the prose writes clearly more often ("Кашеев": "Кащеев").
     if (reading.empty() && Option(goTranslateAdaptiveCyrillic)) reading = SeenNameOfScannedWord(w);
     return ApplyDecision(Word, reading.empty() ? w : reading, reading.empty() ? wkCorrect : wkFixed);
@@ -1513,8 +1542,8 @@ std::string TQGrammar::WithWrittenYo(const std::string& Reading) const {
 }
 
 int TQGrammar::JoinSpacedLetters(const TStringList& Words, const TStringList& Separators, std::string& Joined) {
-  // After the first letter, a digit that may stand for a letter ("р а 6 с т в о") is one too.
-  auto letterLike = [](const std::string& Word) { return IsOneLetter(Word) || Word == "0" || Word == "3" || Word == "6" || Word == "8"; };
+  // A digit that may stand for a letter ("р а 6 с т в о", "8 ы с о т ы") is one too.
+  auto letterLike = [](const std::string& Word) { return IsOneLetter(Word) || IsLetterDigit(Word); };
   std::vector<std::string> letters{Words[0]};
   while (static_cast<int>(letters.size()) < Words.Count() && Separators[letters.size() - 1] == " " &&
          letterLike(Words[static_cast<int>(letters.size())]))

@@ -521,4 +521,16 @@ TEST_F(ShippedGrammarsTest, OcrNamesTheProseWritesAndSpacedEights) {
                             {"Д а 8 а й т е подумаем.", "Давайте подумаем."},
                             {"Так сказал Кащеев.", "Так сказал Кащеев."}});
 }
+
+// Scanned words the frequencies need not have counted: a capitalised word of look-alikes beyond a
+// name's few changes, letters drawn with capitals inside a sentence, a spaced word that begins
+// with a digit, an eight before an adjective that agrees with a noun in a preposition's case, and
+// a capitalised shape confusion the prose never writes as a name.
+TEST_F(ShippedGrammarsTest, OcrLookAlikeCapitalsDrawnLettersSpacedDigitsAndEightsBeforeAdjectives) {
+  ExpectAll("ocrclean.qg", {{"Kak он сказал, так и было.", "Как он сказал, так и было."},
+                            {"Он сказал IIIесть раз. IIIесть раз.", "Он сказал шесть раз. Шесть раз."},
+                            {"Он пришел. 8 ы с о т ы были большие.", "Он пришел. Высоты были большие."},
+                            {"Это яд 8 малых дозах, а у него 8 малых детей.", "Это яд в малых дозах, а у него 8 малых детей."},
+                            {"Это Обыватепь сказал.", "Это Обыватель сказал."}});
+}
 }  // namespace
