@@ -133,11 +133,15 @@ TEST(CorrectionEndToEnd, OcrCleanUpReadsEightsZerosAndWordsJoinedBySlashes) {
 }
 
 // OCR clean-up, F8, in Automatic Mode: a scanned name that reads as one the prose writes, with a
-// shape confusion, an eight or spaced out, is that name; an eight among spaced letters is "в".
-TEST(CorrectionEndToEnd, OcrCleanUpReadsNamesTheProseWritesAndSpacedEights) {
-  EXPECT_EQ(RunOnText(WideToUtf8(u"Кашеев и Kащeе8. Так сказал К а щ е е в.\nД а 8 а й т е подумаем.\n"),
+// shape confusion, an eight or spaced out, is that name; an eight among spaced letters, also the
+// first, is "в", and so is one before an adjective that agrees with a noun in "-ах"; a
+// capitalised word of look-alikes is Cyrillic, "ш" drawn with capitals inside a sentence small.
+TEST(CorrectionEndToEnd, OcrCleanUpReadsNamesTheProseWritesSpacedEightsAndDrawnCapitals) {
+  EXPECT_EQ(RunOnText(WideToUtf8(u"Кашеев и Kащeе8. Так сказал К а щ е е в.\nД а 8 а й т е подумаем. 8 ы с о т ы.\n"
+                                 u"Kak яд 8 малых дозах, так и IIIесть раз.\n"),
                       "answer form 1 click:BtnAuto\nkey F8\n"),
-            WideToUtf8(u"Кащеев и Кащеев. Так сказал Кащеев.\rДавайте подумаем.\r"));
+            WideToUtf8(u"Кащеев и Кащеев. Так сказал Кащеев.\rДавайте подумаем. Высоты.\r"
+                       u"Как яд в малых дозах, так и шесть раз.\r"));
 }
 
 // OCR clean-up by its key, F8, in Interactive Mode with every event ticked asks about each
