@@ -972,7 +972,7 @@ bool TQGrammar::ApplyDecision(TWordAtHand& Word, std::string Replacement, int Ki
       IsCyrillicCapital(static_cast<unsigned char>(Replacement[0])) &&
       std::none_of(Replacement.begin() + 1, Replacement.end(), [](char c) { return IsCapital(static_cast<unsigned char>(c)); })) {
     const std::string small = CyrLowerCase(Replacement.substr(0, 1)) + Replacement.substr(1);
-    if (IsValidForScheme(*FSchema, small) && FrequencyClass(small) > NameClass(Replacement)) Replacement = small;
+    if (IsValidForScheme(*FSchema, small) && FrequencyClass(small) >= NameClass(Replacement)) Replacement = small;
   }
   // A scheme that writes "ё" as "e" loses it: the word gets it back as prose mostly writes it,
   // until the text shows that it writes "ё" itself.
@@ -1007,7 +1007,14 @@ bool TQGrammar::JoinWithNext(TWordAtHand& Word) {
     FCacheWord.clear();
     pair.assign(w.begin(), w.end() - 1);
     pair += second;
-    pairKind = GetVariants(pair, ExecMode);
+    // Scanned, it may read as a name the prose writes ("Черч- илпь").
+    const std::string seen = Option(goTranslateAdaptiveCyrillic) ? SeenNameOfScannedWord(pair) : std::string();
+    if (!seen.empty()) {
+      pair = seen;
+      pairKind = wkFixed;
+    } else {
+      pairKind = GetVariants(pair, ExecMode);
+    }
   }
   if (pairKind != wkUnknown || name) {
     found = w + sep + second;
@@ -1584,7 +1591,7 @@ int TQGrammar::JoinSpacedLetters(const TStringList& Words, const TStringList& Se
           // A spaced name that the prose writes ("К а щ е е в"), also with look-alikes or digits.
           if (price != kRepaired && Option(goTranslateAdaptiveCyrillic)) {
             const std::string name = SeenNameOfScannedWord(word);
-            if (!name.empty() || IsSeenName(word)) {
+            if (!name.empty() || NameClass(word) > 0) {
               if (!name.empty()) word = name;
               price = kRepaired;
             }
