@@ -823,7 +823,13 @@ std::string TQGrammar::SeenNameOfScannedWord(const std::string& Word) {
   if (own.empty() || !HasCyrillic(Word) || language == nullptr) return {};
   const auto [reading, cls] = MostSeenReading(Word, [](const std::string& Reading) { return NameKey(Reading, LANG_RUSSIAN); });
   const int ownClass = std::max(language->Frequencies().ClassOf(own), FrequencyClass(Word));
-  return reading != Word && AllCyrillic(reading) && cls >= kSeenNameClass && cls >= ownClass + kSeenMargin ? reading : std::string();
+  // "Гёте" is no scanned "Гете": a reading takes no "ё" away.
+  auto withoutYo = [](std::string Text) {
+    std::replace(Text.begin(), Text.end(), '\xB8', '\xE5');
+    std::replace(Text.begin(), Text.end(), '\xA8', '\xC5');
+    return Text;
+  };
+  return withoutYo(reading) != withoutYo(Word) && AllCyrillic(reading) && cls >= kSeenNameClass && cls >= ownClass + kSeenMargin ? reading : std::string();
 }
 
 std::string TQGrammar::InitialBefore(const std::string& Initial, const std::string& Name) {
@@ -1098,9 +1104,12 @@ bool TQGrammar::DecideByContext(TWordAtHand& Word) {
   if (FInEnglishRun) return ApplyDecision(Word, w, wkEnglish);
   // A digit alone that the rules read as a letter ("8" for "в") in a Cyrillic sentence is that
   // word where the prose writes it before the next word ("в доме", not "в лет"), and a
-  // preposition where the next word ends as only a preposition's case does.
+  // preposition where the next word ends as only a preposition's case does. After a preposition
+  // it is a number ("в 8 городах").
+  static constexpr Cp1251Literal kPrepositionWords(u8"в во на о об обо при по с со к ко у от до из за над под про для без");
+  static const std::set<std::string> kPrepositions = WordSet(kPrepositionWords);
   if (const TGrammar* list = FSchema->CurrentGrammar(); w.size() == 1 && std::isdigit(static_cast<unsigned char>(w[0])) &&
-      list != nullptr && cyrillicSentence && Blank(sep) && HasCyrillic(FNextWord)) {
+      list != nullptr && cyrillicSentence && Blank(sep) && HasCyrillic(FNextWord) && kPrepositions.count(CyrLowerCase(FWordBefore)) == 0) {
     // The next word as it reads with its Latin look-alikes repaired.
     const std::string next = CyrLowerCase(AllCyrillic(FNextWord) ? FNextWord : MixedWordGuess(FNextWord));
     // An adjective in "-ых" or "-их" takes a preposition's case from the noun after it ("8 малых

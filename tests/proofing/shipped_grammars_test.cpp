@@ -521,7 +521,7 @@ TEST_F(ShippedGrammarsTest, OcrNamesTheProseWritesAndSpacedEights) {
                             {"Д а 8 а й т е подумаем.", "Давайте подумаем."},
                             {"Так сказал Х а к с л и, и ушел.", "Так сказал Хаксли, и ушел."},
                             {"Так сказал Черч- илпь, и ушел.", "Так сказал Черчилль, и ушел."},
-                            {"Так сказал Кащеев.", "Так сказал Кащеев."}});
+                            {"Так сказал Кащеев, а не Гёте.", "Так сказал Кащеев, а не Гёте."}});
 }
 
 // Scanned words the frequencies need not have counted: a capitalised word of look-alikes beyond a
@@ -534,6 +534,8 @@ TEST_F(ShippedGrammarsTest, OcrLookAlikeCapitalsDrawnLettersSpacedDigitsAndEight
                             {"Он не получил ни IIIuшa от них.", "Он не получил ни шиша от них."},
                             {"Он пришел. 8 ы с о т ы были большие.", "Он пришел. Высоты были большие."},
                             {"Это яд 8 малых дозах, а у него 8 малых детей.", "Это яд в малых дозах, а у него 8 малых детей."},
+                            // After a preposition a digit is a number.
+                            {"Мы жили в 8 малых городах и в 8 домах.", "Мы жили в 8 малых городах и в 8 домах."},
                             {"Это Обыватепь сказал.", "Это Обыватель сказал."}});
 }
 }  // namespace
