@@ -462,8 +462,9 @@ private:
     }
   }
 
-  // Wrong code-table conversions leave few words of a sample known.
-  bool MayBeConverted() const { return floor_.Known < kMostlyKnown * (floor_.Unknown + floor_.Flaws); }
+  // Wrong code-table conversions leave few words of a sample known, or flaws where only
+  // capitals moved (ISO to DOS: "ђ чем объяснить… ўем, что").
+  bool MayBeConverted() const { return floor_.Flaws > 0 || floor_.Known < kMostlyKnown * floor_.Unknown; }
 
   // The chains that undo wrong code-table conversions, at most `limit` steps: `conversions_`
   // holds, a level, what the conversions undone so far make of each byte.
