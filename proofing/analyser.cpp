@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "proofing/change_log.h"
-#include "proofing/correction_engine.h"
+#include "proofing/correction_run.h"
 #include "proofing/word_routines.h"
 #include "textcore/cp1251_literal.h"
 #include "textcore/cyr_case.h"
@@ -78,7 +78,7 @@ bool IsMathWord(const std::string& w, const std::string& Skip) {
 
 }  // namespace
 
-TQAnalyser::TQAnalyser(TQGrammar& Engine) : FEngine(Engine) {
+TQAnalyser::TQAnalyser(const TQGrammar& Engine, TQGrammar::TRun& Run) : FEngine(Engine), FRun(Run) {
   FScanner.Owner = this;
   FScanner.OnWords = &TQAnalyser::ScanWordCallback;
   FScanner.BatchSize = 20;
@@ -104,7 +104,7 @@ void TQAnalyser::Scan(int Mode) {
     }
     RangeStart = start;
     RangeLength = end - start;
-    FEngine.FMarks.Set(start, end, emkShadow, false);
+    FRun.Marks().Set(start, end, emkShadow, false);
     Unrecognised.clear();
     NewWordEntries.clear();
     return;
@@ -117,7 +117,7 @@ void TQAnalyser::Scan(int Mode) {
 }
 
 bool TQAnalyser::Acceptable(const std::string& Word, bool Address) const {
-  return (AssumeNoTranslit && FEngine.IsEnglishWord(Word)) || FEngine.IsRussianWord(Word) || IsNumberLike(Word) ||
+  return (AssumeNoTranslit && FRun.IsEnglishWord(Word)) || FRun.IsRussianWord(Word) || IsNumberLike(Word) ||
          Address;
 }
 
@@ -178,14 +178,11 @@ void TQAnalyser::DropCandidates(bool SuspectNew, bool PreserveSpecial) {
 }
 
 bool TQAnalyser::ScanWord(TStringList& Words, TStringList& Separators, int Percent) {
-  if (FEngine.OnProgress && FEngine.OnProgress(Percent)) {
-    FEngine.FStopped = true;
-    return true;
-  }
+  if (FRun.ReportProgress(Percent)) return true;
   std::string w = Words[0];
   const std::string sep = Separators[0];
   if (Blank(w) && Blank(sep)) return false;
-  TEngineMarks& marks = FEngine.FMarks;
+  TEngineMarks& marks = FRun.Marks();
   ICorrectionEditor& editor = *FEngine.Editor;
   const TQSchema* schema = FEngine.CurrentScheme();
   int position = TTextScanner::OffsetOf(Words, 0) + RangeStart - FRemoved;
@@ -259,8 +256,8 @@ bool TQAnalyser::ScanWord(TStringList& Words, TStringList& Separators, int Perce
         if (p != std::string::npos && p >= 2) {
           const std::string left = w.substr(0, p);
           if (p + 1 == w.size() && hasNext) {
-            recognised = std::binary_search(FEngine.FContent.Prefixes.begin(), FEngine.FContent.Prefixes.end(), left) ||
-                         std::binary_search(FEngine.FContent.Prefixes.begin(), FEngine.FContent.Prefixes.end(), left + "-");
+            recognised = std::binary_search(FEngine.Content().Prefixes.begin(), FEngine.Content().Prefixes.end(), left) ||
+                         std::binary_search(FEngine.Content().Prefixes.begin(), FEngine.Content().Prefixes.end(), left + "-");
           } else {
             const std::string right = w.substr(p + 1, 1000);
             recognised = (Acceptable(left, false) && IsNumberLikeWord(right)) ||
@@ -290,12 +287,12 @@ bool TQAnalyser::ScanWord(TStringList& Words, TStringList& Separators, int Perce
     }
     if (!recognised && !abbreviation && schema != nullptr && FMode != 6) {
       const std::string lower = CyrLowerCase(w);
-      for (const std::string& prefix : FEngine.FContent.Prefixes) {
+      for (const std::string& prefix : FEngine.Content().Prefixes) {
         const std::string key = CyrLowerCase(prefix);
         if (lower.compare(0, key.size(), key) != 0) continue;
         const std::string rest = w.substr(key.size(), 1000);
         // Any key that leaves a valid remainder recognises the word.
-        if (static_cast<int>(rest.size()) > schema->LimitPrefix && FEngine.IsValidForScheme(*schema, rest)) {
+        if (static_cast<int>(rest.size()) > schema->LimitPrefix && FRun.IsValidForScheme(*schema, rest)) {
           recognised = true;
           break;
         }

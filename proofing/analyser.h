@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "platform/string_list.h"
+#include "proofing/correction_engine.h"
 #include "proofing/text_scanner.h"
-
-class TQGrammar;
-class TQSchema;
 
 class TQAnalyser : public TObject {
 public:
-  explicit TQAnalyser(TQGrammar& Engine);
+  // Scans for the pass `Run` of `Engine`.
+  TQAnalyser(const TQGrammar& Engine, TQGrammar::TRun& Run);
 
   // Mode 0 starts a pass (range, counters, entry lists); 1 mathematical text, 2 HTML, 3 new-word
   // candidates, 4 marks candidates, 5 and 6 post-validation.
@@ -43,7 +42,8 @@ private:
   bool IsShortened(const std::string& Word) const;
   int CountOf(const std::string& Word) const;
 
-  TQGrammar& FEngine;
+  const TQGrammar& FEngine;
+  TQGrammar::TRun& FRun;
   TTextScanner FScanner;
   int FMode = 0, FRemoved = 0;
   std::string FPreviousSep;
