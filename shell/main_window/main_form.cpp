@@ -23,7 +23,7 @@
 #include "shell/preferences/lang_messages.h"
 #include "shell/documents/open_save.h"
 #include "shell/preferences/language.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/startup/program_start.h"
 #include "shell/main_window/status_bar_text.h"
 #include "tools/tool_messages.h"
@@ -256,7 +256,7 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = false;
     return;
   }
-  if (PrefForm && PrefForm->CBConfirmExit->Checked() &&
+  if (ProgramSettings() && ProgramSettings()->ConfirmExit &&
       MessageDlg(GetLangMessage("MainConfirmExit"), mtConfirmation, mbYesNo) != mrYes) {
     CanClose = false;
     return;
@@ -341,7 +341,7 @@ void TMainForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
     BtnStopClick(this);
   } else if (!busy_ && WindowKey(Key, Shift)) {
     Key = 0;
-  } else if (Key == VK_ESCAPE && !busy_ && PrefForm && PrefForm->CBExitOnESC->Checked()) {
+  } else if (Key == VK_ESCAPE && !busy_ && ProgramSettings() && ProgramSettings()->ExitOnEsc) {
     Key = 0;
     Close();
   }
@@ -391,7 +391,7 @@ void TMainForm::OSOpenSuccess(TObject*) {
   CloseSpellResults();
   // The bookmarks belong to the document they were made in.
   ClearBookmarks();
-  if (PrefForm && PrefForm->CBSaveBm->Checked()) LoadBookmarks();
+  if (ProgramSettings() && ProgramSettings()->SaveBookmarks) LoadBookmarks();
   DocumentOpened();
   OfferIniView();
 }
@@ -422,7 +422,7 @@ void TMainForm::OSSaveStart(TObject*) {
 
 void TMainForm::OSSaveSuccess(TObject*) {
   SetCaption(OS->FileName());
-  if (PrefForm && PrefForm->CBSaveBm->Checked()) SaveBookmarks();
+  if (ProgramSettings() && ProgramSettings()->SaveBookmarks) SaveBookmarks();
   Editor->SetModified(false);
   SetModified(false);
   ShowDocumentEncoding();

@@ -404,7 +404,7 @@ public:
   void BackgroundColor2Click(TObject* Sender);
   // The chosen colour (automatic: the window colour) becomes the background and is stored.
   void BackgroundMenuColorSelect(TObject* Sender, int ColorIndex, TColor Color);
-  // The editor background and the preferences' sample; the window and default colours mean
+  // The editor background and its stored option; the window and default colours mean
   // the system colour.
   void SetEditorBackground(TColor color);
   // The drop-down window 27 pixels under the clicked button (Sender), on this window's editor:

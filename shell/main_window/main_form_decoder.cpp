@@ -17,7 +17,7 @@
 #include "shell/operations/operation.h"
 #include "shell/documents/plain_text.h"
 #include "shell/documents/converter_list.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/operations/speed_form.h"
 #include "textcore/rich_edit.h"
 #include "tools/cyr_form.h"
@@ -29,7 +29,7 @@ constexpr int mrSearch = 1, mrSimple = 6, mrQueue = 10;
 constexpr int kSilentDepth = 1;
 
 // "Auto-detect encoding in plain files" of the preferences.
-bool DetectEncoding() { return PrefForm && PrefForm->CBEncOnOpen->Checked(); }
+bool DetectEncoding() { return ProgramSettings() && ProgramSettings()->DetectEncodingOnOpen; }
 
 // Whether the dictionary knows a Russian word, and its frequency class: the search ranks its
 // readings by them (empty without the spelling component: no dictionary).
@@ -135,7 +135,7 @@ void TMainForm::EditorPaste(bool& allow) {
 void TMainForm::DecodeOpenedText() {
   const TConverterRec* format = OS->CurrentFormat();
   if (!format || format->Class != "TXT" || OS->TextFormat().Encoding != TTextEncoding::Ansi) return;
-  const bool russian = PrefForm && PrefForm->CBRusOnOpen->Checked();
+  const bool russian = ProgramSettings() && ProgramSettings()->RussianOnOpen;
   if (!russian && !DetectEncoding()) return;
   // The file's bytes, read again as code page 1251.
   const std::u16string loaded = Editor->GetTextW();

@@ -18,7 +18,7 @@
 #include "shell/main_window/main_form.h"
 #include "shell/operations/progress.h"
 #include "shell/preferences/lang_messages.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/dialogs/virtual_keyboard.h"
 #include "shell/main_window/status_bar_text.h"
 #include "shell/dialogs/unicode_form.h"
@@ -111,7 +111,7 @@ void TMainForm::EditorKeyPress(TObject*, char& Key) {
     Key = TypedChar(InputMode(), Key, SystemKeyboardLayouts() && GetKeyboardLayoutLanguage() == 1049);
   if (IsWordEndChar(Key) && (EditAutoSwitch->Checked() || EditAutoSpell->Checked() || EditAutoDeTrans->Checked()))
     TypingAutomation();
-  if (Key == '"' && PrefForm && PrefForm->CBSmartQuotes->Checked()) {
+  if (Key == '"' && ProgramSettings() && ProgramSettings()->SmartQuotes) {
     const int caret = Editor->SelStart();
     const std::u16string previous = caret > 0 ? Editor->Control().TextRange(caret - 1, caret) : std::u16string();
     const bool hasPrevious = !previous.empty();

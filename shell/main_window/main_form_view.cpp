@@ -8,7 +8,7 @@
 #include "platform/gui/controls/std_controls.h"
 #include "shell/preferences/lang_messages.h"
 #include "shell/main_window/main_form.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/main_window/status_bar_text.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_messages.h"
@@ -44,7 +44,7 @@ void TMainForm::UpdateViewMode(bool plain) {
   Editor->SetPlainText(plain);
   ShowViewState();
   ApplyPreferences();  // links are found in the formatted view only
-  if (plain && PrefForm) {
+  if (plain && ProgramSettings()) {
     // The whole plain text takes the default font; the caret goes to the start.
     Editor->SelectAll();
     ApplyDefaultFont();
