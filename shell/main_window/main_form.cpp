@@ -14,6 +14,7 @@
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/locale.h"
+#include "platform/scope_exit.h"
 #include "platform/settings_repairs.h"
 #include "proofing/correction_editor_adapter.h"
 #include "proofing/correction_engine.h"
@@ -30,7 +31,6 @@
 #include "shell/desktop/sys_hot_key.h"
 #include "textcore/app_files.h"
 #include "textcore/rich_edit.h"
-#include "textcore/rich_edit_messages.h"
 #include "textcore/win_registry.h"
 
 TMainForm* MainForm = nullptr;
@@ -224,16 +224,10 @@ void TMainForm::FormShow(TObject*) {
     }
   };
   // The update counter is kept even when the steps before it fail.
-  auto count = [this] {
+  const ScopeExit count([this] {
     if (CountUpdateNotify() && OnWebDirectoryDue) OnWebDirectoryDue(this);
-  };
-  try {
-    show();
-  } catch (...) {
-    count();
-    throw;
-  }
-  count();
+  });
+  show();
 }
 
 bool TMainForm::CountUpdateNotify() {
@@ -415,7 +409,7 @@ void TMainForm::OSSaveStart(TObject*) {
   ProgressStart(GetLangMessage("StatSave"));
   Application->ProcessMessages();
   if (IniViewActive()) {
-    Editor->Perform(WM_SETREDRAW, 0, 0);
+    Editor->Control().SetRedraw(false);
     TreeToIniText();
   }
 }
@@ -434,7 +428,7 @@ void TMainForm::OSSaveFinish(TObject*) {
   if (IniViewActive()) {
     ShowIniSectionAgain();
   }
-  Editor->Perform(WM_SETREDRAW, 1, 0);
+  Editor->Control().SetRedraw(true);
   SetBusy(false);
   if (Editor->CanFocus()) Editor->SetFocus();
   ProgressEnd();
@@ -443,11 +437,11 @@ void TMainForm::OSSaveFinish(TObject*) {
 
 void TMainForm::UpdateStatusBar() {
   const int selStart = Editor->SelStart(), selLength = Editor->SelLength();
-  const int line = int(Editor->Perform(EM_EXLINEFROMCHAR, 0, selStart)) + 1;
-  const int column = selStart - int(Editor->Perform(EM_LINEINDEX, uintptr_t(line - 1), 0)) + 1;
-  const int lineCount = int(Editor->Perform(EM_GETLINECOUNT, 0, 0));
   // Runs at every keystroke: only the characters around the caret are read, never the text.
   const RichEditControl& control = Editor->Control();
+  const int line = control.LineFromChar(selStart) + 1;
+  const int column = selStart - control.LineIndex(line - 1) + 1;
+  const int lineCount = control.LineCount();
   const int length = control.TextLength();
   const int at = std::clamp(selStart, 0, std::max(0, length - 1)), from = std::max(0, at - 1);
   const std::u16string around = control.TextRange(from, std::min(length, at + 2));

@@ -7,6 +7,7 @@
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/locale.h"
+#include "platform/scope_exit.h"
 #include "proofing/language.h"
 #include "proofing/spell.h"
 #include "proofing/word_frequencies.h"
@@ -81,28 +82,24 @@ void TMainForm::ToolsAutoConvertExecute(TObject*) {
       // The document counts as changed only when the text was decoded.
       const bool wasModified = DocModified();
       bool changed = false;
-      try {
-        BeginOperation("...", false);
-        GetWorkText();
-        TCyrChain chain;
-        if (decoder->ModalResult() == mrQueue) {
-          decoder->ApplyQueue(WorkText);
-          chain = decoder->Queue();
-        } else if (decoder->AutoDecode(WorkText, kCyrMaxDepth, workWide_)) {
-          chain = decoder->LastSearch().Chain;
-        }
-        changed = !chain.empty();
-        if (changed) {
-          PutWorkText();
-          RepairWorkSigns(chain);
-        }
-      } catch (...) {
+      const ScopeExit ended([&] {
         EndOperation(changed ? GetLangMessage("HistAutoDecode") : "");
         if (!changed) SetModified(wasModified);
-        throw;
+      });
+      BeginOperation("...", false);
+      GetWorkText();
+      TCyrChain chain;
+      if (decoder->ModalResult() == mrQueue) {
+        decoder->ApplyQueue(WorkText);
+        chain = decoder->Queue();
+      } else if (decoder->AutoDecode(WorkText, kCyrMaxDepth, workWide_)) {
+        chain = decoder->LastSearch().Chain;
       }
-      EndOperation(changed ? GetLangMessage("HistAutoDecode") : "");
-      if (!changed) SetModified(wasModified);
+      changed = !chain.empty();
+      if (changed) {
+        PutWorkText();
+        RepairWorkSigns(chain);
+      }
       break;
     }
     case mrSimple:

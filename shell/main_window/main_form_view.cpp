@@ -11,7 +11,6 @@
 #include "shell/preferences/settings.h"
 #include "shell/main_window/status_bar_text.h"
 #include "textcore/rich_edit.h"
-#include "textcore/rich_edit_messages.h"
 
 void TMainForm::BindView() {
   Handler("ViewFormattedClick", &TMainForm::ViewFormattedClick);
@@ -110,7 +109,7 @@ void TMainForm::ZoomBoxChange(TObject*) {
     ZoomBox->SetText(std::to_string(Zoom()) + "%");
     return;
   }
-  Editor->Perform(EM_SETZOOM, uintptr_t(*zoom), 100);
+  Editor->SetZoom(*zoom, 100);
   UpdateRuler();
 }
 
@@ -122,8 +121,7 @@ void TMainForm::ZoomBoxKeyDown(TObject*, uint16_t& Key, TShiftState) {
 }
 
 int TMainForm::Zoom() {
-  int numerator = 0, denominator = 0;
-  Editor->Perform(EM_GETZOOM, reinterpret_cast<uintptr_t>(&numerator), reinterpret_cast<intptr_t>(&denominator));
+  const int numerator = Editor->ZoomNumerator(), denominator = Editor->ZoomDenominator();
   return numerator > 0 && denominator > 0 ? int(int64_t(numerator) * 100 / denominator) : 100;
 }
 

@@ -94,7 +94,7 @@ TPrefForm::TPrefForm(TComponent* owner) : TForm(owner) {
   Field("Language1", Language1);
   Field("FormStorage1", FormStorage1);
   ReadForm();
-  ATShell1 = new TFileAssociation(this);
+  FileAssociations = new TFileAssociation(this);
   // The options are stored with the window's place: on OK, and as the window closes or goes.
   FormStorage1->OnSavePlacement = [](TObject*) {
     if (const TSettings* settings = ProgramSettings()) SaveSettings(*settings);

@@ -77,7 +77,7 @@ public:
   TButton *BtnSelectAll = nullptr, *BtnDeselectAll = nullptr;  // tags 1 and 0
   TEdit* EditAdd = nullptr;
   TSpeedButton* SpeedButton1 = nullptr;  // adds EditAdd's extension
-  TFileAssociation* ATShell1 = nullptr;
+  TFileAssociation* FileAssociations = nullptr;
   // The document opener whose extensions the page offers; set by the main window.
   TOpenSave* OpenSave() const { return openSave_; }
   void SetOpenSave(TOpenSave* openSave);
