@@ -82,6 +82,17 @@ std::vector<std::string> Conversions(const std::string& text) {
   return result;
 }
 
+// The forms of a message split at "|".
+std::vector<std::string> Forms(const std::string& text) {
+  std::vector<std::string> forms;
+  for (size_t start = 0;;) {
+    const size_t bar = text.find('|', start);
+    forms.push_back(text.substr(start, bar - start));
+    if (bar == std::string::npos) return forms;
+    start = bar + 1;
+  }
+}
+
 // True when the bytes hold a UTF-8 encoded character of two or more bytes.
 bool HasUtf8Sequence(const std::string& bytes) {
   for (size_t i = 0; i + 1 < bytes.size(); ++i) {
@@ -152,7 +163,17 @@ TEST(LanguageFiles, BothFilesHaveTheSameKeysAndPlaceholders) {
       ADD_FAILURE() << key << " is missing in russian.lng";
       continue;
     }
-    EXPECT_EQ(Conversions(value), Conversions(it->second)) << key;
+    if (Conversions(value).empty()) {  // lists and filters use "|" otherwise
+      EXPECT_TRUE(Conversions(it->second).empty()) << key;
+      continue;
+    }
+    // A message about a count has its forms separated by "|": two in English, three in Russian,
+    // each with the same conversions.
+    const std::vector<std::string> enForms = Forms(value), ruForms = Forms(it->second);
+    EXPECT_EQ(enForms.size() == 1 ? 1u : 3u, ruForms.size()) << key;
+    EXPECT_LE(enForms.size(), 2u) << key;
+    for (const auto* forms : {&enForms, &ruForms})
+      for (const std::string& form : *forms) EXPECT_EQ(Conversions(enForms.front()), Conversions(form)) << key << ": " << form;
   }
   for (const auto& [key, value] : ru)
     EXPECT_TRUE(en.count(key)) << key << " is missing in english.lng";

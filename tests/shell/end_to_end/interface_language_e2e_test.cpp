@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/code_pages.h"
 #include "shell/preferences/language_list.h"
@@ -89,6 +90,62 @@ TEST(InterfaceLanguageEndToEnd, TheDecoderSpeaksRussian) {
   EXPECT_TRUE(Holds(f.Path("variant.txt"), WideToUtf8(u"\"Далее\""))) << shown;
   EXPECT_TRUE(Holds(f.Path("variant.txt"), WideToUtf8(u"AutoForm.BtnContinue\tДалее"))) << shown;
   EXPECT_FALSE(Holds(f.Path("variant.txt"), " to ")) << shown;
+}
+
+// The decoder's queue is a list under the column captions "From" and "To" ("Из", "В"), a change
+// a row; Apply converts by it.
+TEST(InterfaceLanguageEndToEnd, TheDecodersQueueShowsFromAndToColumns) {
+  struct Case {
+    const char* language;
+    std::u16string from, to;
+  };
+  for (const Case& c : {Case{"", u"From", u"To"}, Case{"russian.lng", u"Из", u"В"}}) {
+    SCOPED_TRACE(c.language);
+    ProgramFolders f;
+    // "Тест" in KOI8-R read as code page 1251.
+    RunIn(f, c.language,
+          "type " + WideToUtf8(AnsiToWide(WideToAnsi(u"Тест", 20866), 1251)) + "\nclick SelectAll1\n"
+          "in-window CyrForm 10 Ctrl+Tab click:BtnEnqueue shown:" + f.Path("queue.txt") + "\n"
+          "click AutoDecodeCyrillic1\nsave-text " + f.Path("text.txt") + "\nanswer messagedlg 7\nclose\n");
+    const std::string shown = ProgramRun::ReadText(f.Path("queue.txt"));
+    EXPECT_TRUE(Holds(f.Path("queue.txt"), "CyrForm.CueList.Columns[0]\t" + WideToUtf8(c.from) + "\n")) << shown;
+    EXPECT_TRUE(Holds(f.Path("queue.txt"), "CyrForm.CueList.Columns[1]\t" + WideToUtf8(c.to) + "\n")) << shown;
+    EXPECT_TRUE(Holds(f.Path("queue.txt"), "CyrForm.CueList.Items[0]\tKOI\n")) << shown;
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), WideToUtf8(u"Тест"));
+  }
+}
+
+// An object's size counts its bytes in the interface language's forms: "1 byte", "43 bytes";
+// "1 байт", "43 байта", "12 байт".
+TEST(InterfaceLanguageEndToEnd, AnObjectsSizeCountsBytesInTheLanguagesForms) {
+  struct Case {
+    const char* language;
+    std::vector<std::u16string> sizes;
+  };
+  const Case cases[] = {{"", {u"1 byte", u"43 bytes", u"12 bytes"}},
+                        {"russian.lng", {u"1 байт", u"43 байта", u"12 байт"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ProgramFolders f;
+    // Three embedded objects side by side, of 1, 43 and 12 bytes.
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (const size_t bytes : {1, 43, 12})
+      rtf += "{\\object\\objemb\\objw600\\objh600{\\*\\objclass Package}{\\*\\objdata " + std::string(bytes * 2, 'a') + "}}";
+    f.Write("objects.rtf", rtf + " end\\par}");
+    std::string script = "wait-text end\nkey Ctrl+Home\n";
+    for (int i = 0; i < 3; ++i)
+      script += "key Shift+Right\nanswer form 2 shown:" + f.Path("size" + std::to_string(i)) + "\nclick ObjectProperties1\nkey Right\n";
+    {
+      ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
+      StoreLanguage(c.language);
+    }
+    f.Write("run.script", script + "close\n");
+    ProgramRun run({f.Path("objects.rtf")}, f.Env("run.script"));
+    ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_TRUE(Holds(f.Path("size" + std::to_string(i)), "ObjectPropsForm.SizeValue\t" + WideToUtf8(c.sizes[i]) + "\n"))
+          << ProgramRun::ReadText(f.Path("size" + std::to_string(i)));
+  }
 }
 
 // The history names a change of encoding in Russian too ("WIN в KOI").
