@@ -111,12 +111,12 @@ void PressKeys(xcb_connection_t* c, const std::vector<uint32_t>& keys) {
   free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-// True when a top-level window's title holds `name`.
-bool WindowShown(xcb_connection_t* c, const std::string& name) {
+// The top-level window whose title holds `name`, 0 when none.
+xcb_window_t WindowNamed(xcb_connection_t* c, const std::string& name) {
   xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-  if (!tree) return false;
-  bool found = false;
+  if (!tree) return 0;
+  xcb_window_t found = 0;
   const xcb_window_t* children = xcb_query_tree_children(tree);
   for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
     auto* title = xcb_get_property_reply(
@@ -124,13 +124,15 @@ bool WindowShown(xcb_connection_t* c, const std::string& name) {
     if (title) {
       const std::string text(static_cast<const char*>(xcb_get_property_value(title)),
                              size_t(xcb_get_property_value_length(title)));
-      found = text.find(name) != std::string::npos;
+      if (text.find(name) != std::string::npos) found = children[i];
     }
     free(title);
   }
   free(tree);
   return found;
 }
+
+bool WindowShown(xcb_connection_t* c, const std::string& name) { return WindowNamed(c, name) != 0; }
 
 // Gives `window` the keyboard focus; true when it has it.
 bool FocusOn(xcb_connection_t* c, xcb_window_t window) {
@@ -313,6 +315,34 @@ TEST(GlobalActionsEndToEnd, TheQuickWindowAndTheEngineHotKeysKeepTheLineEnds) {
     EXPECT_EQ(ReadUntilPasted(program, {}).Pasted, russian);
     EXPECT_EQ(program.Finish(), 0) << program.Stderr();
   }
+}
+
+// A round trip through the quick conversion window (Scroll Lock over another program's
+// selection, De-Transliterate, whose pass runs its replacement lists on the window's text) leaves
+// the main window's editor as it was: its text, its caret where it stood, nothing selected.
+TEST(GlobalActionsEndToEnd, TheQuickWindowLeavesTheEditorAsItWas) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / ("qm-quick-" + std::to_string(getpid()));
+  std::filesystem::create_directories(out);
+  TProgramBesideEdit program("type one two\nkey Left\nanswer form 2 click:BtnDeTransliterate\n"
+                             "wait-file " + (out / "go").string() + "\nsave-status " + (out / "status").string() +
+                             "\nsave-text " + (out / "text").string() + "\nsave-caret " + (out / "caret").string() +
+                             "\nanswer messagedlg 7\n");
+  TForeignEdit& edit = program.Edit();
+  ASSERT_EQ(edit.Ask("text privet, mir"), "ok");
+  ASSERT_TRUE(program.FocusOnEdit());
+  PressKeys(program.X(), {0xff14});  // Scroll Lock
+  const std::string russian = WideToUtf8(u"привет, мир");
+  EXPECT_EQ(edit.AskUntil("get", "text " + russian, 20s), "text " + russian);
+  std::ofstream(out / "go").put('\n');
+  const auto limit = std::chrono::steady_clock::now() + 20s;
+  while (!std::filesystem::exists(out / "caret") && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
+  const std::string status = ProgramRun::ReadText((out / "status").string());
+  EXPECT_EQ(ProgramRun::ReadText((out / "text").string()), "one two");
+  EXPECT_EQ(ProgramRun::ReadText((out / "caret").string()).substr(0, 2), "6 ") << status;
+  EXPECT_EQ(status.find("Sel:"), std::string::npos) << status;
+  EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+  std::filesystem::remove_all(out);
 }
 
 // "Open in Quillomark" (Alt+Scroll Lock) over another program's selection with the document
