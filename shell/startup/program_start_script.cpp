@@ -233,7 +233,8 @@ void SavePlace(const TCustomForm& form, const std::string& file) {
 // "click:NAME", a click on its control NAME (a window control takes the Space key, as after
 // Tab to it), or "pick:NAME:N", item N of its radio group or drop-down NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
 // window (screen), "caret:FILE" the editor's caret as save-caret does, "screenshot:FILE" the main window's picture as it shows beside the window,
-// "picture:FILE" the window's own picture,
+// "picture:FILE" the window's own picture, "focused:FILE" appends the name of its control
+// that has the keyboard ("-" for none),
 // "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8); "wait-file:FILE" waits
 // with the window up until FILE exists.
 void UseWindow(TCustomForm& form, const std::string& step) {
@@ -246,6 +247,12 @@ void UseWindow(TCustomForm& form, const std::string& step) {
       throw;
     }
     g_stepWaits = false;
+    return;
+  }
+  if (step.rfind("focused:", 0) == 0) {
+    const std::string file = ProgramFileName(step.substr(8));
+    const std::string before = FileExists(file) ? ReadFileBytes(file) : std::string();
+    WriteFileAtomic(file, before + (form.ActiveControl() ? form.ActiveControl()->Name() : std::string("-")) + "\n");
     return;
   }
   if (step.rfind("picture:", 0) == 0) {

@@ -9,11 +9,14 @@
 #include <poll.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -343,6 +346,35 @@ TEST(GlobalActionsEndToEnd, TheQuickWindowLeavesTheEditorAsItWas) {
   EXPECT_EQ(status.find("Sel:"), std::string::npos) << status;
   EXPECT_EQ(program.Finish(), 0) << program.Stderr();
   std::filesystem::remove_all(out);
+}
+
+// The quick conversion window by the keyboard alone: Tab goes round every drop-down and button,
+// and Esc closes it (the window's plan gives no result of its own).
+TEST(GlobalActionsEndToEnd, TheQuickWindowIsWalkedByTabAndClosedByEsc) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  const std::filesystem::path walk = std::filesystem::temp_directory_path() / ("qm-quick-walk-" + std::to_string(getpid()));
+  std::filesystem::remove(walk);
+  std::string steps;
+  for (int i = 0; i < 12; ++i) steps += " focused:" + walk.string() + " Tab";
+  TProgramBesideEdit program("answer form 0" + steps + " Esc\n");
+  ASSERT_EQ(program.Edit().Ask("text privet"), "ok");
+  ASSERT_TRUE(program.FocusOnEdit());
+  PressKeys(program.X(), {0xff14});  // Scroll Lock
+  const auto walked = [&] {
+    const std::string names = ProgramRun::ReadText(walk.string());
+    return std::count(names.begin(), names.end(), '\n') == 12;
+  };
+  const auto limit = std::chrono::steady_clock::now() + 20s;
+  while (!walked() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
+  std::set<std::string> reached;
+  std::istringstream names(ProgramRun::ReadText(walk.string()));
+  for (std::string name; std::getline(names, name);) reached.insert(name);
+  for (const char* control : {"Enc1", "BtnConvFwd", "BtnConvBwd", "Enc2", "BtnTransliterate", "BtnDeTransliterate",
+                              "BtnCleanup", "BtnSwitchKbd", "BtnLoad", "BtnCancel"})
+    EXPECT_TRUE(reached.count(control)) << control << " is never reached by Tab: " << ProgramRun::ReadText(walk.string());
+  EXPECT_EQ(program.Edit().Ask("get"), "text privet") << "Esc converts nothing";
+  EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+  std::filesystem::remove(walk);
 }
 
 // "Open in Quillomark" (Alt+Scroll Lock) over another program's selection with the document
