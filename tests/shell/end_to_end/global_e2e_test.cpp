@@ -22,6 +22,7 @@
 
 #include "platform/code_pages.h"
 #include "platform/gui/desktop/x11_hotkeys.h"
+#include "shell/preferences/language_list.h"
 #include "tests/platform_gui/test_display.h"
 #include "tests/shell/end_to_end/program_test_util.h"
 
@@ -150,8 +151,14 @@ bool FocusOn(xcb_connection_t* c, xcb_window_t window) {
 // appears), once its window shows and its hot keys are registered.
 class TProgramBesideEdit {
 public:
-  explicit TProgramBesideEdit(const std::string& script, const std::vector<std::string>& edit = {QM_FOREIGN_EDIT})
+  // `language`: the interface language file chosen ("" for English).
+  explicit TProgramBesideEdit(const std::string& script, const std::vector<std::string>& edit = {QM_FOREIGN_EDIT},
+                              const std::string& language = "")
       : display_(Display().Name), edit_(display_, f_.Path("run"), edit), c_(xcb_connect(display_.c_str(), nullptr)) {
+    if (!language.empty()) {
+      ScopedEnv config("QUILLOMARK_CONFIG_DIR", f_.Path("config"));
+      StoreLanguage(language);
+    }
     const std::string ready = edit_.ReadLine(30s);
     EXPECT_EQ(ready.rfind("ready ", 0), 0u) << "the line edit did not start: " << ready;
     if (ready.rfind("ready ", 0) == 0) editWindow_ = xcb_window_t(std::stoul(ready.substr(6)));
@@ -375,6 +382,34 @@ TEST(GlobalActionsEndToEnd, TheQuickWindowIsWalkedByTabAndClosedByEsc) {
   EXPECT_EQ(program.Edit().Ask("get"), "text privet") << "Esc converts nothing";
   EXPECT_EQ(program.Finish(), 0) << program.Stderr();
   std::filesystem::remove(walk);
+}
+
+// A clipboard that holds only another program's own format: the clipboard window says it cannot
+// show it, in the interface language.
+TEST(GlobalActionsEndToEnd, TheClipboardWindowSaysItCannotShowAPrivateFormat) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  const struct {
+    const char* language;
+    std::string note;
+  } cases[] = {{"", "Cannot display. Data in Clipboard is in an unknown format."},
+               {"russian.lng", WideToUtf8(u"Показать нельзя: данные в буфере обмена в неизвестном формате.")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / ("qm-clip-" + std::to_string(getpid()));
+    std::filesystem::create_directories(out);
+    TProgramBesideEdit program("click ClipboardPane1\nwait-file " + (out / "go").string() + "\nidle 300\nsave-shown " +
+                                   (out / "shown").string() + "\n",
+                               {QM_FOREIGN_EDIT}, c.language);
+    ASSERT_EQ(program.Edit().Ask("clip-own"), "ok");
+    std::ofstream(out / "go").put('\n');
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    while (!std::filesystem::exists(out / "shown") && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
+    const std::string shown = ProgramRun::ReadText((out / "shown").string());
+    EXPECT_NE(shown.find("CollectForm.ClipboardViewer1.Note\tlabel\t"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\t" + c.note + "\n"), std::string::npos) << shown;
+    EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+    std::filesystem::remove_all(out);
+  }
 }
 
 // "Open in Quillomark" (Alt+Scroll Lock) over another program's selection with the document
