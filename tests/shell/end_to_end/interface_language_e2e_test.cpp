@@ -207,7 +207,8 @@ TEST(InterfaceLanguageEndToEnd, EveryMenuItemHasAnAccessLetterOfItsOwn) {
   for (const std::string language : {"", "russian.lng"}) {
     SCOPED_TRACE(language);
     ProgramFolders f;
-    RunIn(f, language, "save-menus " + f.Path("menus.txt") + "\nclose\n");
+    // The history pane shown: its menu is on the bar too.
+    RunIn(f, language, "click HistoryPane1\nsave-menus " + f.Path("menus.txt") + "\nclose\n");
     std::map<std::string, std::map<char16_t, std::string>> letters;  // menu -> letter -> caption
     std::istringstream lines(ProgramRun::ReadText(f.Path("menus.txt")));
     int items = 0;
