@@ -9,6 +9,7 @@
 #include "platform/code_pages.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/graphics.h"
+#include "platform/scope_exit.h"
 #include "platform/streams.h"
 
 namespace {
@@ -116,6 +117,7 @@ TDragFormats TBaseDataTree::NodeData() {
 void TBaseDataTree::PutOnClipboard() {
   TDragFormats data = NodeData();
   settingClipboard_ = true;
+  const ScopeExit set([this] { settingClipboard_ = false; });
   try {
     TClipboard* clipboard = Clipboard();
     clipboard->Open();
@@ -127,10 +129,8 @@ void TBaseDataTree::PutOnClipboard() {
     }
     clipboard->Close();
   } catch (...) {
-    settingClipboard_ = false;
     throw EDataTreeError("Clipboard operation failed.");
   }
-  settingClipboard_ = false;
 }
 
 void TBaseDataTree::CopyToClipboard() {
@@ -237,19 +237,14 @@ bool TBaseDataTree::ProcessNativeData(TBaseDataTree* Source, const std::string& 
   stream.WriteBuffer(Native.data() + 4, int(count));
   stream.SetPosition(0);
   BeginUpdate();
-  try {
-    std::vector<PDataNode> nodes = ReadNodes(stream, stream.Size(), Target, Mode);
-    for (PDataNode node : nodes) {
-      bool allowed = true;
-      if (OnNodeCopying) OnNodeCopying(this, node, allowed);
-      if (!allowed) DeleteNode(node);
-      else if (OnNodeCopied) OnNodeCopied(this, node);
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  const ScopeExit endUpdate([this] { EndUpdate(); });
+  std::vector<PDataNode> nodes = ReadNodes(stream, stream.Size(), Target, Mode);
+  for (PDataNode node : nodes) {
+    bool allowed = true;
+    if (OnNodeCopying) OnNodeCopying(this, node, allowed);
+    if (!allowed) DeleteNode(node);
+    else if (OnNodeCopied) OnNodeCopied(this, node);
   }
-  EndUpdate();
   return true;
 }
 
@@ -281,20 +276,16 @@ unsigned TBaseDataTree::DoDragDrop() {
   IncludeState(tsOLEDragging);
   dragSet_ = MarkedNodes(true);
   droppedOnSelf_ = false;
+  const ScopeExit forgetDragged([this] { dragSet_.clear(); });
   unsigned effect = deNone;
-  try {
+  {
+    const ScopeExit dragEnded([this] { ExcludeState(tsOLEDragging); });
     TBitmap image;
     if (DragImageKind != diNoImage) MakeDragImage(image);
     effect = DoDataDrag(*this, NodeData(), deCopy | deMove, DragImageKind != diNoImage ? &image : nullptr, dragStart_);
-  } catch (...) {
-    ExcludeState(tsOLEDragging);
-    dragSet_.clear();
-    throw;
   }
-  ExcludeState(tsOLEDragging);
   // A move to another place takes the nodes away here; a drop on this tree moved them itself.
   if (effect == deMove && !droppedOnSelf_) DeleteNodes(dragSet_);
-  dragSet_.clear();
   return effect;
 }
 
@@ -371,14 +362,11 @@ unsigned TBaseDataTree::DataDrop(const TDataDropInfo& Info) {
     DataDragLeave();
     return deNone;
   }
-  dropData_ = Info.Data;
-  try {
+  {
+    dropData_ = Info.Data;
+    const ScopeExit dropped([this] { dropData_ = nullptr; });
     if (!DropData(source, pt, Info.Shift, effect)) effect = deNone;
-  } catch (...) {
-    dropData_ = nullptr;
-    throw;
   }
-  dropData_ = nullptr;
   if (source == this) droppedOnSelf_ = true;
   return effect;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "components/data_tree_model.h"
+#include "platform/scope_exit.h"
 #include "platform/streams.h"
 
 namespace {
@@ -234,16 +235,14 @@ void TDataTreeModel::LoadFromStream(TStream& Stream) {
     throw EDataTreeError(kWrongFormat);
   if (word(3) > 1) throw EDataTreeError("Unable to load tree structure, the version is unknown.");
   std::vector<PDataNode> read = ReadDetached(Stream, Stream.Size());
-  BeginUpdate();
-  try {
+  {
+    BeginUpdate();
+    const ScopeExit endUpdate([this] { EndUpdate(); });
+    ScopeExit freeRead([&] { FreeDetached(read); });
     Clear();
-  } catch (...) {
-    FreeDetached(read);
-    EndUpdate();
-    throw;
+    freeRead.Dismiss();
+    AttachRead(read, root_, amAddChildLast);
   }
-  AttachRead(read, root_, amAddChildLast);
-  EndUpdate();
   if (OnNodeCopied) OnNodeCopied(this, nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gui/controls/float_window.h"
 #include "platform/gui/forms/form.h"
 #include "platform/registry.h"
+#include "platform/scope_exit.h"
 #include "platform/settings_repairs.h"
 #include "textcore/win_registry.h"
 
@@ -593,39 +594,36 @@ void LoadToolbarPositions(TComponent& form, const TPositionReadInt& readInt, con
       dock->BeginUpdate();
       docks.push_back(dock);
     }
-  try {
-    for (int i = 0; i < form.ComponentCount(); ++i) {
-      auto* bar = dynamic_cast<TFlatToolbar*>(form.Components(i));
-      if (!bar) continue;
-      const std::string& section = bar->Name();
-      if (section.empty()) throw Exception("Name property not set");
-      // A number no screen has is damaged: the toolbar's own value stays.
-      auto bounded = [&](const char* name, int def, int min, int max) {
-        return BoundedSetting(readInt(section, name, def), min, max, def, section + "\\" + name);
-      };
-      bar->SetVisible(readInt(section, "Visible", bar->Visible() ? 1 : 0) != 0);
-      const std::string dockName = readString(section, "DockedTo", "");
-      if (dockName.empty()) continue;
-      TFlatDock* dock = dockName == "nil" ? nullptr : FindDockByName(form, dockName);
-      if (dockName != "nil" && (!dock || !dock->AllowDrag())) continue;  // stays where the form put it
-      const int row = bounded("DockRow", bar->DockRow(), 0, kMaxDockRow);
-      const int pos = bounded("DockPos", bar->DockPos(), -kMaxScreenCoordinate, kMaxScreenCoordinate);
-      const TRect fr = Rect(bounded("FloatLeft", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate),
-                            bounded("FloatTop", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate),
-                            bounded("FloatRight", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate),
-                            bounded("FloatBottom", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate));
-      bar->SetFloatRightX(bounded("FloatRightX", 0, 0, kMaxScreenCoordinate));
-      bar->dockRow_ = row;
-      bar->dockPos_ = pos;
-      bar->SetFloatingRect(fr);
-      bar->SetDockedTo(dock);
-      if (!dock) bar->MoveOnScreen(false);
-    }
-  } catch (...) {
+  const ScopeExit endUpdates([&] {
     for (auto it = docks.rbegin(); it != docks.rend(); ++it) (*it)->EndUpdate();
-    throw;
+  });
+  for (int i = 0; i < form.ComponentCount(); ++i) {
+    auto* bar = dynamic_cast<TFlatToolbar*>(form.Components(i));
+    if (!bar) continue;
+    const std::string& section = bar->Name();
+    if (section.empty()) throw Exception("Name property not set");
+    // A number no screen has is damaged: the toolbar's own value stays.
+    auto bounded = [&](const char* name, int def, int min, int max) {
+      return BoundedSetting(readInt(section, name, def), min, max, def, section + "\\" + name);
+    };
+    bar->SetVisible(readInt(section, "Visible", bar->Visible() ? 1 : 0) != 0);
+    const std::string dockName = readString(section, "DockedTo", "");
+    if (dockName.empty()) continue;
+    TFlatDock* dock = dockName == "nil" ? nullptr : FindDockByName(form, dockName);
+    if (dockName != "nil" && (!dock || !dock->AllowDrag())) continue;  // stays where the form put it
+    const int row = bounded("DockRow", bar->DockRow(), 0, kMaxDockRow);
+    const int pos = bounded("DockPos", bar->DockPos(), -kMaxScreenCoordinate, kMaxScreenCoordinate);
+    const TRect fr = Rect(bounded("FloatLeft", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate),
+                          bounded("FloatTop", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate),
+                          bounded("FloatRight", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate),
+                          bounded("FloatBottom", 0, -kMaxScreenCoordinate, kMaxScreenCoordinate));
+    bar->SetFloatRightX(bounded("FloatRightX", 0, 0, kMaxScreenCoordinate));
+    bar->dockRow_ = row;
+    bar->dockPos_ = pos;
+    bar->SetFloatingRect(fr);
+    bar->SetDockedTo(dock);
+    if (!dock) bar->MoveOnScreen(false);
   }
-  for (auto it = docks.rbegin(); it != docks.rend(); ++it) (*it)->EndUpdate();
 }
 
 void SaveToolbarPositions(TComponent& form, const TPositionWriteInt& writeInt, const TPositionWriteString& writeString) {

@@ -15,6 +15,7 @@
 #include "platform/number_text.h"
 #include "platform/registry.h"
 #include "platform/registry_store.h"
+#include "platform/scope_exit.h"
 #include "platform/settings_repairs.h"
 #include "platform/string_list.h"
 #include "textcore/string_routines.h"
@@ -240,11 +241,9 @@ auto TFormPlacement::WithStore(F f) {
     else opened = std::make_unique<IniStore>(IniFileName());
     store_ = opened.get();
   }
-  struct Close {
-    TPlacementStore*& store;
-    bool owned;
-    ~Close() { if (owned) store = nullptr; }
-  } close{store_, opened != nullptr};
+  const ScopeExit close([&] {
+    if (opened) store_ = nullptr;  // the store opened here closes with this call
+  });
   return f(*store_);
 }
 

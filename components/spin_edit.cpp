@@ -11,6 +11,7 @@
 #include "platform/gui/locale_format.h"
 #include "platform/gui/timer.h"
 #include "platform/number_text.h"
+#include "platform/scope_exit.h"
 
 namespace {
 
@@ -282,14 +283,11 @@ void TExSpinEdit::Step(double delta) {
     return;
   }
   const std::string before = Text();
-  changing_ = true;
-  try {
+  {
+    changing_ = true;
+    const ScopeExit changed([this] { changing_ = false; });
     SetValue(Value() + delta);
-  } catch (...) {
-    changing_ = false;
-    throw;
   }
-  changing_ = false;
   if (Text() != before) {
     SetModified(true);
     Change();

@@ -6,6 +6,7 @@
 #include "platform/exceptions.h"
 #include "platform/number_text.h"
 #include "platform/registry_store.h"
+#include "platform/scope_exit.h"
 #include "platform/string_list.h"
 
 namespace {
@@ -452,13 +453,10 @@ bool TRegIniFile::InSection(const std::string& Section, bool Create, Action acti
   std::string home = "\\" + CurrentPath();
   bool wasOpen = CurrentKey() != 0;
   if (!OpenKey(Section, Create)) return false;
-  try {
-    action();
-  } catch (...) {
+  const ScopeExit back([&] {
     if (wasOpen) OpenKey(home, false);
-    throw;
-  }
-  if (wasOpen) OpenKey(home, false);
+  });
+  action();
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/ini_document.h"
+#include "platform/scope_exit.h"
 #include "proofing/analyser.h"
 #include "proofing/change_log.h"
 #include "proofing/dictionary.h"
@@ -196,13 +197,8 @@ bool TQGrammar::IsAutomatic() const { return FDialog.Automatic && (ExecMode & em
 void TQGrammar::ExecuteMode(TExecModes Mode) {
   const TExecModes saved = ExecMode;
   ExecMode = Mode;
-  try {
-    Execute();
-  } catch (...) {
-    ExecMode = saved;
-    throw;
-  }
-  ExecMode = saved;
+  const ScopeExit back([&] { ExecMode = saved; });
+  Execute();
 }
 
 std::string GrammarCaptionKey(const std::string& Caption) {
@@ -241,13 +237,8 @@ std::string TQGrammar::Message(const std::string& Key, const std::string& Defaul
 void TQGrammar::ExecuteOn(ICorrectionEditor& AEditor, TExecModes Mode) {
   ICorrectionEditor* saved = Editor;
   Editor = &AEditor;
-  try {
-    if (Prepare()) ExecuteMode(Mode);
-  } catch (...) {
-    Editor = saved;
-    throw;
-  }
-  Editor = saved;
+  const ScopeExit back([&] { Editor = saved; });
+  if (Prepare()) ExecuteMode(Mode);
 }
 
 void TQGrammar::ConvertCurrentWord(bool Prompt) {

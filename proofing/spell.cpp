@@ -6,6 +6,7 @@
 #include "platform/code_pages.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
+#include "platform/scope_exit.h"
 #include "textcore/app_files.h"
 #include "textcore/text_utils.h"
 #include "textcore/win_registry.h"
@@ -498,13 +499,10 @@ bool TQSpell::CheckRange(ISpellEditor& Editor, const TCheckOptions& CheckOptions
     throw EInvalidOperation("TQSpell needs its windows to check a document");
   FStopped = false;
   TPass pass(*this, Editor, CheckOptions, Mode);
-  try {
+  {
+    const ScopeExit stopped([this] { FStopped = true; });
     pass.Run();
-  } catch (...) {
-    FStopped = true;
-    throw;
   }
-  FStopped = true;
   return !pass.Cancelled();
 }
 
@@ -553,13 +551,10 @@ bool TQSpell::RecheckFinding(const TSpellFinding& Finding) {
   std::fill(std::begin(FAnswers), std::end(FAnswers), 0);
   TPass pass(*this, *FEditor, TCheckOptions(), TSpellMode::Interactive);
   FStopped = false;
-  try {
+  {
+    const ScopeExit stopped([this] { FStopped = true; });
     pass.AskFinding(Finding);
-  } catch (...) {
-    FStopped = true;
-    throw;
   }
-  FStopped = true;
   return !pass.Cancelled();
 }
 

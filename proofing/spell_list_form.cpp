@@ -12,6 +12,7 @@
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/controls/std_controls.h"
+#include "platform/scope_exit.h"
 #include "proofing/spell.h"
 #include "proofing/spell_options_form.h"
 
@@ -230,18 +231,16 @@ bool TSCList::ShowResults() {
   FWordsToAdd = false;
   const TCursor cursor = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
-  try {
+  {
+    const ScopeExit shown([&] {
+      Screen->SetCursor(cursor);
+      FBusy = false;
+    });
     Gauge1->SetPosition(0);
     if (Options && Checked(Options->CBRepValid)) VerifyRepeatedWords();
     MarkFindings();
-  } catch (...) {
-    Screen->SetCursor(cursor);
-    FBusy = false;
-    throw;
   }
-  Screen->SetCursor(cursor);
   PanelStat->SetVisible(false);
-  FBusy = false;
   Show();
   return FWordsToAdd;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/code_pages.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/scope_exit.h"
 #include "platform/streams.h"
 #include "textcore/locale_text.h"
 #include "textcore/rich_edit_attributes.h"
@@ -144,10 +145,10 @@ TCustomRichEditW::TCustomRichEditW(TComponent* owner)
     return allow;
   };
   control_->OnZoomWheel = [this](int notches) {
-    // As other editors zoom: in steps of 10 % from the zoom shown, within what EM_SETZOOM takes.
+    // As other editors zoom: in steps of 10 % from the zoom shown, within what SetZoom takes.
     const int shown = zoomNumerator_ > 0 && zoomDenominator_ > 0 ? zoomNumerator_ * 100 / zoomDenominator_ : 100;
     const int zoom = std::clamp((shown + 5) / 10 * 10 + 10 * notches, std::min(shown, 10), std::max(shown, 500));
-    if (zoom == shown || !Perform(EM_SETZOOM, uintptr_t(zoom), 100)) return;
+    if (zoom == shown || !SetZoom(zoom, 100)) return;
     if (OnZoomChange) OnZoomChange(this);
   };
   control_->OnRequestResize = [this](int width, int height) {
@@ -233,15 +234,12 @@ void TCustomRichEditW::SetSelTextW(const std::u16string& text) { control_->Repla
 
 std::string TCustomRichEditW::GetSelRTF() {
   const TOutputFormat kept = outputFormat_;
-  outputFormat_ = ofRTF;
   TStringStream stream;
-  try {
+  {
+    outputFormat_ = ofRTF;
+    const ScopeExit back([&] { outputFormat_ = kept; });
     SaveRichEditStream(*this, stream, true);
-  } catch (...) {
-    outputFormat_ = kept;
-    throw;
   }
-  outputFormat_ = kept;
   const std::string& data = stream.DataString();
   return data.substr(0, data.find('\0'));
 }
@@ -338,6 +336,16 @@ int TCustomRichEditW::CharFromPos(TPoint point) const { return control_->CharFro
 
 int TCustomRichEditW::SelectionType() const { return control_->SelectionType(); }
 
+bool TCustomRichEditW::SetZoom(int numerator, int denominator) {
+  const bool none = numerator == 0 && denominator == 0;
+  if (!none && !(numerator > 0 && denominator > 0 && numerator * 64 >= denominator && numerator <= denominator * 64))
+    return false;
+  zoomNumerator_ = numerator;
+  zoomDenominator_ = denominator;
+  control_->SetZoom(none ? 1.0 : double(numerator) / denominator);
+  return true;
+}
+
 // --- Editing -----------------------------------------------------------------------------------
 
 void TCustomRichEditW::Clear() {
@@ -418,18 +426,14 @@ void TCustomRichEditW::SetRTF(const std::string& data) {
   const TNotifyEvent change = std::move(OnChange), selection = std::move(OnSelectionChange);
   OnChange = nullptr;
   OnSelectionChange = nullptr;
-  try {
-    Clear();
-    defAttributes_->Assign(*Font());
-    TStringStream stream(data);
-    LoadRichEditStream(*this, stream);
-  } catch (...) {
+  const ScopeExit back([&] {
     OnChange = change;
     OnSelectionChange = selection;
-    throw;
-  }
-  OnChange = change;
-  OnSelectionChange = selection;
+  });
+  Clear();
+  defAttributes_->Assign(*Font());
+  TStringStream stream(data);
+  LoadRichEditStream(*this, stream);
 }
 
 int GetRichEditVersion() { return 3; }

@@ -129,6 +129,11 @@ public:
   int GetFirstVisibleLine() const;
   int CharFromPos(TPoint point) const;
   int SelectionType() const;
+  // The view's zoom as a ratio; 0 / 0 is none. SetZoom takes 0 / 0 or a ratio from 1/64 to 64,
+  // and tells whether it did.
+  int ZoomNumerator() const { return zoomNumerator_; }
+  int ZoomDenominator() const { return zoomDenominator_; }
+  bool SetZoom(int numerator, int denominator);
 
   // --- Editing ---------------------------------------------------------------------------------
   // Closes the objects, empties the text and marks it unmodified.
@@ -215,6 +220,9 @@ public:
   void CreateLinkToFile(const std::string& fileName, bool iconic);
 
   // --- Events ----------------------------------------------------------------------------------
+  // The notifications sent (ENM_* of rich_edit_messages.h); the others are held back.
+  uint32_t EventMask() const { return eventMask_; }
+  void SetEventMask(uint32_t mask) { eventMask_ = mask; }
   TURLEvent OnURLClick, OnURLMove;
   TRichEditProgressEvent OnLoadProgress, OnSaveProgress;
   TRichEditPasteEvent OnPaste;

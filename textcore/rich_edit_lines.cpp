@@ -1,6 +1,7 @@
 #include "textcore/rich_edit_lines.h"
 
 #include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/scope_exit.h"
 #include "platform/streams.h"
 #include "textcore/locale_text.h"
 #include "textcore/rich_edit.h"
@@ -106,14 +107,9 @@ void TWideRichEditStringsW::SetUpdateState(bool Updating) {
 
 void TWideRichEditStringsW::SetText(const std::u16string& Text) {
   ++owner_.changeLock_;
-  try {
-    owner_.Clear();
-    owner_.Control().SetText(ParagraphsOf(Text));
-  } catch (...) {
-    --owner_.changeLock_;
-    throw;
-  }
-  --owner_.changeLock_;
+  const ScopeExit unlock([this] { --owner_.changeLock_; });
+  owner_.Clear();
+  owner_.Control().SetText(ParagraphsOf(Text));
 }
 
 void TWideRichEditStringsW::AddStrings(const TWideStrings& Strings) {

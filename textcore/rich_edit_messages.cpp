@@ -105,8 +105,8 @@ void TCustomRichEditW::WndProc(TMessage& m) {
     case EM_SETUNDOLIMIT: SetUndoLimit(int(intptr_t(m.WParam))); m.Result = undoLimit_; return;
     case EM_GETMODIFY: m.Result = c.Modified(); return;
     case EM_SETMODIFY: c.SetModified(m.WParam != 0); return;
-    case EM_GETEVENTMASK: m.Result = intptr_t(eventMask_); return;
-    case EM_SETEVENTMASK: m.Result = intptr_t(eventMask_); eventMask_ = uint32_t(m.LParam); return;
+    case EM_GETEVENTMASK: m.Result = intptr_t(EventMask()); return;
+    case EM_SETEVENTMASK: m.Result = intptr_t(EventMask()); SetEventMask(uint32_t(m.LParam)); return;
     case EM_SETBKGNDCOLOR:
       m.Result = ColorToRGB(Color());
       SetColor(m.WParam ? clWindow : TColor(m.LParam & 0xFFFFFF));
@@ -124,20 +124,11 @@ void TCustomRichEditW::WndProc(TMessage& m) {
     }
     case EM_FINDWORDBREAK: m.Result = WordBreak(c.Text(), unsigned(m.WParam), int(m.LParam)); return;
     case EM_GETZOOM:
-      *reinterpret_cast<int*>(m.WParam) = zoomNumerator_;
-      *reinterpret_cast<int*>(m.LParam) = zoomDenominator_;
+      *reinterpret_cast<int*>(m.WParam) = ZoomNumerator();
+      *reinterpret_cast<int*>(m.LParam) = ZoomDenominator();
       m.Result = 1;
       return;
-    case EM_SETZOOM: {
-      const int num = int(intptr_t(m.WParam)), den = int(m.LParam);
-      m.Result = (num == 0 && den == 0) || (num > 0 && den > 0 && num * 64 >= den && num <= den * 64);
-      if (m.Result) {
-        zoomNumerator_ = num;
-        zoomDenominator_ = den;
-        c.SetZoom(num == 0 ? 1.0 : double(num) / den);  // 0 / 0: no zoom
-      }
-      return;
-    }
+    case EM_SETZOOM: m.Result = SetZoom(int(intptr_t(m.WParam)), int(m.LParam)); return;
     case WM_SETREDRAW: c.SetRedraw(m.WParam != 0); return;
     case WM_PASTE: c.Paste(); return;
     case WM_COPY: c.Copy(); return;

@@ -17,6 +17,7 @@
 #include "platform/gui/forms/mnemonics.h"
 #include "platform/gui/qt_bridge.h"
 #include "platform/gui/controls/text_box_keys.h"
+#include "platform/scope_exit.h"
 
 namespace {
 
@@ -196,10 +197,7 @@ bool TControlBridge::HandleKey(QKeyEvent* e, QObject* watched) {
   GuardedCall([&] {
     if (vk) {
       TMessage m{press ? WM_KEYDOWN : WM_KEYUP, vk, intptr_t(shift), 0};
-      struct KeyScope {
-        bool saved = gTextBoxKey;
-        ~KeyScope() { gTextBoxKey = saved; }
-      } scope;
+      const ScopeExit keyBack([saved = gTextBoxKey] { gTextBoxKey = saved; });
       gTextBoxKey = TextBoxKeepsKey(watched, *e);
       win->WindowProc(m);
       if (m.WParam == 0) consumed = true;
@@ -785,13 +783,8 @@ void TWinControl::EnableAlign() {
 void TWinControl::Realign() {
   if (alignLock_ || aligning_ || (ComponentState() & (csLoading | csDestroying))) return;
   aligning_ = true;
-  try {
-    AlignControls(ClientRect());
-  } catch (...) {
-    aligning_ = false;
-    throw;
-  }
-  aligning_ = false;
+  const ScopeExit aligned([this] { aligning_ = false; });
+  AlignControls(ClientRect());
 }
 
 void TWinControl::AlignControls(TRect rect) {

@@ -12,6 +12,7 @@
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/desktop/desktop_input.h"
 #include "platform/gui/gui_types.h"
+#include "platform/scope_exit.h"
 
 namespace {
 
@@ -135,60 +136,54 @@ int RoundTripForeignText(TForeignApp& app, const TForeignTransformEvent& transfo
   // A copy shows as a change of the clipboard: text left over from before never counts.
   int changes = 0;
   const int listener = Clipboard()->AddChangeListener([&changes] { ++changes; });
-  auto finish = [&] {
+  const ScopeExit finish([&] {
     Clipboard()->RemoveChangeListener(listener);
     Clipboard()->CatchUp();
     Clipboard()->RestoreContents(saved);
     if (savedSelection) PrimarySelection()->RestoreContents(*savedSelection);
-  };
+  });
   int method = 0;
-  try {
-    if (app.TakeFocus()) {
-      std::u16string text = app.SelectedText();
-      if (!text.empty()) {
-        method = kFromSelection;
-      } else if (!app.IsTerminal()) {
-        Clipboard()->CatchUp();
-        Clipboard()->Clear();
-        Application->ProcessMessages();
-        changes = 0;
-        for (int attempt : {1, 2}) {
-          app.SendCopy(attempt);
-          if (WaitFor(waits.Copy, [&] { return changes > 0 && ClipboardHasText(); })) {
-            method = attempt;
-            text = Clipboard()->AsUnicodeText();
-            break;
-          }
-        }
-      }
-      if (method != 0) {
-        bool cancel = false;
-        std::u16string result;
-        transform(text, cancel, result);
-        if (!cancel) {
-          result = WithLineEndsOf(result, text);
-          WaitClipboard(waits.BeforePaste, false);
-          Clipboard()->CatchUp();
-          Clipboard()->SetAsUnicodeText(result);
-          // A terminal's paste key may read the primary selection.
-          if (app.IsTerminal()) {
-            savedSelection = PrimarySelection()->SaveContents();
-            PrimarySelection()->SetAsUnicodeText(result);
-          }
-          Application->ProcessMessages();
-          const auto reads = [] { return Clipboard()->Reads() + PrimarySelection()->Reads(); };
-          const int before = reads();
-          app.Refocus();
-          app.SendPaste(method);
-          // The result stays on offer until the application has read it.
-          if (WaitFor(waits.AfterPaste, [&] { return reads() > before; })) WaitClipboard(kSettleWait, false);
+  if (app.TakeFocus()) {
+    std::u16string text = app.SelectedText();
+    if (!text.empty()) {
+      method = kFromSelection;
+    } else if (!app.IsTerminal()) {
+      Clipboard()->CatchUp();
+      Clipboard()->Clear();
+      Application->ProcessMessages();
+      changes = 0;
+      for (int attempt : {1, 2}) {
+        app.SendCopy(attempt);
+        if (WaitFor(waits.Copy, [&] { return changes > 0 && ClipboardHasText(); })) {
+          method = attempt;
+          text = Clipboard()->AsUnicodeText();
+          break;
         }
       }
     }
-  } catch (...) {
-    finish();
-    throw;
+    if (method != 0) {
+      bool cancel = false;
+      std::u16string result;
+      transform(text, cancel, result);
+      if (!cancel) {
+        result = WithLineEndsOf(result, text);
+        WaitClipboard(waits.BeforePaste, false);
+        Clipboard()->CatchUp();
+        Clipboard()->SetAsUnicodeText(result);
+        // A terminal's paste key may read the primary selection.
+        if (app.IsTerminal()) {
+          savedSelection = PrimarySelection()->SaveContents();
+          PrimarySelection()->SetAsUnicodeText(result);
+        }
+        Application->ProcessMessages();
+        const auto reads = [] { return Clipboard()->Reads() + PrimarySelection()->Reads(); };
+        const int before = reads();
+        app.Refocus();
+        app.SendPaste(method);
+        // The result stays on offer until the application has read it.
+        if (WaitFor(waits.AfterPaste, [&] { return reads() > before; })) WaitClipboard(kSettleWait, false);
+      }
+    }
   }
-  finish();
   return method;
 }

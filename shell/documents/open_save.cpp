@@ -85,15 +85,14 @@ std::string FilterExtension(const std::string& filter, int n) {
 // Switches the editor's request-resize notification off for the time of a load.
 class TLoadEventMask {
 public:
-  explicit TLoadEventMask(TRichEditW& editor) : editor_(editor) {
-    mask_ = editor_.Perform(EM_GETEVENTMASK);
-    editor_.Perform(EM_SETEVENTMASK, 0, intptr_t(uint32_t(mask_) ^ ENM_REQUESTRESIZE));
+  explicit TLoadEventMask(TRichEditW& editor) : editor_(editor), mask_(editor.EventMask()) {
+    editor_.SetEventMask(mask_ ^ ENM_REQUESTRESIZE);
   }
-  ~TLoadEventMask() { editor_.Perform(EM_SETEVENTMASK, 0, mask_); }
+  ~TLoadEventMask() { editor_.SetEventMask(mask_); }
 
 private:
   TRichEditW& editor_;
-  intptr_t mask_;
+  const uint32_t mask_;
 };
 
 // Selects all, gives the text and the default attributes the automatic background, collapses.

@@ -16,13 +16,13 @@
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/rich_text.h"
+#include "platform/scope_exit.h"
 #include "platform/text_file.h"
 #include "shell/preferences/lang_messages.h"
 #include "shell/operations/progress_wait_form.h"
 #include "shell/find_replace/replace_list_editor.h"
 #include "shell/find_replace/replace_list_rules.h"
 #include "textcore/rich_edit.h"
-#include "textcore/rich_edit_messages.h"
 
 TFindForm* FindForm = nullptr;
 
@@ -367,7 +367,7 @@ bool TFindForm::Search(int tag) {
   lastLen_ = int(rule.Find.size());
   Editor->SetSelStart(at);
   Editor->SetSelLength(lastLen_);
-  Editor->Perform(EM_HIDESELECTION, 0, 0);
+  Editor->Control().HideSelection(false);
   return true;
 }
 
@@ -449,7 +449,7 @@ void TFindForm::ReplaceAllRun(const std::vector<std::string>* list, bool resetCo
   gathered_.clear();
   const TCursor cursor = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
-  Editor->Perform(EM_HIDESELECTION, 1, 0);
+  Editor->Control().HideSelection(true);
   if (OnReplaceStart) OnReplaceStart(this);
   stopped_ = false;
   // The whole run, text and colour marks, is one undo step (and one redo step).
@@ -485,13 +485,13 @@ void TFindForm::ReplaceAllRun(const std::vector<std::string>* list, bool resetCo
   } catch (...) {
     running_ = false;
     Screen->SetCursor(cursor);
-    Editor->Perform(EM_HIDESELECTION, 0, 0);
+    Editor->Control().HideSelection(false);
     if (OnReplaceEnd) OnReplaceEnd(this);
     throw;
   }
   if (OnReplaceEnd) OnReplaceEnd(this);
   Screen->SetCursor(cursor);
-  Editor->Perform(EM_HIDESELECTION, 0, 0);
+  Editor->Control().HideSelection(false);
   if (!gathered_.empty()) Clipboard()->SetAsUnicodeText(gathered_);
   ShowReached(true);
   running_ = false;
@@ -518,15 +518,11 @@ int TFindForm::ReplaceFromList(const TStrings& list, bool matchCase, bool wholeW
   engine.Options.MarkChanges = markChanges;
   engine.Options.LinkFilter = linkFilter;
   const std::vector<std::string> lines = LinesOf(list);
-  try {
-    ReplaceAllRun(&lines, resetCount);
-  } catch (...) {
+  const ScopeExit back([&] {
     messages_ = true;
     engine.Options.LinkFilter = 0;
-    throw;
-  }
-  messages_ = true;
-  engine.Options.LinkFilter = 0;
+  });
+  ReplaceAllRun(&lines, resetCount);
   return engine.Count;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/locale.h"
+#include "platform/scope_exit.h"
 #include "platform/settings_repairs.h"
 #include "proofing/correction_editor_adapter.h"
 #include "proofing/correction_engine.h"
@@ -23,14 +24,13 @@
 #include "shell/preferences/lang_messages.h"
 #include "shell/documents/open_save.h"
 #include "shell/preferences/language.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/startup/program_start.h"
 #include "shell/main_window/status_bar_text.h"
 #include "tools/tool_messages.h"
 #include "shell/desktop/sys_hot_key.h"
 #include "textcore/app_files.h"
 #include "textcore/rich_edit.h"
-#include "textcore/rich_edit_messages.h"
 #include "textcore/win_registry.h"
 
 TMainForm* MainForm = nullptr;
@@ -224,16 +224,10 @@ void TMainForm::FormShow(TObject*) {
     }
   };
   // The update counter is kept even when the steps before it fail.
-  auto count = [this] {
+  const ScopeExit count([this] {
     if (CountUpdateNotify() && OnWebDirectoryDue) OnWebDirectoryDue(this);
-  };
-  try {
-    show();
-  } catch (...) {
-    count();
-    throw;
-  }
-  count();
+  });
+  show();
 }
 
 bool TMainForm::CountUpdateNotify() {
@@ -256,7 +250,7 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = false;
     return;
   }
-  if (PrefForm && PrefForm->CBConfirmExit->Checked() &&
+  if (ProgramSettings() && ProgramSettings()->ConfirmExit &&
       MessageDlg(GetLangMessage("MainConfirmExit"), mtConfirmation, mbYesNo) != mrYes) {
     CanClose = false;
     return;
@@ -341,7 +335,7 @@ void TMainForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
     BtnStopClick(this);
   } else if (!busy_ && WindowKey(Key, Shift)) {
     Key = 0;
-  } else if (Key == VK_ESCAPE && !busy_ && PrefForm && PrefForm->CBExitOnESC->Checked()) {
+  } else if (Key == VK_ESCAPE && !busy_ && ProgramSettings() && ProgramSettings()->ExitOnEsc) {
     Key = 0;
     Close();
   }
@@ -391,7 +385,7 @@ void TMainForm::OSOpenSuccess(TObject*) {
   CloseSpellResults();
   // The bookmarks belong to the document they were made in.
   ClearBookmarks();
-  if (PrefForm && PrefForm->CBSaveBm->Checked()) LoadBookmarks();
+  if (ProgramSettings() && ProgramSettings()->SaveBookmarks) LoadBookmarks();
   DocumentOpened();
   OfferIniView();
 }
@@ -415,14 +409,14 @@ void TMainForm::OSSaveStart(TObject*) {
   ProgressStart(GetLangMessage("StatSave"));
   Application->ProcessMessages();
   if (IniViewActive()) {
-    Editor->Perform(WM_SETREDRAW, 0, 0);
+    Editor->Control().SetRedraw(false);
     TreeToIniText();
   }
 }
 
 void TMainForm::OSSaveSuccess(TObject*) {
   SetCaption(OS->FileName());
-  if (PrefForm && PrefForm->CBSaveBm->Checked()) SaveBookmarks();
+  if (ProgramSettings() && ProgramSettings()->SaveBookmarks) SaveBookmarks();
   Editor->SetModified(false);
   SetModified(false);
   ShowDocumentEncoding();
@@ -434,7 +428,7 @@ void TMainForm::OSSaveFinish(TObject*) {
   if (IniViewActive()) {
     ShowIniSectionAgain();
   }
-  Editor->Perform(WM_SETREDRAW, 1, 0);
+  Editor->Control().SetRedraw(true);
   SetBusy(false);
   if (Editor->CanFocus()) Editor->SetFocus();
   ProgressEnd();
@@ -443,11 +437,11 @@ void TMainForm::OSSaveFinish(TObject*) {
 
 void TMainForm::UpdateStatusBar() {
   const int selStart = Editor->SelStart(), selLength = Editor->SelLength();
-  const int line = int(Editor->Perform(EM_EXLINEFROMCHAR, 0, selStart)) + 1;
-  const int column = selStart - int(Editor->Perform(EM_LINEINDEX, uintptr_t(line - 1), 0)) + 1;
-  const int lineCount = int(Editor->Perform(EM_GETLINECOUNT, 0, 0));
   // Runs at every keystroke: only the characters around the caret are read, never the text.
   const RichEditControl& control = Editor->Control();
+  const int line = control.LineFromChar(selStart) + 1;
+  const int column = selStart - control.LineIndex(line - 1) + 1;
+  const int lineCount = control.LineCount();
   const int length = control.TextLength();
   const int at = std::clamp(selStart, 0, std::max(0, length - 1)), from = std::max(0, at - 1);
   const std::u16string around = control.TextRange(from, std::min(length, at + 2));

@@ -404,7 +404,7 @@ public:
   void BackgroundColor2Click(TObject* Sender);
   // The chosen colour (automatic: the window colour) becomes the background and is stored.
   void BackgroundMenuColorSelect(TObject* Sender, int ColorIndex, TColor Color);
-  // The editor background and the preferences' sample; the window and default colours mean
+  // The editor background and its stored option; the window and default colours mean
   // the system colour.
   void SetEditorBackground(TColor color);
   // The drop-down window 27 pixels under the clicked button (Sender), on this window's editor:
@@ -427,7 +427,7 @@ public:
   void InputModeClick(TObject* Sender);
   TInputMode InputMode() const;
   // Status-bar panel 7 shows the input mode; the Russian and English actions follow the layout.
-  void KeyboardLayout1Click(TObject* Sender);
+  void ShowInputMode();
   // A typed character: the mode's key, the typing automation at a word end, a smart quote.
   void EditorKeyPress(TObject* Sender, char& Key);
   // Ctrl+Enter converts the word before the caret to the other layout; Ctrl with B, I, U, L,
@@ -636,11 +636,10 @@ public:
   void TrayIcon1DblClick(TObject* Sender);
 
   // --- Global actions (main_form_global.cpp) -------------------------------------------------
-  std::unique_ptr<TSysHotKey> SysHotKey1;  // the hot keys of the global actions, entry i for action i
+  // The hot keys of the global actions: entry i starts global action i.
+  std::unique_ptr<TSysHotKey> SystemHotKeys;
   // Registers `hotKeys` (entry i for global action i, key 0 for none) as the system-wide hot keys.
   void ApplyGlobalHotKeys(const std::vector<THotKey>& hotKeys);
-  // The hot keys report here: entry Index starts global action Index.
-  void SysHotKey1HotKey(int Index);
   // Global action `Action` on the foreground application's selection, or in this window when
   // it is in front; nothing while an action, an operation or an engine runs.
   void ExecuteGlobalAction(int Action);

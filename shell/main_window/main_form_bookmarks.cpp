@@ -10,7 +10,6 @@
 #include "shell/documents/open_save.h"
 #include "shell/preferences/preferences.h"
 #include "textcore/rich_edit.h"
-#include "textcore/rich_edit_messages.h"
 
 void TMainForm::BindBookmarks() {
   Handler("FindAddBookmarkExecute", &TMainForm::FindAddBookmarkExecute);
@@ -40,7 +39,7 @@ void TMainForm::BmSetChange(TObject*) {
   const TBookmark& b = bookmarks_[size_t(chosen)];
   Editor->SetSelStart(b.Position);
   Editor->SetSelLength(0);
-  Editor->Perform(EM_LINESCROLL, 0, b.TopLine - Editor->GetFirstVisibleLine());
+  Editor->Control().ScrollLines(b.TopLine - Editor->GetFirstVisibleLine());
   if (Editor->CanFocus()) Editor->SetFocus();
 }
 
@@ -78,7 +77,7 @@ void TMainForm::LoadBookmarks() {
   const std::string file = BookmarkFileName(OS->FileName());
   if (!FileExists(file)) return;
   bookmarks_ = ParseBookmarks(ReadFileBytes(file));
-  ClampBookmarks(bookmarks_, int(Editor->GetTextW().size()), int(Editor->Perform(EM_GETLINECOUNT, 0, 0)));
+  ClampBookmarks(bookmarks_, int(Editor->GetTextW().size()), Editor->Control().LineCount());
   ShowBookmarks(bookmarks_.empty() ? -1 : 0);
 }
 
@@ -91,7 +90,7 @@ void TMainForm::AdjustBookmarks() {
     BmSet->SetItemIndex(int(i));
     choosingBookmark_ = false;
   }
-  const int lines = int(Editor->Perform(EM_GETLINECOUNT, 0, 0));
+  const int lines = Editor->Control().LineCount();
   const int length = Editor->Control().TextLength();
   if (bookmarkLines_ == 0) bookmarkLines_ = lines;
   if (bookmarkLength_ == 0) bookmarkLength_ = length;

@@ -7,6 +7,7 @@
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/locale.h"
+#include "platform/scope_exit.h"
 #include "proofing/language.h"
 #include "proofing/spell.h"
 #include "proofing/word_frequencies.h"
@@ -17,7 +18,7 @@
 #include "shell/operations/operation.h"
 #include "shell/documents/plain_text.h"
 #include "shell/documents/converter_list.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/operations/speed_form.h"
 #include "textcore/rich_edit.h"
 #include "tools/cyr_form.h"
@@ -29,7 +30,7 @@ constexpr int mrSearch = 1, mrSimple = 6, mrQueue = 10;
 constexpr int kSilentDepth = 1;
 
 // "Auto-detect encoding in plain files" of the preferences.
-bool DetectEncoding() { return PrefForm && PrefForm->CBEncOnOpen->Checked(); }
+bool DetectEncoding() { return ProgramSettings() && ProgramSettings()->DetectEncodingOnOpen; }
 
 // Whether the dictionary knows a Russian word, and its frequency class: the search ranks its
 // readings by them (empty without the spelling component: no dictionary).
@@ -81,28 +82,24 @@ void TMainForm::ToolsAutoConvertExecute(TObject*) {
       // The document counts as changed only when the text was decoded.
       const bool wasModified = DocModified();
       bool changed = false;
-      try {
-        BeginOperation("...", false);
-        GetWorkText();
-        TCyrChain chain;
-        if (decoder->ModalResult() == mrQueue) {
-          decoder->ApplyQueue(WorkText);
-          chain = decoder->Queue();
-        } else if (decoder->AutoDecode(WorkText, kCyrMaxDepth, workWide_)) {
-          chain = decoder->LastSearch().Chain;
-        }
-        changed = !chain.empty();
-        if (changed) {
-          PutWorkText();
-          RepairWorkSigns(chain);
-        }
-      } catch (...) {
+      const ScopeExit ended([&] {
         EndOperation(changed ? GetLangMessage("HistAutoDecode") : "");
         if (!changed) SetModified(wasModified);
-        throw;
+      });
+      BeginOperation("...", false);
+      GetWorkText();
+      TCyrChain chain;
+      if (decoder->ModalResult() == mrQueue) {
+        decoder->ApplyQueue(WorkText);
+        chain = decoder->Queue();
+      } else if (decoder->AutoDecode(WorkText, kCyrMaxDepth, workWide_)) {
+        chain = decoder->LastSearch().Chain;
       }
-      EndOperation(changed ? GetLangMessage("HistAutoDecode") : "");
-      if (!changed) SetModified(wasModified);
+      changed = !chain.empty();
+      if (changed) {
+        PutWorkText();
+        RepairWorkSigns(chain);
+      }
       break;
     }
     case mrSimple:
@@ -135,7 +132,7 @@ void TMainForm::EditorPaste(bool& allow) {
 void TMainForm::DecodeOpenedText() {
   const TConverterRec* format = OS->CurrentFormat();
   if (!format || format->Class != "TXT" || OS->TextFormat().Encoding != TTextEncoding::Ansi) return;
-  const bool russian = PrefForm && PrefForm->CBRusOnOpen->Checked();
+  const bool russian = ProgramSettings() && ProgramSettings()->RussianOnOpen;
   if (!russian && !DetectEncoding()) return;
   // The file's bytes, read again as code page 1251.
   const std::u16string loaded = Editor->GetTextW();

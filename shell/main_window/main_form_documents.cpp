@@ -14,7 +14,7 @@
 #include "platform/gui/timer.h"
 #include "shell/main_window/main_form.h"
 #include "shell/documents/open_save.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/startup/program_start.h"
 #include "textcore/rich_edit.h"
 
@@ -118,7 +118,7 @@ void TMainForm::DropFiles(const std::vector<std::string>& Files) {
 
 void TMainForm::Timer1Timer(TObject*) {
   Timer1->SetEnabled(false);
-  if (PrefForm && PrefForm->CBAutoSave->Checked() && DocModified() && !busy_) OS->AutoSave();
+  if (ProgramSettings() && ProgramSettings()->AutoSave && DocModified() && !busy_) OS->AutoSave();
   Timer1->SetInterval(AutoSaveInterval());
   Timer1->SetEnabled(true);
 }

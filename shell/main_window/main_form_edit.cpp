@@ -7,7 +7,6 @@
 #include "shell/dialogs/goto_line_form.h"
 #include "shell/main_window/main_form.h"
 #include "textcore/rich_edit.h"
-#include "textcore/rich_edit_messages.h"
 
 void TMainForm::BindEdit() {
   Handler("EditCommandExecute", &TMainForm::EditCommandExecute);
@@ -44,7 +43,7 @@ void TMainForm::EditUndoCmdUpdate(TObject*) {
   EditUndoCmd->SetEnabled(idle && Editor->CanUndo());
   ObjectProperties1->SetEnabled(idle && Editor->Control().SelectionType() == SEL_OBJECT);
   EditRedoCmd->SetEnabled(idle && Editor->CanRedo());
-  EditPasteCmd->SetEnabled(idle && Editor->Perform(EM_CANPASTE, 0, 0) != 0);
+  EditPasteCmd->SetEnabled(idle && Editor->Control().CanPaste());
 }
 
 void TMainForm::GotoLine1Click(TObject*) {

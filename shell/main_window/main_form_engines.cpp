@@ -9,6 +9,7 @@
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/scope_exit.h"
 #include "platform/string_list.h"
 #include "proofing/ask_form.h"
 #include "proofing/correction_editor_adapter.h"
@@ -60,10 +61,7 @@ public:
     if (!inner_) return TAskAnswer::Skip;
     editor_.Control().ShowUndoStep();  // the window is told of the changes so far
     editor_.EndUpdate();
-    struct THeldAgain {
-      TRichEditW& Editor;
-      ~THeldAgain() { Editor.BeginUpdate(); }
-    } heldAgain{editor_};
+    const ScopeExit heldAgain([this] { editor_.BeginUpdate(); });
     editor_.Control().ScrollCaret();
     return inner_->ShowConfirmPage(dialog, kind);
   }
@@ -124,13 +122,10 @@ void TMainForm::LoadEngineGrammar(TQGrammar& engine) {
   if (engine.HasGrammar()) return;
   // Reading a grammar takes a moment: the wait window (without Stop) covers it.
   if (WaitForm) WaitForm->ShowDelayed(0, false);
-  try {
-    engine.LoadGrammar();
-  } catch (...) {
+  const ScopeExit hideWait([] {
     if (WaitForm) WaitForm->HideWait();
-    throw;
-  }
-  if (WaitForm) WaitForm->HideWait();
+  });
+  engine.LoadGrammar();
 }
 
 void TMainForm::RunEngine(TQGrammar& engine, const std::string& caption, const std::string& historyName) {
@@ -145,11 +140,8 @@ void TMainForm::RunEngine(TQGrammar& engine, const std::string& caption, const s
     engine.ExecMode |= emBreakOnEvents;
   const auto started = std::chrono::steady_clock::now();
   // The flag is down again whatever ends the run (an abort, an engine error).
-  struct TRunningGuard {
-    bool& Flag;
-    ~TRunningGuard() { Flag = false; }
-  } guard{engineRunning_};
   engineRunning_ = true;
+  const ScopeExit ran([this] { engineRunning_ = false; });
   // The run keeps the editor's undo, whatever the processing options say: it is one undo step,
   // so that a run the user stopped halfway (its words written so far stay) is taken back whole
   // by one Undo, as a finished one is. Without undo a stopped run of a long text would leave it
@@ -163,11 +155,7 @@ void TMainForm::RunEngine(TQGrammar& engine, const std::string& caption, const s
     const TEditorUndoStep oneStep(*Editor);
     TShownWhileAsking view(engine.Dialog().View, *Editor);
     engine.Dialog().View = &view;
-    struct TViewBack {
-      TAskDialog& Dialog;
-      IAskView* View;
-      ~TViewBack() { Dialog.View = View; }
-    } viewBack{engine.Dialog(), view.Inner()};
+    const ScopeExit viewBack([&] { engine.Dialog().View = view.Inner(); });
     engine.Execute();
   });
   lastRunDays_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 86400.0;
@@ -182,11 +170,7 @@ void TMainForm::ForceCyrillicExecute(TObject*) {
   if (Editor->Control().TextLength() == 0) return;
   LoadEngineGrammar(*QGrammar);
   const int scheme = QGrammar->Dialog().SchemeIndex;
-  struct TSchemeGuard {
-    TQGrammar& Engine;
-    int Scheme;
-    ~TSchemeGuard() { Engine.SelectScheme(Scheme); }
-  } guard{*QGrammar, scheme};
+  const ScopeExit schemeBack([this, scheme] { QGrammar->SelectScheme(scheme); });
   QGrammar->SelectScheme(0);
   QGrammar->ConvertCurrentWord(false);
   if (Editor->Visible() && Editor->CanFocus()) Editor->SetFocus();

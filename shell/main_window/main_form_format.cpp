@@ -12,7 +12,7 @@
 #include "components/font_combo.h"
 #include "shell/main_window/main_form.h"
 #include "shell/dialogs/num_style_form.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"
 #include "textcore/ruler.h"
@@ -173,12 +173,13 @@ void TMainForm::LanguagesCombo1Change(TObject*) {
 }
 
 void TMainForm::EditNoColorExecute(TObject*) {
-  if (!PrefForm) return;
+  const TSettings* settings = ProgramSettings();
+  if (!settings) return;
   // The selection (all the text when nothing is selected) takes the default colours.
   const int start = Editor->SelStart(), length = Editor->SelLength();
   if (length == 0) Editor->SelectAll();
-  Editor->SelAttributes()->SetColor(PrefForm->DefFont->Font()->Color());
-  Editor->SelAttributes()->SetBackColor(PrefForm->Shape1->Brush()->Color());
+  Editor->SelAttributes()->SetColor(settings->DefaultFont.Color());
+  Editor->SelAttributes()->SetBackColor(settings->Background);
   Editor->SetSelStart(start);
   Editor->SetSelLength(length);
 }

@@ -29,8 +29,8 @@ void TMainForm::BindGlobal() {
 }
 
 void TMainForm::UseHotKeyService(std::unique_ptr<THotKeyService> service) {
-  SysHotKey1 = std::make_unique<TSysHotKey>(std::move(service));
-  SysHotKey1->OnHotKey = [this](int index) { SysHotKey1HotKey(index); };
+  SystemHotKeys = std::make_unique<TSysHotKey>(std::move(service));
+  SystemHotKeys->OnHotKey = [this](int index) { ExecuteGlobalAction(index); };
   ApplyGlobalHotKeys(globalHotKeys_);
 }
 
@@ -38,12 +38,10 @@ void TMainForm::UseForeignApp(std::unique_ptr<TForeignApp> app) { foreignApp_ = 
 
 void TMainForm::ApplyGlobalHotKeys(const std::vector<THotKey>& hotKeys) {
   globalHotKeys_ = hotKeys;
-  SysHotKey1->Clear();
-  for (const THotKey& hotKey : hotKeys) SysHotKey1->Add(HotKeyIndexOf(hotKey.Key), hotKey.Modifiers);
-  SysHotKey1->SetActive(true);
+  SystemHotKeys->Clear();
+  for (const THotKey& hotKey : hotKeys) SystemHotKeys->Add(HotKeyIndexOf(hotKey.Key), hotKey.Modifiers);
+  SystemHotKeys->SetActive(true);
 }
-
-void TMainForm::SysHotKey1HotKey(int Index) { ExecuteGlobalAction(Index); }
 
 void TMainForm::ExecuteGlobalAction(int Action) {
   // The waits of a running action, operation or engine handle messages, and with them hot keys:

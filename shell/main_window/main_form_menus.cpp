@@ -14,7 +14,7 @@
 #include "shell/preferences/lang_messages.h"
 #include "shell/main_window/main_form.h"
 #include "shell/documents/object_open.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"
 #include "tools/tool_messages.h"
@@ -80,7 +80,8 @@ bool TMainForm::OpenObjectAt(int X, int Y) {
 }
 
 void TMainForm::EditToPlainClick(TObject*) {
-  if (!PrefForm) return;
+  const TSettings* settings = ProgramSettings();
+  if (!settings) return;
   const int start = Editor->SelStart(), length = Editor->SelLength();
   Editor->BeginUpdate();
   Editor->SetLanguage(1049);
@@ -93,8 +94,8 @@ void TMainForm::EditToPlainClick(TObject*) {
       Editor->SetSelLength(length);
     }
   }
-  Editor->SelAttributes()->Assign(*PrefForm->DefFont->Font());
-  Editor->SelAttributes()->SetBackColor(PrefForm->Shape1->Brush()->Color());
+  Editor->SelAttributes()->Assign(settings->DefaultFont);
+  Editor->SelAttributes()->SetBackColor(settings->Background);
   Editor->EndUpdate();
 }
 

@@ -8,11 +8,11 @@
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
+#include "platform/scope_exit.h"
 #include "shell/preferences/lang_messages.h"
 #include "shell/main_window/main_form.h"
 #include "textcore/locale_text.h"
 #include "textcore/rich_edit.h"
-#include "textcore/rich_edit_messages.h"
 #include "textcore/rich_edit_streaming.h"
 #include "tools/cyr_decoder.h"
 
@@ -74,7 +74,7 @@ void TMainForm::BeginOperation(const std::string& caption, bool disableUndo, boo
     AddToHistory(GetLangMessage(history_.Count() == 0 ? "HistOrigText" : "HistModText"));
   }
   if (undoOff_) Editor->SetUndoLimit(0);
-  Editor->Perform(EM_HIDESELECTION, 1, 0);
+  Editor->Control().HideSelection(true);
   Application->ProcessMessages();
 }
 
@@ -163,7 +163,7 @@ void TMainForm::EndOperation(const std::string& historyName) {
   if (changed) SetModified(true);
   if (Editor->Visible() && Editor->CanFocus()) Editor->SetFocus();
   Editor->SetSelLength(0);
-  Editor->Perform(EM_HIDESELECTION, 0, 0);
+  Editor->Control().HideSelection(false);
   // The operation moved the caret while nothing followed the selection.
   UpdateStatusBar();
 }
@@ -171,14 +171,9 @@ void TMainForm::EndOperation(const std::string& historyName) {
 void TMainForm::RunOperation(const std::string& caption, bool disableUndo, const std::string& historyName,
                              const std::function<void()>& body, bool needsText) {
   if (busy_) return;  // one operation at a time
-  try {
-    BeginOperation(caption, disableUndo, needsText);
-    body();
-  } catch (...) {
-    EndOperation(historyName);
-    throw;
-  }
-  EndOperation(historyName);
+  const ScopeExit ended([&] { EndOperation(historyName); });
+  BeginOperation(caption, disableUndo, needsText);
+  body();
 }
 
 bool TMainForm::OperationProgress(TObject*, int Percent) { return ProgressSetPercent(Percent); }

@@ -26,6 +26,7 @@
 #include "shell/main_window/main_form.h"
 #include "shell/documents/open_save.h"
 #include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/preferences/preferences_key.h"
 #include "shell/operations/speed_form.h"
 #include "proofing/correction_engine.h"
@@ -106,7 +107,7 @@ void TMainForm::ApplyStartupPreferences() {
     if (then) then(sender);
   };
   if (ExtractFileName(PrefForm->Language1->LanguageFile()) != kBuiltInLanguage) PrefForm->Language1->LoadLanguage();
-  ShowTrayIcon(PrefForm->CBTray->Checked());
+  ShowTrayIcon(ProgramSettings() && ProgramSettings()->RunInTray);
 }
 
 void TMainForm::ShowTrayIcon(bool visible) {
@@ -126,12 +127,13 @@ void TMainForm::FileSettingsExecute(TObject*) {
 }
 
 void TMainForm::ApplyPreferences() {
-  if (!PrefForm) return;
-  OS->SetMakeBackup(PrefForm->CBMakeBackup->Checked());
+  const TSettings* settings = ProgramSettings();
+  if (!settings) return;
+  OS->SetMakeBackup(settings->MakeBackup);
   // Links are found in the formatted view only.
-  const bool detectURLs = PrefForm->CBDetectURLs->Checked() && !Editor->PlainText();
+  const bool detectURLs = settings->DetectURLs && !Editor->PlainText();
   Editor->SetAutoURLDetect(detectURLs ? adDefault : adNone);
-  autoSaveInterval_ = unsigned(std::lround(PrefForm->SpinSaveInt->Position() * 60000.0));
+  autoSaveInterval_ = unsigned(std::lround(settings->AutoSaveMinutes * 60000.0));
   if (Timer1) Timer1->SetInterval(autoSaveInterval_);
   options_ = ReadProcessingOptions();
 }
@@ -143,8 +145,8 @@ TProcessingOptions& TMainForm::ProcessingOptions() {
 }
 
 void TMainForm::ApplyDefaultFormat() {
-  const TFont& font = *PrefForm->DefFont->Font();
-  const TColor background = PrefForm->Shape1->Brush()->Color();
+  const TFont& font = ProgramSettings()->DefaultFont;
+  const TColor background = ProgramSettings()->Background;
   // The editor's font is its default text format: new documents, and the whole text in the
   // plain view, take it; formatted text keeps its own fonts.
   Editor->SetFont(font);
@@ -154,17 +156,18 @@ void TMainForm::ApplyDefaultFormat() {
 
 void TMainForm::ApplyQuickFormFont() {
   if (!QuickForm) return;
-  const TFont& font = *PrefForm->DefFont->Font();
+  const TFont& font = ProgramSettings()->DefaultFont;
   QuickForm->Editor->SetFont(font);
   QuickForm->Editor->SelAttributes()->Assign(font);
 }
 
 void TMainForm::ApplyDefaultFont() {
-  if (!PrefForm) return;
+  const TSettings* settings = ProgramSettings();
+  if (!settings) return;
   ApplyDefaultFormat();
   ApplyQuickFormFont();
-  Editor->SelAttributes()->Assign(*PrefForm->DefFont->Font());
-  Editor->SelAttributes()->SetBackColor(PrefForm->Shape1->Brush()->Color());
+  Editor->SelAttributes()->Assign(settings->DefaultFont);
+  Editor->SelAttributes()->SetBackColor(settings->Background);
   // The caret's format changed under the toolbars, which no selection change tells them.
   UpdateFormatControls();
 }

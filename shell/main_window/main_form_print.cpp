@@ -2,6 +2,7 @@
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms/dialogs.h"
+#include "platform/scope_exit.h"
 #include "shell/preferences/lang_messages.h"
 #include "shell/main_window/main_form.h"
 #include "shell/operations/progress.h"
@@ -25,20 +26,16 @@ void TMainForm::RunPrinting(const std::function<void()>& job) {
   SetBusy(true);
   ProgressStart(GetLangMessage("StatPrint"));
   RichPrinter->OnProgress = [](TObject*, int percent) { return ProgressSetPercent(percent); };
-  const auto end = [this] {
+  const ScopeExit end([this] {
     RichPrinter->OnProgress = nullptr;
     ProgressEnd();
     SetBusy(false);
-  };
+  });
   try {
     job();
   } catch (const EAbort&) {
     // Stopped by the user: nothing to say.
-  } catch (...) {
-    end();
-    throw;
   }
-  end();
 }
 
 void TMainForm::PrintPreview1Click(TObject*) {

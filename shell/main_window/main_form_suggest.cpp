@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/gui/desktop/key_send.h"
 #include "platform/gui/controls/std_controls.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "proofing/spell.h"
 #include "proofing/spell_global.h"
 #include "shell/editing/convert_text.h"
@@ -22,7 +23,6 @@
 #include "shell/documents/open_save.h"
 #include "shell/documents/program_data_files.h"
 #include "textcore/rich_edit.h"
-#include "textcore/rich_edit_messages.h"
 #include "textcore/rich_edit_attributes.h"
 #include "tools/num_words.h"
 
@@ -67,9 +67,8 @@ void TMainForm::ShowSuggList(const std::vector<std::u16string>& entries, int tag
     canvas.DrawTextW(entry, need, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
     width = std::max(width, need.Width() + kListMargin);
   }
-  POINTL caret{};
-  Editor->Perform(EM_POSFROMCHAR, reinterpret_cast<uintptr_t>(&caret), Editor->SelStart());
-  TPoint at = Editor->ClientToScreen({int(caret.x), int(caret.y) + kCaretLineHeight});
+  const auto [caretX, caretY] = Editor->Control().PosFromChar(Editor->SelStart());
+  TPoint at = Editor->ClientToScreen({caretX, caretY + kCaretLineHeight});
   if (TWinControl* parent = SuggList->Parent()) {
     at = parent->ScreenToClient(at);
     width = std::min(width, parent->ClientWidth());

@@ -9,7 +9,7 @@
 #include "shell/main_window/main_form.h"
 #include "shell/operations/progress_form.h"
 #include "shell/documents/plain_text.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/operations/progress.h"
 #include "shell/operations/speed_form.h"
 #include "textcore/locale_text.h"
@@ -100,7 +100,7 @@ TQuickForm& TMainForm::QuickWindow() {
   // every window).
   if (!Application->EnsureForm(QuickForm)->RunWithProgress) {
     BindQuickForm();
-    if (PrefForm) ApplyQuickFormFont();
+    if (ProgramSettings()) ApplyQuickFormFont();
   }
   return *QuickForm;
 }

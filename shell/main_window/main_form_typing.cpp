@@ -12,13 +12,14 @@
 #include "platform/gui/post_message.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
+#include "platform/scope_exit.h"
 #include "proofing/correction_engine.h"
 #include "shell/find_replace/find_form.h"
 #include "components/font_combo.h"
 #include "shell/main_window/main_form.h"
 #include "shell/operations/progress.h"
 #include "shell/preferences/lang_messages.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/dialogs/virtual_keyboard.h"
 #include "shell/main_window/status_bar_text.h"
 #include "shell/dialogs/unicode_form.h"
@@ -62,7 +63,7 @@ void TMainForm::InitTyping() {
     MessageBeep();
     ActivateKeyboardLayout(uint16_t(lcid));
   };
-  KeyboardLayout1Click(this);
+  ShowInputMode();
 }
 
 void TMainForm::InputModeClick(TObject* Sender) {
@@ -77,7 +78,7 @@ void TMainForm::InputModeClick(TObject* Sender) {
   }
   for (TAction* action : {EditKbdRussian, EditKbdEnglish, EditKbdEmulated, EditKbdFonetic})
     action->SetChecked(action == chosen);
-  KeyboardLayout1Click(this);
+  ShowInputMode();
 }
 
 TInputMode TMainForm::InputMode() const {
@@ -86,7 +87,7 @@ TInputMode TMainForm::InputMode() const {
   return GetKeyboardLayoutLanguage() == 1033 ? TInputMode::English : TInputMode::Russian;
 }
 
-void TMainForm::KeyboardLayout1Click(TObject*) {
+void TMainForm::ShowInputMode() {
   const std::string text = InputModeText(InputMode(), GetKeyboardLayoutLanguage());
   if (text == "ENG" || text == "RUS") {
     EditKbdEnglish->SetChecked(text == "ENG");
@@ -111,7 +112,7 @@ void TMainForm::EditorKeyPress(TObject*, char& Key) {
     Key = TypedChar(InputMode(), Key, SystemKeyboardLayouts() && GetKeyboardLayoutLanguage() == 1049);
   if (IsWordEndChar(Key) && (EditAutoSwitch->Checked() || EditAutoSpell->Checked() || EditAutoDeTrans->Checked()))
     TypingAutomation();
-  if (Key == '"' && PrefForm && PrefForm->CBSmartQuotes->Checked()) {
+  if (Key == '"' && ProgramSettings() && ProgramSettings()->SmartQuotes) {
     const int caret = Editor->SelStart();
     const std::u16string previous = caret > 0 ? Editor->Control().TextRange(caret - 1, caret) : std::u16string();
     const bool hasPrevious = !previous.empty();
@@ -128,13 +129,10 @@ void TMainForm::TypingAutomation() {
   {
     StatusBar->Perform(WM_SETREDRAW, 0);
     Editor->BeginUpdate();
-    struct TResume {
-      TMainForm& Form;
-      ~TResume() {
-        Form.Editor->EndUpdate();
-        Form.StatusBar->Perform(WM_SETREDRAW, 1);
-      }
-    } resume{*this};
+    const ScopeExit resume([this] {
+      Editor->EndUpdate();
+      StatusBar->Perform(WM_SETREDRAW, 1);
+    });
     if (EditAutoDeTrans->Checked()) {
       try {
         LoadEngineGrammar(*QGrammar);
@@ -163,7 +161,7 @@ void TMainForm::TypingAutomation() {
     }
     QGrammar->HandleTypedKey(EditAutoSwitch->Checked() ? kTypedSwitch : kTypedKeep,
                              EditAutoSpell->Checked() ? &suggestions : nullptr);
-    KeyboardLayout1Click(this);
+    ShowInputMode();
   }
   if (suggestions.empty()) {
     if (Editor->CanFocus()) Editor->SetFocus();
@@ -179,7 +177,7 @@ void TMainForm::TypingAutomation() {
 
 void TMainForm::ForceKbdLayoutExecute(TObject*) {
   QGrammar->HandleTypedKey(kTypedForce);
-  KeyboardLayout1Click(this);
+  ShowInputMode();
   if (Editor->CanFocus()) Editor->SetFocus();
 }
 
@@ -240,7 +238,7 @@ void TMainForm::WMLayoutSwitch() {
   SavedLayout = GetKeyboardLayoutLanguage();
   EditKbdEmulated->SetChecked(false);
   EditKbdFonetic->SetChecked(false);
-  KeyboardLayout1Click(this);
+  ShowInputMode();
 }
 
 bool TMainForm::BookmarkKey(uint16_t key, TShiftState shift) {

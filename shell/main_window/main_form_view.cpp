@@ -8,10 +8,9 @@
 #include "platform/gui/controls/std_controls.h"
 #include "shell/preferences/lang_messages.h"
 #include "shell/main_window/main_form.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/main_window/status_bar_text.h"
 #include "textcore/rich_edit.h"
-#include "textcore/rich_edit_messages.h"
 
 void TMainForm::BindView() {
   Handler("ViewFormattedClick", &TMainForm::ViewFormattedClick);
@@ -44,7 +43,7 @@ void TMainForm::UpdateViewMode(bool plain) {
   Editor->SetPlainText(plain);
   ShowViewState();
   ApplyPreferences();  // links are found in the formatted view only
-  if (plain && PrefForm) {
+  if (plain && ProgramSettings()) {
     // The whole plain text takes the default font; the caret goes to the start.
     Editor->SelectAll();
     ApplyDefaultFont();
@@ -110,7 +109,7 @@ void TMainForm::ZoomBoxChange(TObject*) {
     ZoomBox->SetText(std::to_string(Zoom()) + "%");
     return;
   }
-  Editor->Perform(EM_SETZOOM, uintptr_t(*zoom), 100);
+  Editor->SetZoom(*zoom, 100);
   UpdateRuler();
 }
 
@@ -122,8 +121,7 @@ void TMainForm::ZoomBoxKeyDown(TObject*, uint16_t& Key, TShiftState) {
 }
 
 int TMainForm::Zoom() {
-  int numerator = 0, denominator = 0;
-  Editor->Perform(EM_GETZOOM, reinterpret_cast<uintptr_t>(&numerator), reinterpret_cast<intptr_t>(&denominator));
+  const int numerator = Editor->ZoomNumerator(), denominator = Editor->ZoomDenominator();
   return numerator > 0 && denominator > 0 ? int(int64_t(numerator) * 100 / denominator) : 100;
 }
 

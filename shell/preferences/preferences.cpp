@@ -20,22 +20,19 @@
 #include "shell/preferences/preferences_key_list.h"
 #include "shell/operations/speed_form.h"
 #include "shell/desktop/sys_hot_key.h"
-#include "shell/preferences/preferences_store.h"
-#include "textcore/win_registry.h"
+#include "shell/preferences/settings.h"
 
 TPrefForm* PrefForm = nullptr;
 
 namespace {
 
-const char* const kOptionsSection = "Preferences";
-
-// The auto-save interval keeps the name the spin edit gave it.
-const char* const kIntervalValue = "SpinSaveInt_Value";
-
 // The shortcut that writes the language template: Ctrl+Alt+Shift+F10.
 bool IsTemplateKey(uint16_t key, TShiftState shift) {
   return key == VK_F1 + 9 && (shift & (ssCtrl | ssAlt | ssShift)) == (ssCtrl | ssAlt | ssShift);
 }
+
+// The program's options; a window made again after they were dropped reads them anew.
+TSettings& Settings() { return ProgramSettings() ? *ProgramSettings() : LoadProgramSettings(); }
 
 }  // namespace
 
@@ -97,12 +94,17 @@ TPrefForm::TPrefForm(TComponent* owner) : TForm(owner) {
   Field("Language1", Language1);
   Field("FormStorage1", FormStorage1);
   ReadForm();
-  ATShell1 = new TFileAssociation(this);
+  FileAssociations = new TFileAssociation(this);
+  // The options are stored with the window's place: on OK, and as the window closes or goes.
+  FormStorage1->OnSavePlacement = [](TObject*) {
+    if (const TSettings* settings = ProgramSettings()) SaveSettings(*settings);
+  };
 }
 
 TPrefForm::~TPrefForm() {
   if (LangMessageSource() == Language1) SetLangMessageSource(nullptr);
   if (PrefForm == this) PrefForm = nullptr;
+  DropProgramSettings();
 }
 
 void TPrefForm::FormCreate(TObject*) {
@@ -110,7 +112,8 @@ void TPrefForm::FormCreate(TObject*) {
   ApplyHotKeys();
   SetLangMessageSource(Language1);
   PageControl1->SetActivePage(TabGeneral);
-  RestoreOptions();
+  FormStorage1->RestoreFormPlacement();
+  ShowSettings(LoadProgramSettings());
   languages_ = ListLanguages();
   for (size_t i = 0; i < languages_.size(); ++i) LangCombo->Items()->Add({});
   UseLanguage(StoredLanguageIndex(languages_), false);
@@ -120,8 +123,7 @@ void TPrefForm::FormShow(TObject*) {
   LoadHotKeys();
   FillAssociations();
   shown_ = true;
-  shownOptions_ = CaptureStoredProps(*this, FormStorage1->StoredProps());
-  shownInterval_ = SpinSaveInt->Position();
+  ShowSettings(Settings());
   shownLanguage_ = LangCombo->ItemIndex();
 }
 
@@ -130,7 +132,7 @@ void TPrefForm::FormHide(TObject*) {
   shown_ = false;
   if (ModalResult() == mrOk) CommitChanges();
   else DropChanges();
-  if (OnApplyTray) OnApplyTray(CBTray->Checked());
+  if (OnApplyTray) OnApplyTray(Settings().RunInTray);
 }
 
 void TPrefForm::FormCloseQuery(TObject*, bool&) {
@@ -139,37 +141,57 @@ void TPrefForm::FormCloseQuery(TObject*, bool&) {
 }
 
 void TPrefForm::CommitChanges() {
-  SaveOptions();
+  TakeSettings(Settings());
+  FormStorage1->SaveFormPlacement();
   SaveHotKeys();
   ApplyHotKeys();
   const int index = LangCombo->ItemIndex();
   StoreLanguage(index >= 0 ? languages_[size_t(index)].FileName : std::string());
-  SetStartWithSession(CBStartup->Checked(), Application->ExeName());
+  SetStartWithSession(Settings().StartWithSession, Application->ExeName());
   ApplyAssociations();
 }
 
 void TPrefForm::DropChanges() {
-  ApplyStoredProps(*this, FormStorage1->StoredProps(), shownOptions_);
-  SpinSaveInt->SetPosition(shownInterval_);
-  UpdateDefFontCaption();
+  ShowSettings(Settings());
   LoadHotKeys();
   if (LangCombo->ItemIndex() != shownLanguage_) UseLanguage(shownLanguage_, true);
 }
 
-void TPrefForm::SaveOptions() {
-  FormStorage1->SaveFormPlacement();
-  TWinRegistry(kProductKey).WriteString(kOptionsSection, kIntervalValue, std::to_string(SpinSaveInt->Position()));
+void TPrefForm::ShowSettings(const TSettings& settings) {
+  CBConfirmExit->SetChecked(settings.ConfirmExit);
+  CBStartup->SetChecked(settings.StartWithSession);
+  CBTray->SetChecked(settings.RunInTray);
+  CBNoSplash->SetChecked(settings.NoSplash);
+  CBExitOnESC->SetChecked(settings.ExitOnEsc);
+  CBRusOnOpen->SetChecked(settings.RussianOnOpen);
+  CBEncOnOpen->SetChecked(settings.DetectEncodingOnOpen);
+  CBAutoSave->SetChecked(settings.AutoSave);
+  SpinSaveInt->SetPosition(settings.AutoSaveMinutes);
+  CBMakeBackup->SetChecked(settings.MakeBackup);
+  CBSaveBm->SetChecked(settings.SaveBookmarks);
+  CBSmartQuotes->SetChecked(settings.SmartQuotes);
+  CBDetectURLs->SetChecked(settings.DetectURLs);
+  DefFont->SetFont(settings.DefaultFont);
+  Shape1->Brush()->SetColor(settings.Background);
+  UpdateDefFontCaption();
 }
 
-void TPrefForm::RestoreOptions() {
-  FormStorage1->RestoreFormPlacement();
-  const std::string interval = TWinRegistry(kProductKey).ReadString(kOptionsSection, kIntervalValue, "");
-  try {
-    if (!interval.empty()) SpinSaveInt->SetPosition(std::stoi(interval));
-  } catch (const std::exception&) {
-    // A damaged value keeps the interval shown.
-  }
-  UpdateDefFontCaption();
+void TPrefForm::TakeSettings(TSettings& settings) const {
+  settings.ConfirmExit = CBConfirmExit->Checked();
+  settings.StartWithSession = CBStartup->Checked();
+  settings.RunInTray = CBTray->Checked();
+  settings.NoSplash = CBNoSplash->Checked();
+  settings.ExitOnEsc = CBExitOnESC->Checked();
+  settings.RussianOnOpen = CBRusOnOpen->Checked();
+  settings.DetectEncodingOnOpen = CBEncOnOpen->Checked();
+  settings.AutoSave = CBAutoSave->Checked();
+  settings.AutoSaveMinutes = SpinSaveInt->Position();
+  settings.MakeBackup = CBMakeBackup->Checked();
+  settings.SaveBookmarks = CBSaveBm->Checked();
+  settings.SmartQuotes = CBSmartQuotes->Checked();
+  settings.DetectURLs = CBDetectURLs->Checked();
+  settings.DefaultFont.Assign(*DefFont->Font());
+  settings.Background = Shape1->Brush()->Color();
 }
 
 void TPrefForm::UseLanguage(int index, bool apply) {

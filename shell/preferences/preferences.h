@@ -1,5 +1,5 @@
-// TPrefForm: the preferences window ("Preferences..."). It holds the stored options that the
-// whole program reads through its check boxes, the interface language (`Language1`, which
+// TPrefForm: the preferences window ("Preferences..."). It edits the program's options (the
+// settings object, loaded when the window is made), the interface language (`Language1`, which
 // answers GetLangMessage) and the hot keys of the global actions. OK stores and applies what
 // the user changed; Cancel (or closing the window) drops every change.
 #pragma once
@@ -11,7 +11,6 @@
 #include "platform/gui/forms/form.h"
 #include "shell/preferences/language_list.h"
 #include "shell/preferences/preferences_hotkeys.h"
-#include "shell/preferences/preferences_store.h"
 
 class TButton;
 class TCheckBox;
@@ -30,6 +29,7 @@ class TPageControl;
 class TShape;
 class TTabSheet;
 class TUpDown;
+struct TSettings;
 
 class TPrefForm : public TForm {
   QM_CLASS(TPrefForm, TForm)
@@ -55,7 +55,7 @@ public:
   TFontDialog* FontDialog1 = nullptr;
   TColorMenu* BackgroundMenu = nullptr;  // the background colour: automatic or any other
   TLanguage* Language1 = nullptr;
-  TFormStorage* FormStorage1 = nullptr;  // the window's place and the stored options
+  TFormStorage* FormStorage1 = nullptr;  // the window's place; its saves store the options too
 
   // --- Hot keys ----------------------------------------------------------------------------
   // Fills the key list from the stored rows, action names in the current language.
@@ -77,7 +77,7 @@ public:
   TButton *BtnSelectAll = nullptr, *BtnDeselectAll = nullptr;  // tags 1 and 0
   TEdit* EditAdd = nullptr;
   TSpeedButton* SpeedButton1 = nullptr;  // adds EditAdd's extension
-  TFileAssociation* ATShell1 = nullptr;
+  TFileAssociation* FileAssociations = nullptr;
   // The document opener whose extensions the page offers; set by the main window.
   TOpenSave* OpenSave() const { return openSave_; }
   void SetOpenSave(TOpenSave* openSave);
@@ -110,11 +110,11 @@ private:
   void Notification(TComponent* component, TOperation operation) override;
   void AddAssociationRow(const std::string& extension);
 
-  // The stored options: written on OK, read at creation.
-  void SaveOptions();
-  void RestoreOptions();
-  // Stores and applies what the user changed (OK) / puts back what the window showed when it
-  // opened, storing nothing (Cancel or closing the window).
+  // The options of the program's settings object, shown in the controls / taken from them.
+  void ShowSettings(const TSettings& settings);
+  void TakeSettings(TSettings& settings) const;
+  // Stores and applies what the user changed (OK) / shows the options again as they are,
+  // storing nothing (Cancel or closing the window).
   void CommitChanges();
   void DropChanges();
   // Uses the language of LangCombo's item `index` and applies it to every window.
@@ -135,8 +135,6 @@ private:
   TOpenSave* openSave_ = nullptr;
   // What the window showed when it opened, for Cancel.
   bool shown_ = false;
-  TStoredValues shownOptions_;
-  int shownInterval_ = 0;
   int shownLanguage_ = -1;
 };
 

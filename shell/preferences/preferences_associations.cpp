@@ -22,7 +22,7 @@ void TPrefForm::Notification(TComponent* component, TOperation operation) {
 }
 
 void TPrefForm::AddAssociationRow(const std::string& extension) {
-  const TAssociationRow row = AssociationRow(*ATShell1, extension, Application->ExeName());
+  const TAssociationRow row = AssociationRow(*FileAssociations, extension, Application->ExeName());
   std::vector<THotKeyRow> rows = AssList->Rows();
   std::vector<std::string> descriptions;
   for (int i = 0; i < AssList->RowCount(); ++i) descriptions.push_back(AssList->ActionName(i));
@@ -43,7 +43,7 @@ void TPrefForm::ApplyAssociations() {
   std::vector<TAssociationRow> rows;
   for (int i = 0; i < AssList->RowCount(); ++i)
     rows.push_back({AssList->Row(i).KeyText, AssList->ActionName(i), AssList->Row(i).Enabled});
-  const std::vector<std::string> failed = ApplyAssociationRows(*ATShell1, rows, Application->ExeName());
+  const std::vector<std::string> failed = ApplyAssociationRows(*FileAssociations, rows, Application->ExeName());
   if (failed.empty()) return;
   std::string list;
   for (const std::string& ext : failed) list += (list.empty() ? "" : ", ") + ext;

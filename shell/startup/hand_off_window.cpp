@@ -4,6 +4,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/read_watch.h"
 #include "platform/gui/timer.h"
+#include "platform/scope_exit.h"
 #include "shell/main_window/main_form.h"
 #include "shell/documents/open_save.h"
 #include "shell/startup/program_start.h"
@@ -47,17 +48,12 @@ void THandOffWindow::ServeRequests() {
   retry_->SetEnabled(!requests_.empty() && !free);
   if (requests_.empty() || !free) return;
   serving_ = true;
-  try {
-    while (!requests_.empty()) {
-      const std::string fileName = requests_.front();
-      requests_.pop_front();
-      OpenNow(fileName);
-    }
-  } catch (...) {
-    serving_ = false;
-    throw;
+  const ScopeExit served([this] { serving_ = false; });
+  while (!requests_.empty()) {
+    const std::string fileName = requests_.front();
+    requests_.pop_front();
+    OpenNow(fileName);
   }
-  serving_ = false;
 }
 
 void THandOffWindow::OpenNow(const std::string& fileName) {

@@ -33,6 +33,7 @@
 #include "platform/gui/timer.h"
 #include "platform/gui/forms/window_walk.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/scope_exit.h"
 #include "shell/startup/form_list.h"
 #include "shell/main_window/main_form.h"
 #include "shell/documents/open_save.h"
@@ -240,13 +241,8 @@ void SavePlace(const TCustomForm& form, const std::string& file) {
 void UseWindow(TCustomForm& form, const std::string& step) {
   if (step.rfind("wait-file:", 0) == 0) {
     g_stepWaits = true;
-    try {
-      WaitFile(step.substr(10));
-    } catch (...) {
-      g_stepWaits = false;
-      throw;
-    }
-    g_stepWaits = false;
+    const ScopeExit waited([] { g_stepWaits = false; });
+    WaitFile(step.substr(10));
     return;
   }
   if (step.rfind("focused:", 0) == 0) {
@@ -458,10 +454,7 @@ void PlanWindow(const std::string& argument) {
     timer->SetEnabled(false);
     ++used;
     busy.insert(form);
-    struct TFree {
-      TCustomForm* Form;
-      ~TFree() { busy.erase(Form); }
-    } free{form};
+    const ScopeExit free([form] { busy.erase(form); });
     UseModalWindow(*form, WindowPlans()[index].Steps, WindowPlans()[index].Result);
   };
 }

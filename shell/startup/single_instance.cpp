@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/scope_exit.h"
 
 namespace {
 
@@ -180,13 +181,9 @@ void TWindowEndpoint::Serve(int connection) {
   pollfd peer{connection, POLLRDHUP, 0};
   if (::poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) return;
   int64_t result = 0;
-  try {
-    if (handler_) result = handler_(message.Msg, uintptr_t(message.WParam), intptr_t(message.LParam));
-  } catch (...) {
-    WriteAll(connection, &result, sizeof result);  // answered, so the sender does not wait
-    throw;
-  }
-  WriteAll(connection, &result, sizeof result);
+  // Answered even when the handler fails, so the sender does not wait.
+  const ScopeExit answer([&] { WriteAll(connection, &result, sizeof result); });
+  if (handler_) result = handler_(message.Msg, uintptr_t(message.WParam), intptr_t(message.LParam));
 }
 
 THandOffLock::THandOffLock() {

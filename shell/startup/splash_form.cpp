@@ -4,7 +4,7 @@
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/std_controls.h"
 #include "shell/dialogs/about_box.h"
-#include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 
 QM_CLASS_INFO(TSplashForm, TForm, [](TClassBuilder<TSplashForm>&) {})
 
@@ -17,7 +17,7 @@ TSplashForm::TSplashForm(TComponent* owner) : TForm(owner) {
 }
 
 std::unique_ptr<TSplashForm> ShowSplashWhenWanted() {
-  if (PrefForm && PrefForm->CBNoSplash->Checked()) return nullptr;
+  if (ProgramSettings() && ProgramSettings()->NoSplash) return nullptr;
   auto splash = std::make_unique<TSplashForm>(nullptr);
   splash->Show();
   splash->Repaint();

@@ -16,5 +16,5 @@ public:
   TLabel* LabelVer = nullptr;  // the program's version
 };
 
-// Made and shown at once unless the preferences window says no splash ("CBNoSplash").
+// Made and shown at once unless the options say no splash (NoSplash).
 std::unique_ptr<TSplashForm> ShowSplashWhenWanted();

@@ -14,6 +14,7 @@
 #include "platform/gui/controls/image_list.h"
 #include "platform/gui/desktop/shell_open.h"
 #include "platform/gui/controls/tree_view.h"
+#include "platform/scope_exit.h"
 #include "shell/web/http_get.h"
 #include "shell/web/net_directory.h"
 #include "textcore/app_files.h"
@@ -169,10 +170,7 @@ void TNetDirect::Execute(bool force) {
   if (force) dialog->Show();
   if (downloading_) return;  // asked again while the directory comes down
   downloading_ = true;
-  struct TDone {
-    bool& flag;
-    ~TDone() { flag = false; }
-  } done{downloading_};
+  const ScopeExit done([this] { downloading_ = false; });
   dialog->SetStatus(ToolMessage("NetConnecting", "Connecting to:") + " " + URL);
 
   // The failure's message key lacks its end: "Previous" when an older copy is shown, else "Aborted".

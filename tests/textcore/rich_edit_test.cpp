@@ -231,6 +231,24 @@ TEST_F(RichEditTest, RichEditMessagesThroughPerform) {
   EXPECT_GT(changes, 0);
 }
 
+// A refused ratio leaves the zoom as it was; the message and the method take the same ratios.
+TEST_F(RichEditTest, ZoomTakesNoneOrARatioWithinSixtyFourTimes) {
+  struct Case {
+    int numerator, denominator;
+    bool taken;
+  };
+  const Case cases[] = {{150, 100, true}, {1, 64, true}, {64, 1, true}, {0, 0, true},
+                        {1, 65, false}, {65, 1, false}, {0, 100, false}, {-1, -1, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(edit->SetZoom(3, 2));
+    EXPECT_EQ(edit->SetZoom(c.numerator, c.denominator), c.taken) << c.numerator << '/' << c.denominator;
+    EXPECT_EQ(edit->ZoomNumerator(), c.taken ? c.numerator : 3);
+    EXPECT_EQ(edit->ZoomDenominator(), c.taken ? c.denominator : 2);
+    edit->SetZoom(3, 2);
+    EXPECT_EQ(edit->Perform(EM_SETZOOM, uintptr_t(c.numerator), c.denominator) != 0, c.taken);
+  }
+}
+
 TEST_F(RichEditTest, TextChangesAreReportedWhereTheyHappen) {
   struct Change {
     int Pos, Removed, Added;

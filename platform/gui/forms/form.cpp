@@ -14,6 +14,7 @@
 #include "platform/gui/graphics.h"
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/qt_bridge.h"
+#include "platform/scope_exit.h"
 #include "platform/gui/controls/std_controls.h"
 
 QM_CLASS_INFO(TCustomForm, TWinControl, [](TClassBuilder<TCustomForm>& c) {
@@ -406,7 +407,8 @@ int TCustomForm::ShowModal() {
       focused->setFocus(Qt::OtherFocusReason);
     }
   };
-  try {
+  {
+    const ScopeExit finishing(finish);
     Show();
     if (aboveOpener) {  // after Show, which sets the form's own flags
       w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -427,11 +429,7 @@ int TCustomForm::ShowModal() {
       if (action == caFree) Release();
       break;
     }
-  } catch (...) {
-    finish();
-    throw;
   }
-  finish();
   return modalResult_;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/gui/rich_edit/rich_edit_formats.h"
 #include "platform/gui/rich_edit/rich_edit_layout.h"
 #include "platform/gui/rich_edit/rich_edit_private.h"
+#include "platform/scope_exit.h"
 
 using rich_edit::FromQt;
 using rich_edit::ToQt;
@@ -958,10 +959,7 @@ void RichEditControl::LoadText(const std::function<bool(std::u16string& piece)>&
     // One edit: after each piece outside one the cursor would look over the whole paragraph
     // it grew (Qt finds its caret's line in the paragraph's text, copied whole).
     c.beginEditBlock();
-    const struct EndEdit {
-      QTextCursor& c;
-      ~EndEdit() { c.endEditBlock(); }
-    } endEdit{c};
+    const ScopeExit endEdit([&c] { c.endEditBlock(); });
     std::u16string piece;
     while (next(piece)) {
       d->Insert(c, piece, format);

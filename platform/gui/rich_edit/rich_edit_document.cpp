@@ -28,6 +28,7 @@
 #include "platform/gui/rich_edit/rich_edit_private.h"
 #include "platform/rtf_reader.h"
 #include "platform/rtf_writer.h"
+#include "platform/scope_exit.h"
 
 using rich_edit::FromQt;
 using rich_edit::ToQt;
@@ -311,17 +312,15 @@ void RichEditControl::SetDocument(TRichDocument document, bool selectionOnly,
   }
   QTextCursor c = d->Cursor();
   const int start = c.selectionStart();
-  try {
-    DocumentBuilder builder(*d, c, true);
-    each([&](TRichParagraph& para) { builder.Add(para); });
-    builder.Finish();
-  } catch (...) {
+  const ScopeExit placeCaret([&] { d->SetCursor(c); });
+  ScopeExit takeBack([&] {  // a failed insertion leaves none of its paragraphs
     c.setPosition(start, QTextCursor::KeepAnchor);
     c.removeSelectedText();
-    d->SetCursor(c);
-    throw;
-  }
-  d->SetCursor(c);
+  });
+  DocumentBuilder builder(*d, c, true);
+  each([&](TRichParagraph& para) { builder.Add(para); });
+  builder.Finish();
+  takeBack.Dismiss();
 }
 
 void RichEditControl::LoadDocument(
@@ -344,21 +343,19 @@ void RichEditControl::LoadDocument(
     d->newText = true;
     SetRedraw(redraw);
   };
-  try {
-    d->WithoutUndo([&] {
-      clear();
-      QTextCursor c(&d->doc);
-      DocumentBuilder builder(*d, c, false);
-      produce([&](TRichParagraph& para) { builder.Add(para); });
-      builder.Finish();
-    });
-  } catch (...) {
+  const ScopeExit shown(show);
+  ScopeExit emptied([&] {  // a failed load leaves an empty text
     clear();
     d->doc.setUndoRedoEnabled(d->undoLimit > 0);
-    show();
-    throw;
-  }
-  show();
+  });
+  d->WithoutUndo([&] {
+    clear();
+    QTextCursor c(&d->doc);
+    DocumentBuilder builder(*d, c, false);
+    produce([&](TRichParagraph& para) { builder.Add(para); });
+    builder.Finish();
+  });
+  emptied.Dismiss();
 }
 
 void RichEditControl::InsertObject(const TRichObject& object) {

@@ -15,6 +15,7 @@
 #include "shell/dialogs/about_box.h"
 #include "shell/startup/form_list.h"
 #include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/startup/program_start.h"
 #include "shell/startup/splash_form.h"
 #include "tests/shell/preferences/preferences_test_env.h"
@@ -393,9 +394,7 @@ TEST(ProgramStart, WindowsAreMadeInTheFixedOrderOnceEach) {
 TEST(ProgramStart, SplashShowsUnlessThePreferencesSayNo) {
   TTestWorld world;
   EnsureGuiApplication();
-  auto pref = std::make_unique<TPrefForm>(Application);
-  PrefForm = pref.get();
-  PrefForm->CBNoSplash->SetChecked(false);
+  LoadProgramSettings().NoSplash = false;
   ASSERT_TRUE(Application->SetIconFile(std::string(QM_SOURCE_DIR) + "/data/quillomark.png"));
   {
     auto splash = ShowSplashWhenWanted();
@@ -404,9 +403,9 @@ TEST(ProgramStart, SplashShowsUnlessThePreferencesSayNo) {
     EXPECT_EQ(splash->LabelVer->Caption(), ProgramVersionText());
     EXPECT_EQ(splash->Logo->Picture()->Bitmap()->Width(), 128);  // the program's icon
   }
-  PrefForm->CBNoSplash->SetChecked(true);
+  ProgramSettings()->NoSplash = true;
   EXPECT_FALSE(ShowSplashWhenWanted());
-  PrefForm = nullptr;
+  DropProgramSettings();
 }
 
 TEST(ProgramStart, RichEditCheckFindsOurControlAndSaysNothing) {

@@ -23,6 +23,7 @@
 #include "platform/gui/timer.h"
 #include "shell/main_window/main_form.h"
 #include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/operations/progress.h"
 #include "shell/operations/speed_form.h"
 #include "tests/shell/operations/operation_test_fixture.h"
@@ -214,7 +215,7 @@ TEST_F(CyrFormTest, SearchThatFindsNothingChangesNothing) {
 }
 
 TEST_F(CyrFormTest, PasteRussianDecodesAndKeepsWhatCodePage1251CannotHold) {
-  ASSERT_TRUE(PrefForm->CBEncOnOpen->Checked());
+  ASSERT_TRUE(ProgramSettings()->DetectEncodingOnOpen);
   SetText(u"");
   Paste(u"\u03A9 " + Garbled(kRussian, 20866));
   EXPECT_EQ(Text(), u"\u03A9 " + kRussian);
@@ -222,7 +223,7 @@ TEST_F(CyrFormTest, PasteRussianDecodesAndKeepsWhatCodePage1251CannotHold) {
   SetText(u"");
   Paste(u"caf\u00E9 \U0001F600");
   EXPECT_EQ(Text(), u"caf\u00E9 \U0001F600");
-  PrefForm->CBEncOnOpen->SetChecked(false);
+  ProgramSettings()->DetectEncodingOnOpen = false;
   SetText(u"");
   Paste(u"caf\u00E9 " + Garbled(kRussian, 20866));
   EXPECT_EQ(Text(), u"caf\u00E9 " + Garbled(kRussian, 20866));

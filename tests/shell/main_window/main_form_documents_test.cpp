@@ -24,6 +24,7 @@
 #include "shell/documents/open_save.h"
 #include "textcore/app_files.h"
 #include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/startup/program_start.h"
 #include "tests/shell/documents/open_save_test_env.h"
 #include "tests/shell/preferences/preferences_test_env.h"
@@ -58,7 +59,7 @@ protected:
   void Start(bool init = false) {
     form = new TMainForm(Application);
     PrefForm = new TPrefForm(Application);
-    PrefForm->CBAutoSave->SetChecked(true);
+    ProgramSettings()->AutoSave = true;
     if (init) form->InitAfterForms();
   }
   void Stop() {
@@ -134,7 +135,7 @@ TEST_F(MainFormDocumentsTest, EveryBuiltInFormatOpensEditsAndSavesThroughTheFile
       {"unicode.txt", Utf16Le(kText), kText, Utf16Le(u"ok " + kText), "TXT"},
       {"doc.rtf", "{\\rtf1\\ansi\\ansicpg1251 {\\b bold} plain\\par}", u"bold plain", "", "RTF"},
   };
-  PrefForm->CBEncOnOpen->SetChecked(false);
+  ProgramSettings()->DetectEncodingOnOpen = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Path(c.name);
@@ -284,10 +285,10 @@ TEST_F(MainFormDocumentsTest, AutoSaveWritesTheRecoveryCopyThatARestartOffers) {
   Tick();
   form->SetBusy(false);
   EXPECT_FALSE(FileExists(copy));
-  PrefForm->CBAutoSave->SetChecked(false);
+  ProgramSettings()->AutoSave = false;
   Tick();
   EXPECT_FALSE(FileExists(copy));
-  PrefForm->CBAutoSave->SetChecked(true);
+  ProgramSettings()->AutoSave = true;
   Tick();
   EXPECT_EQ(ReadFileBytes(copy), "second first draft");
   EXPECT_EQ(ReadFileBytes(path), "first draft");

@@ -13,6 +13,7 @@
 #include "platform/gui/controls/std_controls.h"
 #include "shell/main_window/main_form.h"
 #include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "tests/shell/operations/operation_test_fixture.h"
 #include "tests/shell/preferences/preferences_test_env.h"
 #include "textcore/rich_edit.h"
@@ -133,8 +134,8 @@ TEST_F(MainFormMenusTest, RemoveFormattingGivesTheDefaultFontAndParagraphEnds) {
   EXPECT_EQ(Text(), u"one\rtwo three");
   form->Editor->SetSelStart(1);
   form->Editor->SetSelLength(1);
-  EXPECT_EQ(form->Editor->SelAttributes()->Style(), PrefForm->DefFont->Font()->Style());
-  EXPECT_EQ(form->Editor->SelAttributes()->Name(), PrefForm->DefFont->Font()->Name());
+  EXPECT_EQ(form->Editor->SelAttributes()->Style(), ProgramSettings()->DefaultFont.Style());
+  EXPECT_EQ(form->Editor->SelAttributes()->Name(), ProgramSettings()->DefaultFont.Name());
   form->Editor->SetSelStart(10);
   EXPECT_EQ(form->Editor->SelAttributes()->Style(), fsBold | fsItalic);  // outside the selection
   EXPECT_EQ(form->Editor->Language(), 1049u);

@@ -23,6 +23,7 @@
 #include "shell/main_window/main_form.h"
 #include "shell/documents/open_save.h"
 #include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "proofing/correction_engine.h"
 #include "tools/quick_form.h"
 #include "shell/preferences/preferences_key.h"
@@ -223,13 +224,13 @@ TEST_F(MainFormPreferencesTest, BackgroundMenuSetsTheEditorBackgroundAndStoresIt
   // The menu's "Other..." answers the dialog's colour, "Auto" the window-text colour.
   MainForm->BackgroundMenuColorSelect(nullptr, 0, clAqua);
   EXPECT_EQ(MainForm->Editor->Color(), clAqua);
-  EXPECT_EQ(PrefForm->Shape1->Brush()->Color(), clAqua);
+  EXPECT_EQ(ProgramSettings()->Background, clAqua);
   Restart();
-  EXPECT_EQ(PrefForm->Shape1->Brush()->Color(), clAqua) << "stored without the preferences' OK";
+  EXPECT_EQ(ProgramSettings()->Background, clAqua) << "stored without the preferences' OK";
   EXPECT_EQ(MainForm->Editor->Color(), clAqua);
   MainForm->BackgroundMenuColorSelect(nullptr, 0, clWindowText);
   EXPECT_EQ(MainForm->Editor->Color(), clWindow);
-  EXPECT_EQ(PrefForm->Shape1->Brush()->Color(), clWindow);
+  EXPECT_EQ(ProgramSettings()->Background, clWindow);
   MainForm->SetEditorBackground(clYellow);
   MainForm->SetEditorBackground(clDefault);
   EXPECT_EQ(MainForm->Editor->Color(), clWindow);
@@ -237,7 +238,7 @@ TEST_F(MainFormPreferencesTest, BackgroundMenuSetsTheEditorBackgroundAndStoresIt
 
 TEST_F(MainFormPreferencesTest, EscClosesTheIdleWindowOnlyWhenExitOnEscIsChecked) {
   for (const bool exitOnEsc : {false, true}) {
-    PrefForm->CBExitOnESC->SetChecked(exitOnEsc);
+    ProgramSettings()->ExitOnEsc = exitOnEsc;
     MainForm->Show();
     uint16_t key = VK_ESCAPE;
     MainForm->OnKeyDown(MainForm, key, 0);

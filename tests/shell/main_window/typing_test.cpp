@@ -17,6 +17,7 @@
 #include "proofing/validator.h"
 #include "shell/find_replace/find_form.h"
 #include "shell/preferences/preferences.h"
+#include "shell/preferences/settings.h"
 #include "shell/editing/typing_aids.h"
 #include "shell/dialogs/unicode_form.h"
 #include "tests/shell/operations/operation_test_fixture.h"
@@ -125,7 +126,7 @@ TEST_F(TypingTest, InputModesCheckOneActionAndShowTheirIndicator) {
 }
 
 TEST_F(TypingTest, SmartQuotesAndNothingWhileBusy) {
-  PrefForm->CBSmartQuotes->SetChecked(true);
+  ProgramSettings()->SmartQuotes = true;
   SetText(u"say (");
   form->Editor->SetSelStart(5);
   EXPECT_EQ(Press('"'), kOpen);
@@ -134,9 +135,9 @@ TEST_F(TypingTest, SmartQuotesAndNothingWhileBusy) {
   EXPECT_EQ(Press('"'), kClose);
   form->Editor->SetSelStart(0);
   EXPECT_EQ(Press('"'), kOpen);
-  PrefForm->CBSmartQuotes->SetChecked(false);
+  ProgramSettings()->SmartQuotes = false;
   EXPECT_EQ(Press('"'), '"');
-  PrefForm->CBSmartQuotes->SetChecked(true);
+  ProgramSettings()->SmartQuotes = true;
   form->SetBusy(true);
   EXPECT_EQ(Press('"'), '"');
   form->SetBusy(false);
@@ -200,7 +201,7 @@ TEST_F(TypingTest, TypedKeysFollowTheInputModeAndQuotesOpenAfterBlanksAndBracket
       {&TMainForm::EditKbdEnglish, u"word", u"\"", u"word»"},
       {&TMainForm::EditKbdRussian, u"«да", u"\"!", u"«да»!"},
   };
-  PrefForm->CBSmartQuotes->SetChecked(true);
+  ProgramSettings()->SmartQuotes = true;
   for (const Case& c : cases) {
     form->InputModeClick(form->*c.mode);
     Start(c.before);
