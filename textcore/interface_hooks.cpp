@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/string_list.h"
+
 std::function<void()> ProcessMessagesHook;
 
 void ProcessMessages() {
@@ -51,13 +53,6 @@ size_t PluralFormIndex(int64_t count, size_t forms) {
 
 std::string InterfaceCountMessage(const std::string& key, const std::string& english, int64_t count,
                                   std::initializer_list<std::string> args) {
-  const std::string text = InterfaceMessage(key, english);
-  std::vector<std::string> forms;
-  for (size_t start = 0;;) {
-    const size_t bar = text.find('|', start);
-    forms.push_back(text.substr(start, bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
+  const std::vector<std::string> forms = SplitAt(InterfaceMessage(key, english), '|');
   return Fill(forms[PluralFormIndex(count, forms.size())], args);
 }

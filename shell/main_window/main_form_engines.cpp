@@ -41,11 +41,7 @@ int ReplaceListRange(TRichEditW& editor, const std::vector<std::string>& lines, 
   editor.SetSelStart(start);
   editor.SetSelLength(end - start);
   TFindForm& find = MainForm->FindWindow();
-  struct TSearched {
-    TFindForm& Find;
-    TRichEditW* Before;
-    ~TSearched() { Find.Editor = Before; }
-  } searched{find, find.Editor};
+  const ScopeExit searched([&find, before = find.Editor] { find.Editor = before; });
   find.Editor = &editor;
   return find.ReplaceFromList(list, matchCase, wholeWords, markChanges, true, 0);
 }

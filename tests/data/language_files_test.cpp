@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/string_list.h"
+
 namespace {
 
 struct Entry {
@@ -80,17 +82,6 @@ std::vector<std::string> Conversions(const std::string& text) {
     i = j;
   }
   return result;
-}
-
-// The forms of a message split at "|".
-std::vector<std::string> Forms(const std::string& text) {
-  std::vector<std::string> forms;
-  for (size_t start = 0;;) {
-    const size_t bar = text.find('|', start);
-    forms.push_back(text.substr(start, bar - start));
-    if (bar == std::string::npos) return forms;
-    start = bar + 1;
-  }
 }
 
 // True when the bytes hold a UTF-8 encoded character of two or more bytes.
@@ -169,7 +160,7 @@ TEST(LanguageFiles, BothFilesHaveTheSameKeysAndPlaceholders) {
     }
     // A message about a count has its forms separated by "|": two in English, three in Russian,
     // each with the same conversions.
-    const std::vector<std::string> enForms = Forms(value), ruForms = Forms(it->second);
+    const std::vector<std::string> enForms = SplitAt(value, '|'), ruForms = SplitAt(it->second, '|');
     EXPECT_EQ(enForms.size() == 1 ? 1u : 3u, ruForms.size()) << key;
     EXPECT_LE(enForms.size(), 2u) << key;
     for (const auto* forms : {&enForms, &ruForms})

@@ -276,13 +276,7 @@ TDialogService* gService = nullptr;
 }  // namespace
 
 std::vector<std::string> ShownFilterEntries(const std::string& filter) {
-  std::vector<std::string> parts;
-  for (size_t start = 0;;) {
-    const size_t bar = filter.find('|', start);
-    parts.push_back(filter.substr(start, bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
+  const std::vector<std::string> parts = SplitAt(filter, '|');
   std::vector<std::string> entries;
   for (size_t i = 0; i + 1 < parts.size(); i += 2) {
     std::string name = parts[i];
