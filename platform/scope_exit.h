@@ -5,9 +5,12 @@
 //   const ScopeExit done([this] { busy_ = false; });
 //
 // An action that is needed only when the scope fails is dismissed at the end of the success path.
-// An action that throws on the success path passes its exception on, as a statement would.
+// An action that throws on the success path passes its exception on, as a statement would; one that
+// throws while an exception is already leaving the scope is dropped, so the first error is the one
+// reported instead of ending the program.
 #pragma once
 
+#include <exception>
 #include <utility>
 
 template <typename Action>
@@ -17,7 +20,15 @@ public:
   ScopeExit(const ScopeExit&) = delete;
   ScopeExit& operator=(const ScopeExit&) = delete;
   ~ScopeExit() noexcept(false) {
-    if (armed_) action_();
+    if (!armed_) return;
+    if (std::uncaught_exceptions() == exceptions_) {
+      action_();
+      return;
+    }
+    try {
+      action_();
+    } catch (...) {
+    }
   }
 
   // The scope succeeded: the action is not run.
@@ -25,5 +36,6 @@ public:
 
 private:
   Action action_;
+  int exceptions_ = std::uncaught_exceptions();
   bool armed_ = true;
 };

@@ -322,6 +322,14 @@ private:
   // dictionaries lack ("Volter": "Вольтер"); empty when the prose has none of them (remembered
   // for the pass).
   std::string ReadingOfSeenName(const std::string& Word);
+  // Of the readings of every step of a capitalised scanned Word (look-alikes, digits, shape
+  // confusions), the name the prose writes clearly more often than Word itself ("Кащее8",
+  // "Кашеев": "Кащеев"); empty when there is none.
+  std::string SeenNameOfScannedWord(const std::string& Word);
+  // Whether the prose writes Word as a name the dictionaries lack four times or more.
+  bool IsSeenName(const std::string& Word) const;
+  // The frequency class of Word as a name the dictionaries lack (0: the prose never writes it so).
+  int NameClass(const std::string& Word) const;
   std::unordered_map<std::string, std::string> FSeenNames;  // its answers during a pass
   // Of the readings of every step of Word, validator or not, the one whose key (KeyOf) the prose
   // counts most often, with its frequency class; empty and 0 when it counts none.

@@ -29,6 +29,7 @@ constexpr int kDroppedRank = 8;
 constexpr size_t kEvidenceLength = 4;
 constexpr int kEvidenceCount = 3;
 constexpr int kClearlyMore = 4;  // twice as often, in frequency classes
+constexpr int kSeenNameClass = 9;  // a name the prose writes four times or more
 constexpr int kMaxSegments = 255, kMaxSegmentVariants = 32, kMaxVariantLength = 30, kMaxSearchSteps = 4096;
 
 bool IsLatin(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -41,6 +42,8 @@ bool IsCapitalised(const std::string& Word) {
 bool IsOneLetter(const std::string& w) {
   return w.size() == 1 && (IsLatin(static_cast<unsigned char>(w[0])) || IsCyrillicLetter(static_cast<unsigned char>(w[0])));
 }
+// A digit alone that scanners make of a letter ("0", "3", "6", "8").
+bool IsLetterDigit(const std::string& w) { return w == "0" || w == "3" || w == "6" || w == "8"; }
 bool Blank(const std::string& s) { return TrimText(s).empty(); }
 // Whether the separators after a word end its sentence (or its paragraph).
 bool EndsSentence(const std::string& Sep) {
@@ -68,11 +71,15 @@ struct TSegment {
   TSegment(std::string AText, std::vector<std::string> AVariants) : Text(std::move(AText)), Variants(std::move(AVariants)) {}
   void Prepare() {
     const std::string lowerText = CyrLowerCase(Text);
+    // A Latin letter read as the Cyrillic letter it looks like keeps the word as it looks.
+    std::string lookAlike = Text;
+    FixMixedWord(lookAlike, 1);
+    lookAlike = CyrLowerCase(lookAlike);
     for (size_t k = 0; k < Variants.size(); ++k) {
       const std::string lower = CyrLowerCase(Variants[k]);
       Texts.push_back(VariantText(Variants[k]));
       Readings.push_back(k > 0 && Variants[k] != "#" ? lowerText + '=' + lower : std::string());
-      Changes.push_back(lower != lowerText ? 1 : 0);
+      Changes.push_back(lower != lowerText && lower != lookAlike ? 1 : 0);
     }
   }
 };
@@ -231,11 +238,15 @@ bool SignBetweenCapitals(const std::string& Word, size_t Pos, size_t Length) {
   return capital(next) && (next + 1 == Word.size() || !IsSmall(static_cast<unsigned char>(Word[next + 1])));
 }
 
-// Whether a Cyrillic word ends as an infinitive does ("-ть", "-ться", "-тись").
-bool IsInfinitive(const std::string& Word) {
-  auto ends = [&](std::string_view End) { return Word.size() > End.size() && Word.compare(Word.size() - End.size(), End.size(), End) == 0; };
-  return ends("\xF2\xFC") || ends("\xF2\xFC\xF1\xFF") || ends("\xF2\xE8\xF1\xFC");
+// Whether Word ends with one of Ends and has letters before it.
+bool EndsWithAny(const std::string& Word, std::initializer_list<std::string_view> Ends) {
+  return std::any_of(Ends.begin(), Ends.end(), [&](std::string_view End) {
+    return Word.size() > End.size() && Word.compare(Word.size() - End.size(), End.size(), End) == 0;
+  });
 }
+
+// Whether a Cyrillic word ends as an infinitive does ("-ть", "-ться", "-тись").
+bool IsInfinitive(const std::string& Word) { return EndsWithAny(Word, {"\xF2\xFC", "\xF2\xFC\xF1\xFF", "\xF2\xE8\xF1\xFC"}); }
 
 // Whether a Cyrillic word of four letters or more in small letters ends as one after "в" or "о"
 // does and none after a number above four, which asks for the genitive plural ("8 лет", "8 дней"):
@@ -344,6 +355,14 @@ size_t NumberEndingAt(const std::string& Word) {
   const bool ending = Word[dash + 1] != '\'' &&
                       std::all_of(Word.begin() + dash + 1, Word.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '\''; });
   return number && ending ? dash : std::string::npos;
+}
+
+// A "q", or an "x" after a vowel at the end of a name ("Linux", "Max"), which Russian writes
+// as "кс": a name spelt so is spelt the English way.
+bool WritesEnglishLetters(const std::string& Word) {
+  const std::string small = CyrLowerCase(Word);
+  return small.find('q') != std::string::npos ||
+         (small.size() >= 3 && small.back() == 'x' && std::strchr("aeiouy", small[small.size() - 2]) != nullptr);
 }
 
 // A word of Cyrillic letters only: a guess never replaces it, only a word the dictionary knows.
@@ -788,6 +807,31 @@ std::string TQGrammar::ReadingOfSeenName(const std::string& Word) {
   return FSeenNames[Word] = MostSeenReading(Word, [](const std::string& Reading) { return NameKey(Reading, LANG_RUSSIAN); }).first;
 }
 
+int TQGrammar::NameClass(const std::string& Word) const {
+  const TQLanguage* language = SchemeLanguage();
+  const std::string key = NameKey(Word, LANG_RUSSIAN);
+  return language != nullptr && !key.empty() ? language->Frequencies().ClassOf(key) : 0;
+}
+
+bool TQGrammar::IsSeenName(const std::string& Word) const { return NameClass(Word) >= kSeenNameClass; }
+
+std::string TQGrammar::SeenNameOfScannedWord(const std::string& Word) {
+  // Four times as often as the word as written.
+  constexpr int kSeenMargin = 8;
+  const std::string own = NameKey(Word, LANG_RUSSIAN);
+  const TQLanguage* language = SchemeLanguage();
+  if (own.empty() || !HasCyrillic(Word) || language == nullptr) return {};
+  const auto [reading, cls] = MostSeenReading(Word, [](const std::string& Reading) { return NameKey(Reading, LANG_RUSSIAN); });
+  const int ownClass = std::max(language->Frequencies().ClassOf(own), FrequencyClass(Word));
+  // "Гёте" is no scanned "Гете": a reading takes no "ё" away.
+  auto withoutYo = [](std::string Text) {
+    std::replace(Text.begin(), Text.end(), '\xB8', '\xE5');
+    std::replace(Text.begin(), Text.end(), '\xA8', '\xC5');
+    return Text;
+  };
+  return withoutYo(reading) != withoutYo(Word) && AllCyrillic(reading) && cls >= kSeenNameClass && cls >= ownClass + kSeenMargin ? reading : std::string();
+}
+
 std::string TQGrammar::InitialBefore(const std::string& Initial, const std::string& Name) {
   std::string best = FirstReading(Initial);
   if (!IsLatinWord(Name) || !IsCapitalised(Name))
@@ -928,6 +972,14 @@ bool TQGrammar::ApplyDecision(TWordAtHand& Word, std::string Replacement, int Ki
   if (Word.SentenceStart && std::isdigit(static_cast<unsigned char>(Word.W[0])) && Replacement != Word.W &&
       static_cast<unsigned char>(Replacement[0]) >= 0xE0)
     Replacement = CyrUpperCase(Replacement.substr(0, 1)) + Replacement.substr(1);
+  // A letter drawn with capitals ("III" for "ш") reads as a capital: inside a sentence, before
+  // small letters, it is a small one where that is a word ("IIIесть" is "шесть", "IIIилов" "Шилов").
+  if (!Word.SentenceStart && (Word.W.starts_with("III") || Word.W.starts_with("IO")) && Replacement.size() > 1 &&
+      IsCyrillicCapital(static_cast<unsigned char>(Replacement[0])) &&
+      std::none_of(Replacement.begin() + 1, Replacement.end(), [](char c) { return IsCapital(static_cast<unsigned char>(c)); })) {
+    const std::string small = CyrLowerCase(Replacement.substr(0, 1)) + Replacement.substr(1);
+    if (IsValidForScheme(*FSchema, small) && FrequencyClass(small) >= NameClass(Replacement)) Replacement = small;
+  }
   // A scheme that writes "ё" as "e" loses it: the word gets it back as prose mostly writes it,
   // until the text shows that it writes "ё" itself.
   if (IsLatinWord(Word.W) && HasCyrillic(Replacement)) {
@@ -961,7 +1013,14 @@ bool TQGrammar::JoinWithNext(TWordAtHand& Word) {
     FCacheWord.clear();
     pair.assign(w.begin(), w.end() - 1);
     pair += second;
-    pairKind = GetVariants(pair, ExecMode);
+    // Scanned, it may read as a name the prose writes ("Черч- илпь").
+    const std::string seen = Option(goTranslateAdaptiveCyrillic) ? SeenNameOfScannedWord(pair) : std::string();
+    if (!seen.empty()) {
+      pair = seen;
+      pairKind = wkFixed;
+    } else {
+      pairKind = GetVariants(pair, ExecMode);
+    }
   }
   if (pairKind != wkUnknown || name) {
     found = w + sep + second;
@@ -1013,7 +1072,7 @@ bool TQGrammar::DecideByAnswersAndJoins(TWordAtHand& Word) {
   // Spaced letters ("В н и м а н и е") are joined before a letter is judged alone: the first
   // letters may each be a word.
   std::string joined;
-  if (Option(goAllowMergeAcrossSpace) && IsOneLetter(w) && sep == " ") {
+  if (Option(goAllowMergeAcrossSpace) && (IsOneLetter(w) || IsLetterDigit(w)) && sep == " ") {
     if (const int taken = JoinSpacedLetters(Words, Separators, joined)) {
       found = Editor->TextRange(FWordStart, FWordStart + taken * 2 - 1);
       FWordEnd = FWordStart + static_cast<int>(found.size());
@@ -1045,18 +1104,27 @@ bool TQGrammar::DecideByContext(TWordAtHand& Word) {
   if (FInEnglishRun) return ApplyDecision(Word, w, wkEnglish);
   // A digit alone that the rules read as a letter ("8" for "в") in a Cyrillic sentence is that
   // word where the prose writes it before the next word ("в доме", not "в лет"), and a
-  // preposition where the next word ends as only a preposition's case does.
+  // preposition where the next word ends as only a preposition's case does. After a preposition
+  // it is a number ("в 8 городах").
+  static constexpr Cp1251Literal kPrepositionWords(u8"в во на о об обо при по с со к ко у от до из за над под про для без");
+  static const std::set<std::string> kPrepositions = WordSet(kPrepositionWords);
   if (const TGrammar* list = FSchema->CurrentGrammar(); w.size() == 1 && std::isdigit(static_cast<unsigned char>(w[0])) &&
-      list != nullptr && cyrillicSentence && Blank(sep) && HasCyrillic(FNextWord)) {
+      list != nullptr && cyrillicSentence && Blank(sep) && HasCyrillic(FNextWord) && kPrepositions.count(CyrLowerCase(FWordBefore)) == 0) {
     // The next word as it reads with its Latin look-alikes repaired.
     const std::string next = CyrLowerCase(AllCyrillic(FNextWord) ? FNextWord : MixedWordGuess(FNextWord));
+    // An adjective in "-ых" or "-их" takes a preposition's case from the noun after it ("8 малых
+    // дозах"), which a number asks for only in the genitive ("8 малых детей").
+    const std::string after = Words.Count() > 2 && Blank(Separators[1]) ? CyrLowerCase(Words[2]) : std::string();
+    const bool adjectiveBeforePrepositional = AllCyrillic(after) && EndsWithAny(next, {"\xFB\xF5", "\xE8\xF5"}) &&
+                                              EndsWithAny(after, {"\xE0\xF5", "\xFF\xF5"});
     if (const TQRule* rule = next.empty() ? nullptr : list->Find(w)) {
       for (size_t start = 0, end = 0; start < rule->Value.size(); start = end + 1) {
         end = std::min(rule->Value.find(' ', start), rule->Value.size());
         const std::string letter = CyrLowerCase(rule->Value.substr(start, end - start));
         const bool preposition = letter == "\xE2" || letter == "\xEE";
         if (letter.size() == 1 && IsCyrillicLetter(static_cast<unsigned char>(letter[0])) &&
-            (FrequencyClass(next, letter) > 0 || (preposition && AllCyrillic(next) && EndsAsAfterPreposition(next))))
+            (FrequencyClass(next, letter) > 0 ||
+             (preposition && AllCyrillic(next) && (EndsAsAfterPreposition(next) || adjectiveBeforePrepositional))))
           return ApplyDecision(Word, sentenceStart ? CyrUpperCase(letter) : letter, wkFixed);
       }
     }
@@ -1101,12 +1169,17 @@ bool TQGrammar::DecideByForm(TWordAtHand& Word) {
   // A capitalised word of Cyrillic letters the dictionary does not know is a name: it stays,
   // unless its letters do not go together as Russian ones do (a shape confusion, "Истниа").
   // A shape confusion may also leave letters that go together ("Еспи" for "Если"): a reading of
-  // the rules that the dictionary knows and prose writes (eight times or more: not a rare word
-  // that a name such as "Лец" reads as) is the word.
+  // the rules that the dictionary knows and prose writes (eight times or more where the prose
+  // writes the word as a name, not a rare word that a name such as "Лец" reads as; twice or
+  // more where it never does, "Обыватепь") is the word.
   constexpr int kCommonWordClass = 12;
+  // A word the prose never writes as a name needs a reading it writes twice or more.
+  constexpr int kWrittenWordClass = 5;
   if (AllCyrillic(w) && IsCapital(static_cast<unsigned char>(w[0])) && RussianScore(w) == 0) {
     std::string reading = Option(goTranslateAdaptiveCyrillic) ? RussianReadingOf(w) : std::string();
-    if (!reading.empty() && FrequencyClass(reading) < kCommonWordClass) reading.clear();
+    if (!reading.empty() && FrequencyClass(reading) < (NameClass(w) > 0 ? kCommonWordClass : kWrittenWordClass)) reading.clear();
+    // Or its shapes read as a name the prose writes clearly more often ("Кашеев": "Кащеев").
+    if (reading.empty() && Option(goTranslateAdaptiveCyrillic)) reading = SeenNameOfScannedWord(w);
     return ApplyDecision(Word, reading.empty() ? w : reading, reading.empty() ? wkCorrect : wkFixed);
   }
   if (!sep.empty() && sep[0] == '.' && IsValidForScheme(*FSchema, w + ".")) return ApplyDecision(Word, w, wkRussian);
@@ -1191,10 +1264,17 @@ bool TQGrammar::DecideByRules(TWordAtHand& Word) {
   // rule reads as a Russian word is read as the rules write it, as any other name there.
   if (kind == wkEnglish && r == w && FLatinContext > 0 && IsLatinWord(w) && IsCapitalised(w)) {
     std::string reading = ReadingOfSeenName(w);
+    // Unless the prose writes it, one with letters that transliteration leaves to English
+    // spelling is English ("Linux").
+    if (reading.empty() && WritesEnglishLetters(w)) return ApplyDecision(Word, w, wkEnglish);
     if (reading.empty()) reading = FirstReading(w);
     if (!reading.empty() && AllCyrillic(reading)) return ApplyDecision(Word, reading, wkUnsure);
   }
   if (kind != wkUnknown) return ApplyDecision(Word, r, kind);
+  // A scanned name with look-alikes or digits ("Kащее8") that reads as a name the prose writes.
+  if (Option(goTranslateAdaptiveCyrillic)) {
+    if (const std::string name = SeenNameOfScannedWord(w); !name.empty()) return ApplyDecision(Word, name, wkFixed);
+  }
   std::string special;
   if (Option(goTranslateAdaptiveCyrillic) && MayGuess(w) && ClassifySpecialSyntax(w, special) == 4) return ApplyDecision(Word, special, wkRussian);
 
@@ -1478,8 +1558,8 @@ std::string TQGrammar::WithWrittenYo(const std::string& Reading) const {
 }
 
 int TQGrammar::JoinSpacedLetters(const TStringList& Words, const TStringList& Separators, std::string& Joined) {
-  // After the first letter, a digit that may stand for a letter ("р а 6 с т в о") is one too.
-  auto letterLike = [](const std::string& Word) { return IsOneLetter(Word) || Word == "0" || Word == "3" || Word == "6"; };
+  // A digit that may stand for a letter ("р а 6 с т в о", "8 ы с о т ы") is one too.
+  auto letterLike = [](const std::string& Word) { return IsOneLetter(Word) || IsLetterDigit(Word); };
   std::vector<std::string> letters{Words[0]};
   while (static_cast<int>(letters.size()) < Words.Count() && Separators[letters.size() - 1] == " " &&
          letterLike(Words[static_cast<int>(letters.size())]))
@@ -1517,6 +1597,14 @@ int TQGrammar::JoinSpacedLetters(const TStringList& Words, const TStringList& Se
           if (GetVariants(word, quiet) != wkUnknown) price = kRepaired;
           FNextWord = saveNext;
           FCacheWord.clear();
+          // A spaced name that the prose writes ("К а щ е е в"), also with look-alikes or digits.
+          if (price != kRepaired && Option(goTranslateAdaptiveCyrillic)) {
+            const std::string name = SeenNameOfScannedWord(word);
+            if (!name.empty() || NameClass(word) > 0) {
+              if (!name.empty()) word = name;
+              price = kRepaired;
+            }
+          }
         }
       }
       if (cost[from + length] + price >= cost[from]) continue;

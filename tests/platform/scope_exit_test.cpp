@@ -26,3 +26,12 @@ TEST(ScopeExit, RunsOnceWhenTheScopeEndsOrFailsUnlessDismissed) {
 TEST(ScopeExit, AnActionFailingOnTheSuccessPathPassesItsExceptionOn) {
   EXPECT_THROW({ const ScopeExit guard([] { throw std::runtime_error("restore failed"); }); }, std::runtime_error);
 }
+
+TEST(ScopeExit, AnActionFailingWhileTheScopeFailsLeavesTheFirstErrorReported) {
+  try {
+    const ScopeExit guard([] { throw std::logic_error("restore failed"); });
+    throw std::runtime_error("the operation failed");
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "the operation failed");
+  }
+}

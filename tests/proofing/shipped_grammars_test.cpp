@@ -296,7 +296,9 @@ TEST_F(ShippedGrammarsTest, CapitalsParticlesAndWordsInBracketsAreRead) {
 // A name the English list knows is a name like any other among transliterated Russian.
 TEST_F(ShippedGrammarsTest, NamesTheEnglishListKnowsAreReadAmongTransliteratedRussian) {
   ExpectAll("translit.qg", {{"Ob etom pisal eshhe Franklin, a potom i drugie.", "Об этом писал еще Франклин, а потом и другие."},
-                            {"My chitali Kamasutru i Bibliyu. -- Lope de Vega", "Мы читали Камасутру и Библию. -- Лопе де Вега"}});
+                            {"My chitali Kamasutru i Bibliyu. -- Lope de Vega", "Мы читали Камасутру и Библию. -- Лопе де Вега"},
+                            // One spelt the English way ("x" for "кс") that the prose never writes stays.
+                            {"Ya ustanovil Linux na komp'yuter, kak sovetoval Emerson.", "Я установил Linux на компьютер, как советовал Эмерсон."}});
 }
 
 // Full stops that end a sentence, trail off or trail in are no signs of a formula.
@@ -508,5 +510,32 @@ TEST_F(ShippedGrammarsTest, OcrEightsBeforePrepositionalCasesAndCapitalisedShape
                             {"Ему было 8 лет, прошло 8 часов, 8 или 9 дней.", "Ему было 8 лет, прошло 8 часов, 8 или 9 дней."},
                             {"Еспи так, то Женшина пришла.", "Если так, то Женщина пришла."},
                             {"Лец сказал, Генин ответил.", "Лец сказал, Генин ответил."}});
+}
+
+// A scanned name that reads as one the prose writes is that name, with a shape confusion, an
+// eight or look-alikes, or spaced out; so is a spaced word with an eight among its letters.
+TEST_F(ShippedGrammarsTest, OcrNamesTheProseWritesAndSpacedEights) {
+  ExpectAll("ocrclean.qg", {{"Так сказал Кашеев.", "Так сказал Кащеев."},
+                            {"Так сказал Kащeе8.", "Так сказал Кащеев."},
+                            {"Так сказал К а щ е е в, и все.", "Так сказал Кащеев, и все."},
+                            {"Д а 8 а й т е подумаем.", "Давайте подумаем."},
+                            {"Так сказал Х а к с л и, и ушел.", "Так сказал Хаксли, и ушел."},
+                            {"Так сказал Черч- илпь, и ушел.", "Так сказал Черчилль, и ушел."},
+                            {"Так сказал Кащеев, а не Гёте.", "Так сказал Кащеев, а не Гёте."}});
+}
+
+// Scanned words the frequencies need not have counted: a capitalised word of look-alikes beyond a
+// name's few changes, letters drawn with capitals inside a sentence, a spaced word that begins
+// with a digit, an eight before an adjective that agrees with a noun in a preposition's case, and
+// a capitalised shape confusion the prose never writes as a name.
+TEST_F(ShippedGrammarsTest, OcrLookAlikeCapitalsDrawnLettersSpacedDigitsAndEightsBeforeAdjectives) {
+  ExpectAll("ocrclean.qg", {{"Kak он сказал, так и было.", "Как он сказал, так и было."},
+                            {"Он сказал IIIесть раз. IIIесть раз.", "Он сказал шесть раз. Шесть раз."},
+                            {"Он не получил ни IIIuшa от них.", "Он не получил ни шиша от них."},
+                            {"Он пришел. 8 ы с о т ы были большие.", "Он пришел. Высоты были большие."},
+                            {"Это яд 8 малых дозах, а у него 8 малых детей.", "Это яд в малых дозах, а у него 8 малых детей."},
+                            // After a preposition a digit is a number.
+                            {"Мы жили в 8 малых городах и в 8 домах.", "Мы жили в 8 малых городах и в 8 домах."},
+                            {"Это Обыватепь сказал.", "Это Обыватель сказал."}});
 }
 }  // namespace

@@ -113,6 +113,14 @@ TEST(CorrectionEndToEnd, DeTransliterationKeepsEnglishQuotationsAndRuns) {
                        u"Вчера я читал книгу \"The Old Man and the Sea\" дома.\r"));
 }
 
+// De-Transliterate, F9, in Automatic Mode: a name spelt the English way ("x" for "кс") stays
+// Latin, English-list names the prose writes are read.
+TEST(CorrectionEndToEnd, DeTransliterationKeepsNamesSpeltTheEnglishWay) {
+  EXPECT_EQ(RunOnText("Ya ustanovil Linux na komp'yuter, kak sovetoval Franklin i Emerson.\n",
+                      "answer form 1 click:BtnAuto\nkey F9\n"),
+            WideToUtf8(u"Я установил Linux на компьютер, как советовал Франклин и Эмерсон.\r"));
+}
+
 // OCR clean-up, F8, in Automatic Mode: "в" read as an eight, also alone before a word in a
 // preposition's case, a capital "О" as a zero at a sentence start, a look-alike in one of two
 // words joined by a slash, a capitalised word with a shape confusion.
@@ -122,6 +130,18 @@ TEST(CorrectionEndToEnd, OcrCleanUpReadsEightsZerosAndWordsJoinedBySlashes) {
                       "answer form 1 click:BtnAuto\nkey F8\n"),
             WideToUtf8(u"Все шли по правилам. Описание и сохранённые/ожидающие.\r"
                        u"Если так, входит в компетенцию 8 лет.\r"));
+}
+
+// OCR clean-up, F8, in Automatic Mode: a scanned name that reads as one the prose writes, with a
+// shape confusion, an eight or spaced out, is that name; an eight among spaced letters, also the
+// first, is "в", and so is one before an adjective that agrees with a noun in "-ах"; a
+// capitalised word of look-alikes is Cyrillic, "ш" drawn with capitals inside a sentence small.
+TEST(CorrectionEndToEnd, OcrCleanUpReadsNamesTheProseWritesSpacedEightsAndDrawnCapitals) {
+  EXPECT_EQ(RunOnText(WideToUtf8(u"Кашеев и Kащeе8. Так сказал К а щ е е в.\nД а 8 а й т е подумаем. 8 ы с о т ы.\n"
+                                 u"Kak яд 8 малых дозах, так и IIIесть раз.\n"),
+                      "answer form 1 click:BtnAuto\nkey F8\n"),
+            WideToUtf8(u"Кащеев и Кащеев. Так сказал Кащеев.\rДавайте подумаем. Высоты.\r"
+                       u"Как яд в малых дозах, так и шесть раз.\r"));
 }
 
 // OCR clean-up by its key, F8, in Interactive Mode with every event ticked asks about each
