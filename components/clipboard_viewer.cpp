@@ -112,7 +112,13 @@ void TClipboardViewer::ClipboardChanged() {
   EnableAlign();
 }
 
+std::vector<TShownText> TClipboardViewer::ShownItems() {
+  if (!noteShown_ || !view_) return {};
+  return {{".Note", "label", Utf8ToAnsi(UnknownFormatNote())}};
+}
+
 void TClipboardViewer::RebuildView() {
+  noteShown_ = false;
   if (view_) {
     TControl* old = view_;
     view_ = nullptr;
@@ -142,6 +148,7 @@ void TClipboardViewer::RebuildView() {
   memo->SetParent(this);
   memo->SetAlign(alClient);
   memo->SetTextW(c.Text ? Clipboard()->AsUnicodeText() : Utf8ToWide(UnknownFormatNote()));
+  noteShown_ = !c.Text;
   memo->SetReadOnly(true);
   view_ = memo;
 }

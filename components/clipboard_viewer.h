@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gui/controls/scroll_box.h"
+#include "platform/gui/forms/shown_texts.h"
 
 class TImage;
 
@@ -29,7 +30,7 @@ inline constexpr const char* kUnknownClipboardFormat = "Cannot display. Data in 
 // English note until set). Viewers show it from their next rebuild on.
 void SetUnknownFormatNote(const std::string& utf8);
 
-class TClipboardViewer : public TScrollBox {
+class TClipboardViewer : public TScrollBox, public IShownItems {
   QM_CLASS(TClipboardViewer, TScrollBox)
 public:
   explicit TClipboardViewer(TComponent* owner);
@@ -46,6 +47,8 @@ public:
   void ClipboardChanged();
   // The child showing the contents (nullptr when the clipboard is empty).
   TControl* View() const { return view_; }
+  // The unknown-format note while it shows (an interface text, unlike the clipboard's own).
+  std::vector<TShownText> ShownItems() override;
 
   TNotifyEvent OnChange;
 
@@ -57,6 +60,7 @@ private:
   void CentreImage();
   TClipboardViewFormat viewFormat_ = cvDefault;
   TControl* view_ = nullptr;
+  bool noteShown_ = false;
   int listener_ = -1;
 };
 

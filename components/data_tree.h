@@ -38,9 +38,9 @@ enum TCheckImageKind { ckLightCheck, ckDarkCheck, ckLightTick, ckDarkTick };
 enum TDTHintMode { hmDefault, hmHint, hmHintAndDefault, hmTooltip };
 enum TDTDragImageKind { diComplete, diMainColumnOnly, diNoImage };
 
-// Clipboard formats offered (OLEFormats).
+// Clipboard formats offered (OLEFormats), as bits of TBaseDataTree's ofNative, ofUnicodeText and
+// ofText.
 using TOLEFormats = unsigned;
-inline constexpr TOLEFormats ofNative = 1, ofUnicodeText = 2, ofText = 4;
 // Drop effects.
 inline constexpr unsigned deNone = 0, deCopy = 1, deMove = 2, deLink = 4;
 
@@ -84,6 +84,8 @@ class TBaseDataTree : public TScrollingControl, public TDataTreeModel, public TD
 public:
   explicit TBaseDataTree(TComponent* owner);
   ~TBaseDataTree() override;
+
+  static constexpr TOLEFormats ofNative = 1, ofUnicodeText = 2, ofText = 4;
 
   TDTHeader* Header() { return &header_; }
   int Indent() const { return indent_; }

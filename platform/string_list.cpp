@@ -448,3 +448,13 @@ std::vector<std::string> LinesOfStrings(const TStrings& Strings) {
   for (int i = 0; i < Strings.Count(); ++i) lines.push_back(Strings[i]);
   return lines;
 }
+
+std::vector<std::string> SplitAt(std::string_view Text, char Separator) {
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    const size_t at = Text.find(Separator, start);
+    parts.emplace_back(Text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + 1;
+  }
+}

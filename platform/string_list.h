@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -191,3 +192,6 @@ private:
 void AssignStrings(TStrings& Strings, const std::vector<std::string>& Lines);
 // The items of `Strings`, in order.
 std::vector<std::string> LinesOfStrings(const TStrings& Strings);
+// The parts of `Text` between the `Separator`s, empty ones included ("a||b": "a", "", "b"); one
+// part for a text without any.
+std::vector<std::string> SplitAt(std::string_view Text, char Separator);

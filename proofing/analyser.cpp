@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "proofing/change_log.h"
-#include "proofing/correction_engine.h"
+#include "proofing/correction_run.h"
 #include "proofing/word_routines.h"
 #include "textcore/cp1251_literal.h"
 #include "textcore/cyr_case.h"
@@ -78,7 +78,7 @@ bool IsMathWord(const std::string& w, const std::string& Skip) {
 
 }  // namespace
 
-TQAnalyser::TQAnalyser(TQGrammar& Engine) : FEngine(Engine) {
+TQAnalyser::TQAnalyser(const TQGrammar& Engine, TQGrammar::TRun& Run) : FEngine(Engine), FRun(Run) {
   FScanner.Owner = this;
   FScanner.OnWords = &TQAnalyser::ScanWordCallback;
   FScanner.BatchSize = 20;
@@ -104,7 +104,7 @@ void TQAnalyser::Scan(int Mode) {
     }
     RangeStart = start;
     RangeLength = end - start;
-    FEngine.FMarks.Set(start, end, emkShadow, false);
+    FRun.Marks().Set(start, end, emkShadow, false);
     Unrecognised.clear();
     NewWordEntries.clear();
     return;
@@ -117,7 +117,7 @@ void TQAnalyser::Scan(int Mode) {
 }
 
 bool TQAnalyser::Acceptable(const std::string& Word, bool Address) const {
-  return (AssumeNoTranslit && FEngine.IsEnglishWord(Word)) || FEngine.IsRussianWord(Word) || IsNumberLike(Word) ||
+  return (AssumeNoTranslit && FRun.IsEnglishWord(Word)) || FRun.IsRussianWord(Word) || IsNumberLike(Word) ||
          Address;
 }
 
@@ -178,181 +178,214 @@ void TQAnalyser::DropCandidates(bool SuspectNew, bool PreserveSpecial) {
 }
 
 bool TQAnalyser::ScanWord(TStringList& Words, TStringList& Separators, int Percent) {
-  if (FEngine.OnProgress && FEngine.OnProgress(Percent)) {
-    FEngine.FStopped = true;
-    return true;
+  if (FRun.ReportProgress(Percent)) return true;
+  if (Blank(Words[0]) && Blank(Separators[0])) return false;
+  const int position = TTextScanner::OffsetOf(Words, 0) + RangeStart - FRemoved;
+  TScannedWord word{Words[0], Separators[0], position, position + static_cast<int>(Words[0].size()),
+                    Words.Count() > 1 && !Blank(Words[1])};
+  if (!Settled(word)) {
+    Recognise(word, Words, Separators);
+    Mark(word, Separators);
+    FRemoved += word.Removed;
   }
-  std::string w = Words[0];
-  const std::string sep = Separators[0];
-  if (Blank(w) && Blank(sep)) return false;
-  TEngineMarks& marks = FEngine.FMarks;
-  ICorrectionEditor& editor = *FEngine.Editor;
-  const TQSchema* schema = FEngine.CurrentScheme();
-  int position = TTextScanner::OffsetOf(Words, 0) + RangeStart - FRemoved;
-  int end = position + static_cast<int>(w.size());
-  const bool hasNext = Words.Count() > 1 && !Blank(Words[1]);
-  if (editor.HasOutline(position, end) || (FMode != 2 && marks.Any(position, end, emkShadow))) {
-    FPreviousSep = sep;
-    return false;
-  }
-  bool recognised = false, spaced = false, tag = false, address = false, shortened = false, frequent = false;
-  bool abbreviation = false;
-  int removed = 0;
-  if (FMode == 1) {
-    recognised = IsMathWord(w, SkipSubstring);
-    spaced = (sep.size() >= 2 && sep.find_first_not_of(' ') == std::string::npos && FPreviousSep.size() > 1) ||
-             sep.size() > 2 || (Words.Count() > 1 && Words[1].size() > 1);
-  } else if (FMode == 2) {
-    if (!FPreviousSep.empty() && FPreviousSep.back() == '&' && !w.empty() &&
-        (w[0] == '#' || IsLatin(static_cast<unsigned char>(w[0]))))
-      recognised = true;
-    else if (sep.find('<') != std::string::npos && sep.find('>') != std::string::npos)
-      tag = true;
-    else if (IsUrlLike(w) || IsFileNameLike(w))
-      recognised = address = true;
-  } else if (FMode == 4) {
-    int count = CountOf(w);
-    if (count != 0) {
-      recognised = count > 1;
-      shortened = !recognised && IsShortened(w);
-    } else {
-      count = CountOf(StripEnding(w));
-      recognised = count > 1;
-    }
-    frequent = count >= (schema ? schema->NewWordTreshold : 0);
-  } else {
-    if (FMode != 6) {
-      recognised = Acceptable(w, address);
-      if (!recognised) {
-        std::string t = w;
-        while (!t.empty() && std::strchr("'./\x92", t.back()) != nullptr) t.pop_back();
-        if (!t.empty() && std::strchr("'/\x92", t[0]) != nullptr) t.erase(0, 1);
-        recognised = !t.empty() && Acceptable(t, address);
-      }
-      if (!recognised && IsSpacedLetter(w) && sep == " ") {
-        std::string joined = w;
-        int taken = 0;
-        while (taken + 1 < Words.Count() && Separators[taken] == " " && IsSpacedLetter(Words[taken + 1])) {
-          joined += Words[taken + 1];
-          ++taken;
-        }
-        if (joined.size() > 2 && Acceptable(joined, false)) {
-          const int letters = taken + 1;
-          const int spanEnd = TTextScanner::OffsetOf(Words, taken) + RangeStart - FRemoved + 1;
-          editor.Replace(position, spanEnd, joined);
-          marks.Splice(position, spanEnd - position, static_cast<int>(joined.size()));
-          for (int i = 0; i < taken; ++i) {
-            Words.Delete(1);
-            Separators.Delete(0);
-          }
-          Words.SetStrings(0, joined);
-          removed = letters - 1;
-          ++Fixed2;
-          w = joined;
-          end = position + static_cast<int>(w.size());
-          recognised = true;
-        }
-      }
-      if (!recognised) {
-        size_t p = w.find('-');
-        if (p == std::string::npos) p = w.find('\xAD');
-        if (p != std::string::npos && p >= 2) {
-          const std::string left = w.substr(0, p);
-          if (p + 1 == w.size() && hasNext) {
-            recognised = std::binary_search(FEngine.FContent.Prefixes.begin(), FEngine.FContent.Prefixes.end(), left) ||
-                         std::binary_search(FEngine.FContent.Prefixes.begin(), FEngine.FContent.Prefixes.end(), left + "-");
-          } else {
-            const std::string right = w.substr(p + 1, 1000);
-            recognised = (Acceptable(left, false) && IsNumberLikeWord(right)) ||
-                         (Acceptable(right, false) && IsNumberLikeWord(left)) ||
-                         (IsNumberLikeWord(left) && IsNumberLikeWord(right));
-          }
-        }
-      }
-    }
-    if (!recognised) recognised = Acceptable(w, address);
-    if (!recognised && FMode != 6) {
-      abbreviation = IsAbbreviation(w, sep, hasNext);
-      std::string fixed = w;
-      if (FixMixedWord(fixed, 0)) {
-        editor.Replace(position, end, fixed);
-        Words.SetStrings(0, fixed);
-        w = fixed;
-        ++Fixed2;
-        recognised = Acceptable(w, false);
-      }
-      if (FMode == 3) {
-        if (abbreviation || IsNumberLikeWord(w))
-          if (!IsShortened(w)) Shortened.insert(std::lower_bound(Shortened.begin(), Shortened.end(), w), w);
-        if (auto found = Candidates.find(w); found != Candidates.end()) ++found->second;
-        else ++Candidates[StripEnding(w)];
-      }
-    }
-    if (!recognised && !abbreviation && schema != nullptr && FMode != 6) {
-      const std::string lower = CyrLowerCase(w);
-      for (const std::string& prefix : FEngine.FContent.Prefixes) {
-        const std::string key = CyrLowerCase(prefix);
-        if (lower.compare(0, key.size(), key) != 0) continue;
-        const std::string rest = w.substr(key.size(), 1000);
-        // Any key that leaves a valid remainder recognises the word.
-        if (static_cast<int>(rest.size()) > schema->LimitPrefix && FEngine.IsValidForScheme(*schema, rest)) {
-          recognised = true;
-          break;
-        }
-      }
-    }
-    if (!recognised && !sep.empty() && !FPreviousSep.empty() && FPreviousSep.back() == '&' && sep[0] == ';' &&
-        !w.empty() && w[0] >= 'a' && w[0] <= 'z')
-      recognised = true;
-  }
+  FPreviousSep = word.Sep;
+  return false;
+}
 
-  // Marking. Colours are written only where they mark something; the engine's other marks live
-  // in its mark store.
-  const TEventColours& colours = FEngine.Colours();
+bool TQAnalyser::Settled(const TScannedWord& Word) const {
+  return FEngine.Editor->HasOutline(Word.Position, Word.End) ||
+         (FMode != 2 && FRun.Marks().Any(Word.Position, Word.End, emkShadow));
+}
+
+void TQAnalyser::Recognise(TScannedWord& Word, TStringList& Words, TStringList& Separators) {
+  switch (FMode) {
+    case 1: return RecogniseMath(Word, Words);
+    case 2: return RecogniseHtml(Word);
+    case 4: return RecogniseCandidate(Word);
+    default: return RecogniseWord(Word, Words, Separators);
+  }
+}
+
+void TQAnalyser::RecogniseMath(TScannedWord& Word, const TStringList& Words) const {
+  const std::string& sep = Word.Sep;
+  Word.Recognised = IsMathWord(Word.W, SkipSubstring);
+  Word.Spaced = (sep.size() >= 2 && sep.find_first_not_of(' ') == std::string::npos && FPreviousSep.size() > 1) ||
+                sep.size() > 2 || (Words.Count() > 1 && Words[1].size() > 1);
+}
+
+void TQAnalyser::RecogniseHtml(TScannedWord& Word) const {
+  const std::string& w = Word.W;
+  if (!FPreviousSep.empty() && FPreviousSep.back() == '&' && !w.empty() &&
+      (w[0] == '#' || IsLatin(static_cast<unsigned char>(w[0]))))
+    Word.Recognised = true;
+  else if (Word.Sep.find('<') != std::string::npos && Word.Sep.find('>') != std::string::npos)
+    Word.Tag = true;
+  else if (IsUrlLike(w) || IsFileNameLike(w))
+    Word.Recognised = Word.Address = true;
+}
+
+void TQAnalyser::RecogniseCandidate(TScannedWord& Word) const {
+  int count = CountOf(Word.W);
+  if (count != 0) {
+    Word.Recognised = count > 1;
+    Word.Shortened = !Word.Recognised && IsShortened(Word.W);
+  } else {
+    count = CountOf(StripEnding(Word.W));
+    Word.Recognised = count > 1;
+  }
+  const TQSchema* schema = FEngine.CurrentScheme();
+  Word.Frequent = count >= (schema ? schema->NewWordTreshold : 0);
+}
+
+void TQAnalyser::RecogniseWord(TScannedWord& Word, TStringList& Words, TStringList& Separators) {
+  if (FMode == 6) Word.Recognised = Acceptable(Word.W, false);
+  else Word.Recognised = AcceptableTrimmed(Word.W) || JoinSpacedLetters(Word, Words, Separators) || AcceptableParts(Word);
+  bool abbreviation = false;
+  if (!Word.Recognised && FMode != 6) {
+    abbreviation = IsAbbreviation(Word.W, Word.Sep, Word.HasNext);
+    Word.Recognised = FixMixedLetters(Word, Words);
+    if (FMode == 3) NoteCandidate(Word.W, abbreviation);
+  }
+  if (!Word.Recognised && !abbreviation && FMode != 6) Word.Recognised = HasValidAfterPrefix(Word.W);
+  if (!Word.Recognised) Word.Recognised = IsEntityName(Word);
+}
+
+bool TQAnalyser::AcceptableTrimmed(const std::string& Word) const {
+  if (Acceptable(Word, false)) return true;
+  std::string t = Word;
+  while (!t.empty() && std::strchr("'./\x92", t.back()) != nullptr) t.pop_back();
+  if (!t.empty() && std::strchr("'/\x92", t[0]) != nullptr) t.erase(0, 1);
+  return !t.empty() && Acceptable(t, false);
+}
+
+bool TQAnalyser::JoinSpacedLetters(TScannedWord& Word, TStringList& Words, TStringList& Separators) {
+  if (!IsSpacedLetter(Word.W) || Word.Sep != " ") return false;
+  std::string joined = Word.W;
+  int taken = 0;
+  while (taken + 1 < Words.Count() && Separators[taken] == " " && IsSpacedLetter(Words[taken + 1])) {
+    joined += Words[taken + 1];
+    ++taken;
+  }
+  if (joined.size() <= 2 || !Acceptable(joined, false)) return false;
+  const int spanEnd = TTextScanner::OffsetOf(Words, taken) + RangeStart - FRemoved + 1;
+  FEngine.Editor->Replace(Word.Position, spanEnd, joined);
+  FRun.Marks().Splice(Word.Position, spanEnd - Word.Position, static_cast<int>(joined.size()));
+  for (int i = 0; i < taken; ++i) {
+    Words.Delete(1);
+    Separators.Delete(0);
+  }
+  Words.SetStrings(0, joined);
+  Word.Removed = taken;
+  ++Fixed2;
+  Word.W = joined;
+  Word.End = Word.Position + static_cast<int>(joined.size());
+  return true;
+}
+
+bool TQAnalyser::AcceptableParts(const TScannedWord& Word) const {
+  const std::string& w = Word.W;
+  size_t p = w.find('-');
+  if (p == std::string::npos) p = w.find('\xAD');
+  if (p == std::string::npos || p < 2) return false;
+  const std::string left = w.substr(0, p);
+  if (p + 1 == w.size() && Word.HasNext) {
+    const std::vector<std::string>& prefixes = FEngine.Content().Prefixes;
+    return std::binary_search(prefixes.begin(), prefixes.end(), left) ||
+           std::binary_search(prefixes.begin(), prefixes.end(), left + "-");
+  }
+  const std::string right = w.substr(p + 1, 1000);
+  return (Acceptable(left, false) && IsNumberLikeWord(right)) || (Acceptable(right, false) && IsNumberLikeWord(left)) ||
+         (IsNumberLikeWord(left) && IsNumberLikeWord(right));
+}
+
+bool TQAnalyser::FixMixedLetters(TScannedWord& Word, TStringList& Words) {
+  std::string fixed = Word.W;
+  if (!FixMixedWord(fixed, 0)) return false;
+  FEngine.Editor->Replace(Word.Position, Word.End, fixed);
+  Words.SetStrings(0, fixed);
+  Word.W = fixed;
+  ++Fixed2;
+  return Acceptable(Word.W, false);
+}
+
+void TQAnalyser::NoteCandidate(const std::string& Word, bool Abbreviation) {
+  if (Abbreviation || IsNumberLikeWord(Word))
+    if (!IsShortened(Word)) Shortened.insert(std::lower_bound(Shortened.begin(), Shortened.end(), Word), Word);
+  if (auto found = Candidates.find(Word); found != Candidates.end()) ++found->second;
+  else ++Candidates[StripEnding(Word)];
+}
+
+bool TQAnalyser::HasValidAfterPrefix(const std::string& Word) const {
+  const TQSchema* schema = FEngine.CurrentScheme();
+  if (schema == nullptr) return false;
+  const std::string lower = CyrLowerCase(Word);
+  for (const std::string& prefix : FEngine.Content().Prefixes) {
+    const std::string key = CyrLowerCase(prefix);
+    if (lower.compare(0, key.size(), key) != 0) continue;
+    const std::string rest = Word.substr(key.size(), 1000);
+    // Any key that leaves a valid remainder recognises the word.
+    if (static_cast<int>(rest.size()) > schema->LimitPrefix && FRun.IsValidForScheme(*schema, rest)) return true;
+  }
+  return false;
+}
+
+bool TQAnalyser::IsEntityName(const TScannedWord& Word) const {
+  const std::string& w = Word.W;
+  return !Word.Sep.empty() && !FPreviousSep.empty() && FPreviousSep.back() == '&' && Word.Sep[0] == ';' && !w.empty() &&
+         w[0] >= 'a' && w[0] <= 'z';
+}
+
+// Colours are written only where they mark something; the engine's other marks live in its mark
+// store.
+void TQAnalyser::Mark(const TScannedWord& Word, const TStringList& Separators) {
   switch (FMode) {
     case 5:
-    case 6:
-      // Recognised words are counted and left alone afterwards; their colour stays the user's.
-      if (recognised && !marks.Any(position, end, emkShadow)) {
-        ++(FMode == 5 ? Fixed2 : Fixed3);
-        marks.Set(position, end, emkShadow, true);
-      } else if (!recognised) {
-        Unrecognised.push_back(MakeLogEntry(2, position, false, w, {}));
-      }
-      break;
-    case 4:
-      if (recognised || (shortened && FEngine.Option(goDetectShortenedWords))) {
-        ++Fixed2;
-        if (!recognised) editor.SetColour(position, end, colours[wkShortened]);
-        if (!frequent) {
-          marks.Set(position, end, emkImprint, true);
-          NewWordEntries.push_back(MakeLogEntry(recognised ? 5 : 3, position, true, w, {}));
-        }
-        marks.Set(position, end, emkShadow, true);
-      }
-      break;
-    case 3:
-      ++Counted;
-      if (recognised) {
-        ++Valid;
-        marks.Set(position, end, emkShadow, true);
-      }
-      break;
-    default:
-      if (recognised || tag) {
-        if (recognised) {
-          ++Counted;
-          ++Valid;
-          marks.Set(position, end, emkShadow, true);
-        }
-        if (spaced || tag) {
-          const int sepStart = TTextScanner::OffsetOf(Separators, 0) + RangeStart - FRemoved;
-          marks.Set(sepStart, sepStart + static_cast<int>(sep.size()), TEngineMark(emkShadow | emkEmboss), true);
-        }
-      }
-      break;
+    case 6: return MarkValidated(Word);
+    case 4: return MarkNewWord(Word);
+    case 3: return CountWord(Word);
+    default: return MarkRecognised(Word, Separators);
   }
-  FRemoved += removed;
-  FPreviousSep = sep;
-  return false;
+}
+
+void TQAnalyser::MarkValidated(const TScannedWord& Word) {
+  TEngineMarks& marks = FRun.Marks();
+  // Recognised words are counted and left alone afterwards; their colour stays the user's.
+  if (Word.Recognised && !marks.Any(Word.Position, Word.End, emkShadow)) {
+    ++(FMode == 5 ? Fixed2 : Fixed3);
+    marks.Set(Word.Position, Word.End, emkShadow, true);
+  } else if (!Word.Recognised) {
+    Unrecognised.push_back(MakeLogEntry(2, Word.Position, false, Word.W, {}));
+  }
+}
+
+void TQAnalyser::MarkNewWord(const TScannedWord& Word) {
+  if (!Word.Recognised && !(Word.Shortened && FEngine.Option(goDetectShortenedWords))) return;
+  TEngineMarks& marks = FRun.Marks();
+  ++Fixed2;
+  if (!Word.Recognised) FEngine.Editor->SetColour(Word.Position, Word.End, FEngine.Colours()[wkShortened]);
+  if (!Word.Frequent) {
+    marks.Set(Word.Position, Word.End, emkImprint, true);
+    NewWordEntries.push_back(MakeLogEntry(Word.Recognised ? 5 : 3, Word.Position, true, Word.W, {}));
+  }
+  marks.Set(Word.Position, Word.End, emkShadow, true);
+}
+
+void TQAnalyser::CountWord(const TScannedWord& Word) {
+  ++Counted;
+  if (!Word.Recognised) return;
+  ++Valid;
+  FRun.Marks().Set(Word.Position, Word.End, emkShadow, true);
+}
+
+void TQAnalyser::MarkRecognised(const TScannedWord& Word, const TStringList& Separators) {
+  TEngineMarks& marks = FRun.Marks();
+  if (Word.Recognised) {
+    ++Counted;
+    ++Valid;
+    marks.Set(Word.Position, Word.End, emkShadow, true);
+  }
+  if ((Word.Recognised || Word.Tag) && (Word.Spaced || Word.Tag)) {
+    const int sepStart = TTextScanner::OffsetOf(Separators, 0) + RangeStart - FRemoved;
+    marks.Set(sepStart, sepStart + static_cast<int>(Word.Sep.size()), TEngineMark(emkShadow | emkEmboss), true);
+  }
 }

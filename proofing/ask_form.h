@@ -1,5 +1,5 @@
-// TAskForm: the correction engine's dialog window (layout forms/TAskForm.qfm). It shows the
-// pages of a TAskDialog modally: the options before a pass and the question about one word.
+// TAskForm: the correction engine's dialog window (layout forms/proofing/TAskForm.qfm). It shows
+// the pages of a TAskDialog modally: the options before a pass and the question about one word.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,8 @@ public:
   explicit TRichEditCorrectionEditor(TCustomRichEditW& Edit) : FEdit(Edit) {}
   // Resumes redrawing when a pass left it suspended.
   ~TRichEditCorrectionEditor() override;
+  // The control the engine works on.
+  TCustomRichEditW& Control() const { return FEdit; }
 
   int TextLength() override;
   std::string TextRange(int Start, int End) override;

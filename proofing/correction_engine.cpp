@@ -11,9 +11,8 @@
 #include "platform/files.h"
 #include "platform/ini_document.h"
 #include "platform/scope_exit.h"
-#include "proofing/analyser.h"
 #include "proofing/change_log.h"
-#include "proofing/dictionary.h"
+#include "proofing/correction_run.h"
 #include "proofing/grammar_cipher.h"
 #include "proofing/language.h"
 #include "proofing/spell.h"
@@ -58,36 +57,9 @@ std::string NowText() {
   return text;
 }
 
-// Switches a speller dictionary on for one pass and back to its state when the pass ends,
-// however it ends.
-class TDictionarySwitch {
-public:
-  TDictionarySwitch(TQSpell* Spell, const char* Name) {
-    if (Spell == nullptr) return;
-    if (TQLanguage* russian = Spell->FindLanguage(1049)) FDictionary = russian->FindDictionary(Name);
-    if (FDictionary == nullptr) return;
-    FWasOn = FDictionary->Enabled;
-    FDictionary->Enabled = true;
-  }
-  ~TDictionarySwitch() {
-    if (FDictionary != nullptr) FDictionary->Enabled = FWasOn;
-  }
-  TDictionarySwitch(const TDictionarySwitch&) = delete;
-  TDictionarySwitch& operator=(const TDictionarySwitch&) = delete;
-
-private:
-  TQDictionary* FDictionary = nullptr;
-  bool FWasOn = false;
-};
-
 }  // namespace
 
-TQGrammar::TQGrammar(IAskView* View) : FDialog(View), FAnalyser(std::make_unique<TQAnalyser>(*this)) {
-  FScanner.Owner = this;
-  FScanner.OnWords = &TQGrammar::ProcessWordsCallback;
-  FScanner.BatchSize = 12;
-  FScanner.SeparatorChars = EngineWordDelimiters();
-}
+TQGrammar::TQGrammar(IAskView* View) : FDialog(View) {}
 
 TQGrammar::~TQGrammar() = default;
 
@@ -268,13 +240,6 @@ void TQGrammar::ConvertCurrentWord(bool Prompt) {
   else Editor->SetSelection(start, newEnd);
 }
 
-bool TQGrammar::StopCheck() {
-  if (FStopped) return true;
-  ++FStatusCount;
-  if (OnStatus && OnStatus(FStatusCount)) FStopped = true;
-  return FStopped;
-}
-
 void TQGrammar::RunListStep(const std::vector<TGrammar*>& Lists, bool Statistical, int Start, int End) {
   std::vector<std::string> lines;
   for (TGrammar* list : Lists)
@@ -292,154 +257,58 @@ void TQGrammar::Execute() {
   if (FSchema == nullptr)
     throw EInvalidOperation(Message("GrammarNoScheme", "The grammar \"%s\" has no scheme to run.", {GrammarFile}));
   FBusy = true;
-  struct TBusyGuard {
-    TQGrammar& Engine;
-    ~TBusyGuard() {
-      Engine.FMarks.Reset(0);
-      Engine.FBusy = false;
-    }
-  } busyGuard{*this};
-
-  // Reset.
+  const ScopeExit idle([this] { FBusy = false; });
   FChangeCount = 0;
-  Editor->SetHideSelection(true);
   FLogEntries.clear();
   FDialog.NewWords.clear();
   FDialog.ErrorWords.clear();
   FStopped = false;
-  FStatusCount = 0;
-  FPreviousReplacement.clear();
-  FEnglishContext = false;
-  FLatinContext = 0;
-  FEnglishRunLeft = 0;
-  FInEnglishRun = false;
-  FSoftSignsWritten = false;
-  FYoWritten = false;
-  FSoftSignsLeftOut = 0;
-  FSeenReadings.clear();
-  FInitialRead = FNoEnglish = false;
-  FSentenceStart = true;
-  FLastSeparator.clear();
-  FWordBefore.clear();
-  FClause.clear();
-  FLatinHistory.clear();
-  FSentence = FPassEvidence = 0;
-  FSentenceCyrillic = FSentenceLatin = 0;
-  FCacheWord.clear();
-  ForgetWordTests();
-  int selStart = 0, selEnd = 0;
-  Editor->GetSelection(selStart, selEnd);
-  const bool selected = selEnd > selStart;
-  FMarks.Reset(Editor->TextLength());
-
-  TDictionarySwitch rare(Option(goTransformSpecialSyntax) || Option(goPreserveSpecialSyntax) ? Speller() : nullptr,
-                         "ru_rare");
-  auto finish = [&] {
-    std::sort(FLogEntries.begin(), FLogEntries.end());
-    if (OnEndProcess) OnEndProcess();
-    if (selected) Editor->SetSelection(FAnalyser->RangeStart, FAnalyser->RangeStart + FAnalyser->RangeLength);
-    else Editor->SetSelection(0, 0);
-    Editor->SetHideSelection(false);
-  };
-
-  TQAnalyser& analyser = *FAnalyser;
-  analyser.SkipSubstring = FSchema->SkipSubstring;
-  analyser.AssumeNoTranslit = Option(goAssumeNoTranslit);
-  analyser.Scan(0);
-  // The marking scans: HTML, mathematical text and new words.
-  auto markText = [&] {
-    if (Option(goDetectHTML)) analyser.Scan(2);
-    if (Option(goDetectMath)) analyser.Scan(1);
-    if (Option(goDetectNewWords)) {
-      analyser.Candidates.clear();
-      analyser.Shortened.clear();
-      analyser.Scan(3);
-      analyser.DropCandidates(Option(goSuspectNewWords), Option(goPreserveSpecialSyntax));
-    }
-  };
-  if (!StopCheck()) markText();
-  if (OnNextStep && OnNextStep(1, 0, analyser.Valid, analyser.Counted)) return finish();
-  if (!StopCheck() && Option(goDetectNewWords) && analyser.HasCandidates()) analyser.Scan(4);
-
-  const int rangeStart = analyser.RangeStart;
-  if (!StopCheck()) {
-    const int changes = FChangeCount, length = Editor->TextLength();
-    if (Option(goPerformFormatting))
-      RunListStep(FSchema->Formatting, false, rangeStart, rangeStart + analyser.RangeLength);
-    if (Option(goPerformStatistical))
-      RunListStep(FSchema->Statistical, true, rangeStart, rangeStart + analyser.RangeLength);
-    // The lists moved text under the marks: mark the changed text afresh.
-    if (FChangeCount != changes) {
-      analyser.RangeLength += Editor->TextLength() - length;
-      FMarks.Reset(Editor->TextLength());
-      analyser.Counted = analyser.Valid = analyser.Fixed2 = 0;
-      markText();
-      if (Option(goDetectNewWords) && analyser.HasCandidates()) analyser.Scan(4);
-    }
-  }
-  if (OnEndPreprocess) OnEndPreprocess();
-  if (!StopCheck() && !Option(goNoPostValidate)) analyser.Scan(5);
-  if (OnNextStep && OnNextStep(2, analyser.Fixed2, analyser.Valid + analyser.Fixed2, analyser.Counted)) return finish();
-
-  auto addAnalyserEntries = [&] {
-    FLogEntries.insert(FLogEntries.end(), analyser.Unrecognised.begin(), analyser.Unrecognised.end());
-    FLogEntries.insert(FLogEntries.end(), analyser.NewWordEntries.begin(), analyser.NewWordEntries.end());
-    std::sort(FLogEntries.begin(), FLogEntries.end());
-    if (ExecMode & emLogChanges) WriteLog();
-  };
-  if (FStopped || FSchema->Analytical.empty() || !Option(goPerformAnalytical)) {
-    addAnalyserEntries();
-    return finish();
-  }
-
-  // The word pass.
-  FRangeStart = rangeStart;
-  FOffset = 0;
-  const std::string text = Editor->TextRange(rangeStart, rangeStart + analyser.RangeLength);
-  FScanner.Scan(text);
-  analyser.RangeLength += FOffset;
-  if (!FStopped && !Option(goNoPostValidate)) analyser.Scan(6);
-  if (ExecMode & emLogChanges) WriteLog();
-  if (OnNextStep) OnNextStep(3, analyser.Fixed3, analyser.Valid + analyser.Fixed2 + analyser.Fixed3, analyser.Counted);
-  finish();
+  TRun(*this).Execute();
 }
 
-bool TQGrammar::Remembered(std::unordered_map<std::string, bool>& Answers, const std::string& Word,
-                           bool (TQGrammar::*Test)(const std::string&) const) const {
-  // A pass asks about the same words again and again (each variant of each word, the look-ahead
-  // of every word). The answers hold while the dictionaries do: only during a pass, forgotten
-  // after the dialog (it may add a word) and when they grow too many.
-  if (!FBusy) return (this->*Test)(Word);
-  if (const auto known = Answers.find(Word); known != Answers.end()) return known->second;
-  if (Answers.size() >= kMostRememberedWords) Answers.clear();
-  const bool answer = (this->*Test)(Word);
-  Answers.emplace(Word, answer);
+namespace {
+
+// The answer of `Test` for `Word`, remembered in `Known` when given.
+template <class F>
+bool Remembered(std::unordered_map<std::string, bool>* Known, size_t Most, const std::string& Word, F Test) {
+  if (Known == nullptr) return Test();
+  if (const auto known = Known->find(Word); known != Known->end()) return known->second;
+  if (Known->size() >= Most) Known->clear();
+  const bool answer = Test();
+  Known->emplace(Word, answer);
   return answer;
 }
 
-void TQGrammar::ForgetWordTests() {
-  FEnglishAnswers.clear();
-  FRussianAnswers.clear();
-  FRussianReadings.clear();
-  FSeenNames.clear();
+}  // namespace
+
+bool TQGrammar::IsEnglishWord(const std::string& Word) const { return IsEnglishWord(Word, nullptr); }
+
+bool TQGrammar::IsRussianWord(const std::string& Word) const { return IsRussianWord(Word, nullptr); }
+
+bool TQGrammar::IsValidForScheme(const TQSchema& Schema, const std::string& Word) const {
+  return IsValidForScheme(Schema, Word, nullptr);
 }
 
-bool TQGrammar::IsEnglishWord(const std::string& Word) const {
-  return Remembered(FEnglishAnswers, Word, &TQGrammar::TestEnglishWord);
+bool TQGrammar::IsNounInIe(const std::string& Word) const { return IsNounInIe(Word, nullptr); }
+
+bool TQGrammar::IsEnglishWord(const std::string& Word, TWordAnswers* Answers) const {
+  return Remembered(Answers ? &Answers->English : nullptr, kMostRememberedWords, Word,
+                    [&] { return TestEnglishWord(Word); });
 }
 
-bool TQGrammar::IsRussianWord(const std::string& Word) const {
-  return Remembered(FRussianAnswers, Word, &TQGrammar::TestRussianWord);
+bool TQGrammar::IsRussianWord(const std::string& Word, TWordAnswers* Answers) const {
+  return Remembered(Answers ? &Answers->Russian : nullptr, kMostRememberedWords, Word,
+                    [&] { return TestRussianWord(Word, Answers); });
 }
 
-bool TQGrammar::IsNounInIe(const std::string& Word) const {
+bool TQGrammar::IsNounInIe(const std::string& Word, TWordAnswers* Answers) const {
   static constexpr Cp1251Literal kIi(u8"ии"), kIj(u8"ий"), kIe(u8"ие"), kIa(u8"ия");
   if (Word.size() < 4) return false;
   std::string stem = CyrLowerCase(Word);
   const std::string_view end = std::string_view(stem).substr(stem.size() - 2);
   if (end != kIi.view() && end != kIj.view()) return false;
   stem.resize(stem.size() - 2);
-  return IsRussianWord(stem + std::string(kIe.view())) && IsRussianWord(stem + std::string(kIa.view()));
+  return IsRussianWord(stem + std::string(kIe.view()), Answers) && IsRussianWord(stem + std::string(kIa.view()), Answers);
 }
 
 bool TQGrammar::TestEnglishWord(const std::string& Word) const {
@@ -448,7 +317,7 @@ bool TQGrammar::TestEnglishWord(const std::string& Word) const {
   return (spell != nullptr && spell->IsValidWord(Word, 1033)) || FindSorted(FAuxWords, Word);
 }
 
-bool TQGrammar::TestRussianWord(const std::string& Word) const {
+bool TQGrammar::TestRussianWord(const std::string& Word, TWordAnswers* Answers) const {
   if (Word.empty()) return false;
   size_t i = 0;
   while (i < Word.size() && (std::isdigit(static_cast<unsigned char>(Word[i])) || Word[i] == '+' || Word[i] == '-')) ++i;
@@ -469,7 +338,7 @@ bool TQGrammar::TestRussianWord(const std::string& Word) const {
     static constexpr Cp1251Literal kIe(u8"ие");
     static constexpr Cp1251Literal kIa(u8"ия");
     const std::string i(kI.view()), ie(kIe.view()), ia(kIa.view());
-    if (IsRussianWord(stem + ie) && IsRussianWord(stem + ia) && IsRussianWord(stem + i + ending))
+    if (IsRussianWord(stem + ie, Answers) && IsRussianWord(stem + ia, Answers) && IsRussianWord(stem + i + ending, Answers))
       return true;
   }
   std::string plain = Word;  // "ё" read as "е"
@@ -478,11 +347,11 @@ bool TQGrammar::TestRussianWord(const std::string& Word) const {
   return plain != Word && ((spell != nullptr && spell->IsValidWord(plain, 1049)) || FindSorted(FAuxWords, plain));
 }
 
-bool TQGrammar::IsValidForScheme(const TQSchema& Schema, const std::string& Word) const {
+bool TQGrammar::IsValidForScheme(const TQSchema& Schema, const std::string& Word, TWordAnswers* Answers) const {
   if (Schema.Validator == nullptr) return false;
   switch (Schema.Validator->Language) {
-    case 1033: return IsEnglishWord(Word);
-    case 1049: return IsRussianWord(Word);
+    case 1033: return IsEnglishWord(Word, Answers);
+    case 1049: return IsRussianWord(Word, Answers);
     default: {
       TQSpell* spell = Speller();
       return (spell != nullptr && spell->IsValidWord(Word, Schema.Validator->Language)) || FindSorted(FAuxWords, Word);
@@ -508,16 +377,6 @@ std::string TQGrammar::LogPath() const {
   return UserStateFolder() + "Logs/" + ChangeFileExt(name, ".log");
 }
 
-void TQGrammar::AddLogEntry(const std::string& Original, const std::string& Replacement, int Kind) {
-  if (ExecMode & emDebug) return;
-  const bool changed = Replacement != Original && !Replacement.empty() && !Option(goHighlightOnly);
-  const std::string entry =
-      MakeLogEntry(Kind, FWordStart, changed || Kind == wkShortened || Kind == wkNewWord, Original, Replacement);
-  // Sorted when the pass ends (or the log is written): inserting in order would cost the
-  // entries of every later kind at each change.
-  FLogEntries.push_back(entry);
-}
-
 void TQGrammar::WriteLog() {
   std::sort(FLogEntries.begin(), FLogEntries.end());
   const std::string path = LogPath();
@@ -536,7 +395,6 @@ std::string TQGrammar::FindLogEntry(const std::string& Text) const {
 bool TQGrammar::HandleTypedKey(int Mode, std::vector<std::string>* Suggestions) {
   if (FBusy || Editor == nullptr) return false;
   FBusy = true;
-  ForgetWordTests();
   struct TGuard {
     bool& Busy;
     ~TGuard() { Busy = false; }

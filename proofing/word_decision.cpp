@@ -10,7 +10,7 @@
 
 #include "platform/files.h"
 #include "proofing/analyser.h"
-#include "proofing/correction_engine.h"
+#include "proofing/correction_run.h"
 #include "proofing/spell.h"
 #include "proofing/word_frequencies.h"
 #include "proofing/word_routines.h"
@@ -86,7 +86,7 @@ struct TSegment {
 
 // The depth-first search of one word's variants.
 struct TVariantSearch {
-  const TQGrammar& Engine;
+  const TQGrammar::TRun& Engine;
   const TQSchema& Schema;
   const std::vector<TSegment>& Segments;
   int Hyphen;           // the hyphen segment, -1 for none
@@ -413,7 +413,7 @@ bool GuessFits(const std::string& Word, int LatinContext, int PassEvidence) {
 
 }  // namespace
 
-void TQGrammar::ApplyRules(const std::string& Word, std::vector<std::string>& Variants, std::string& Result) {
+void TQGrammar::TRun::ApplyRules(const std::string& Word, std::vector<std::string>& Variants, std::string& Result) {
   Variants.clear();
   FVariantRanks.clear();
   FVariantReadings.clear();
@@ -474,17 +474,17 @@ void TQGrammar::ApplyRules(const std::string& Word, std::vector<std::string>& Va
   search.LearnedFirst = FPlainReading;
   if (FPrefixFilter) search.Prefix = &FPrefixFilter;
   search.Build({}, {}, 0, 0, 0);
-  if ((ExecMode & emDebug) && OnRuleDebug) {
+  if ((ExecMode & emDebug) && Grammar.OnRuleDebug) {
     std::vector<std::vector<std::string>> columns;
     for (const TSegment& segment : segments) {
       columns.push_back({segment.Text});
       columns.back().insert(columns.back().end(), segment.Variants.begin(), segment.Variants.end());
     }
-    OnRuleDebug(columns, Variants, Message("GrammarDebugging", "Debugging grammar %s", {ExtractFileName(GrammarFile)}));
+    Grammar.OnRuleDebug(columns, Variants, Grammar.Message("GrammarDebugging", "Debugging grammar %s", {ExtractFileName(Grammar.GrammarFile)}));
   }
 }
 
-int TQGrammar::GetVariants(std::string& Word, TExecModes Mode) {
+int TQGrammar::TRun::GetVariants(std::string& Word, TExecModes Mode) {
   FSeveralVariants = false;
   if (Word.empty()) return wkUnknown;
   TVariantsAtHand variants{Word, Word, Mode};
@@ -505,7 +505,7 @@ int TQGrammar::GetVariants(std::string& Word, TExecModes Mode) {
   return ChooseLast(variants);
 }
 
-int TQGrammar::Choose(TVariantsAtHand& Variants, int Kind) {
+int TQGrammar::TRun::Choose(TVariantsAtHand& Variants, int Kind) {
   if ((Variants.Mode & emSimpleMatch) && !Variants.Decided) Kind = wkUnknown;
   // A word of the English list that no reading makes Russian stays as it is, English.
   if (Kind == wkUnknown && Variants.English) {
@@ -516,14 +516,14 @@ int TQGrammar::Choose(TVariantsAtHand& Variants, int Kind) {
   return Variants.Kind = Kind;
 }
 
-bool TQGrammar::ReuseCollected(TVariantsAtHand& Variants) {
+bool TQGrammar::TRun::ReuseCollected(TVariantsAtHand& Variants) {
   if (!Option(goAutoUseSpellChecker) || FCollected.empty() || (Variants.Mode & emNoDialog) != 0) return false;
   Variants.Word = FCollected.front();
   Choose(Variants, wkUnsure);
   return true;
 }
 
-bool TQGrammar::TakeOnlySuggestion(TVariantsAtHand& Variants) {
+bool TQGrammar::TRun::TakeOnlySuggestion(TVariantsAtHand& Variants) {
   const std::string& w = Variants.W;
   if (!Option(goAutoUseSingleSugg) || static_cast<int>(w.size()) <= FSchema->LimitSpeller ||
       IsCapital(static_cast<unsigned char>(w[0])))
@@ -538,7 +538,7 @@ bool TQGrammar::TakeOnlySuggestion(TVariantsAtHand& Variants) {
   return true;
 }
 
-bool TQGrammar::SearchSchemeSteps(TVariantsAtHand& Variants) {
+bool TQGrammar::TRun::SearchSchemeSteps(TVariantsAtHand& Variants) {
   FFirstVariants.clear();
   FFirstVariantsLater = false;
   FSchema->ResetSteps();
@@ -567,7 +567,7 @@ bool TQGrammar::SearchSchemeSteps(TVariantsAtHand& Variants) {
   return false;
 }
 
-bool TQGrammar::JudgeEnglish(TVariantsAtHand& Variants) {
+bool TQGrammar::TRun::JudgeEnglish(TVariantsAtHand& Variants) {
   if (Option(goAssumeNoEnglish) || FNoEnglish) return false;
   const std::string& w = Variants.W;
   const bool nextEnglish = !FNextWord.empty() && IsEnglishWord(FNextWord);
@@ -590,7 +590,7 @@ bool TQGrammar::JudgeEnglish(TVariantsAtHand& Variants) {
   return false;
 }
 
-bool TQGrammar::TakeDirectReading(TVariantsAtHand& Variants) {
+bool TQGrammar::TRun::TakeDirectReading(TVariantsAtHand& Variants) {
   const std::string& w = Variants.W;
   FSchema->NamePass = IsCapitalised(w);
   if (!Option(goPreserveSpecialSyntax) && (w.back() == '\xFA' || w.back() == '\xDA')) FSchema->NamePass = false;
@@ -617,7 +617,7 @@ bool TQGrammar::TakeDirectReading(TVariantsAtHand& Variants) {
   return true;
 }
 
-void TQGrammar::CollectValidVariants() {
+void TQGrammar::TRun::CollectValidVariants() {
   if (FFirstVariants.empty()) {
     FFirstVariants = FStepVariants;
     FFirstVariantsLater = FSchema->CurrentStep > 0 && !FStepVariants.empty();
@@ -637,7 +637,7 @@ void TQGrammar::CollectValidVariants() {
   }
 }
 
-bool TQGrammar::TakeWithoutVariants(TVariantsAtHand& Variants) {
+bool TQGrammar::TRun::TakeWithoutVariants(TVariantsAtHand& Variants) {
   const std::string& w = Variants.W;
   if (Variants.EnglishLater && FCollected.empty()) {
     Choose(Variants, wkEnglish);
@@ -663,7 +663,7 @@ bool TQGrammar::TakeWithoutVariants(TVariantsAtHand& Variants) {
   return true;
 }
 
-bool TQGrammar::TakeOnlyVariant(TVariantsAtHand& Variants) {
+bool TQGrammar::TRun::TakeOnlyVariant(TVariantsAtHand& Variants) {
   std::string remembered = Variants.W;
   if (FCollected.size() == 1) {
     if (FDialog.LookupRemembered(remembered)) FAnswered = true;
@@ -684,7 +684,7 @@ bool TQGrammar::TakeOnlyVariant(TVariantsAtHand& Variants) {
   return true;
 }
 
-void TQGrammar::MakeBestGuess(const TVariantsAtHand& Variants) {
+void TQGrammar::TRun::MakeBestGuess(const TVariantsAtHand& Variants) {
   if (!FBestGuess.empty()) return;
   // A Latin word (a name, mostly) reads as its likeliest reading, whatever the validator says
   // of its letters.
@@ -694,24 +694,24 @@ void TQGrammar::MakeBestGuess(const TVariantsAtHand& Variants) {
   if (FBestGuess.empty() && !FFirstVariants.empty()) FBestGuess = FFirstVariants.front();
 }
 
-bool TQGrammar::MayTakeGuess(const TVariantsAtHand& Variants) const {
+bool TQGrammar::TRun::MayTakeGuess(const TVariantsAtHand& Variants) const {
   return Option(goAutoUseBestGuess) && GuessFits(Variants.W, FLatinContext, FPassEvidence) && MayGuess(Variants.W);
 }
 
-bool TQGrammar::GuessAlone(TVariantsAtHand& Variants) {
+bool TQGrammar::TRun::GuessAlone(TVariantsAtHand& Variants) {
   if (FCollected.size() >= 2 || FBestGuess.empty() || !MayTakeGuess(Variants)) return false;
   Variants.Word = FBestGuess;
   Choose(Variants, wkUnsure);
   return true;
 }
 
-void TQGrammar::OfferSuggestions() {
+void TQGrammar::TRun::OfferSuggestions() {
   FDialog.Suggestions = FCollected;
   FDialog.RuleSuggestions = static_cast<int>(FCollected.size());
   FDialog.Suggestions.insert(FDialog.Suggestions.end(), FFirstVariants.begin(), FFirstVariants.end());
 }
 
-bool TQGrammar::TakeRemembered(TVariantsAtHand& Variants) {
+bool TQGrammar::TRun::TakeRemembered(TVariantsAtHand& Variants) {
   std::string remembered = Variants.W;
   if (!FDialog.LookupRemembered(remembered) || remembered.empty()) return false;
   Variants.Word = remembered;
@@ -721,7 +721,7 @@ bool TQGrammar::TakeRemembered(TVariantsAtHand& Variants) {
   return true;
 }
 
-bool TQGrammar::TakeFirstOfSeveral(TVariantsAtHand& Variants) {
+bool TQGrammar::TRun::TakeFirstOfSeveral(TVariantsAtHand& Variants) {
   if (!FSeveralVariants || !Option(goAutoUseFirstOfMultiple)) return false;
   Variants.Word = FCollected.front();
   Variants.Decided = true;
@@ -731,7 +731,7 @@ bool TQGrammar::TakeFirstOfSeveral(TVariantsAtHand& Variants) {
   return true;
 }
 
-int TQGrammar::ChooseLast(TVariantsAtHand& Variants) {
+int TQGrammar::TRun::ChooseLast(TVariantsAtHand& Variants) {
   if (MayTakeGuess(Variants) && !FFirstVariants.empty()) {
     Variants.Word = FBestGuess;
     return Choose(Variants, wkUnsure);
@@ -743,7 +743,7 @@ int TQGrammar::ChooseLast(TVariantsAtHand& Variants) {
   return Choose(Variants, wkUnknown);
 }
 
-std::vector<std::string> TQGrammar::PlainReadings(const std::string& Word) {
+std::vector<std::string> TQGrammar::TRun::PlainReadings(const std::string& Word) {
   std::vector<std::string> variants;
   std::string direct;
   FSchema->ResetSteps();
@@ -753,14 +753,14 @@ std::vector<std::string> TQGrammar::PlainReadings(const std::string& Word) {
   return variants;
 }
 
-std::string TQGrammar::FirstReading(const std::string& Word) {
+std::string TQGrammar::TRun::FirstReading(const std::string& Word) {
   const std::vector<std::string> variants = PlainReadings(Word);
   for (size_t i = 0; i < variants.size(); ++i)
     if (FVariantRanks[i] == 0) return variants[i];
   return {};
 }
 
-std::pair<std::string, int> TQGrammar::MostSeenReading(const std::string& Word, const std::function<std::string(const std::string&)>& KeyOf) {
+std::pair<std::string, int> TQGrammar::TRun::MostSeenReading(const std::string& Word, const std::function<std::string(const std::string&)>& KeyOf) {
   const TQLanguage* language = SchemeLanguage();
   if (language == nullptr || language->Frequencies().Empty()) return {};
   std::string best;
@@ -796,7 +796,7 @@ std::pair<std::string, int> TQGrammar::MostSeenReading(const std::string& Word, 
   return {best, bestClass};
 }
 
-std::string TQGrammar::ReadingOfSeenName(const std::string& Word) {
+std::string TQGrammar::TRun::ReadingOfSeenName(const std::string& Word) {
   // Capitalised, or in capitals as the counts take names in capitals too ("KLIPSHTEINA"); a
   // double name ("Krainov-Rytov") as a whole.
   const size_t hyphen = Word.find('-');
@@ -807,15 +807,15 @@ std::string TQGrammar::ReadingOfSeenName(const std::string& Word) {
   return FSeenNames[Word] = MostSeenReading(Word, [](const std::string& Reading) { return NameKey(Reading, LANG_RUSSIAN); }).first;
 }
 
-int TQGrammar::NameClass(const std::string& Word) const {
+int TQGrammar::TRun::NameClass(const std::string& Word) const {
   const TQLanguage* language = SchemeLanguage();
   const std::string key = NameKey(Word, LANG_RUSSIAN);
   return language != nullptr && !key.empty() ? language->Frequencies().ClassOf(key) : 0;
 }
 
-bool TQGrammar::IsSeenName(const std::string& Word) const { return NameClass(Word) >= kSeenNameClass; }
+bool TQGrammar::TRun::IsSeenName(const std::string& Word) const { return NameClass(Word) >= kSeenNameClass; }
 
-std::string TQGrammar::SeenNameOfScannedWord(const std::string& Word) {
+std::string TQGrammar::TRun::SeenNameOfScannedWord(const std::string& Word) {
   // Four times as often as the word as written.
   constexpr int kSeenMargin = 8;
   const std::string own = NameKey(Word, LANG_RUSSIAN);
@@ -832,7 +832,7 @@ std::string TQGrammar::SeenNameOfScannedWord(const std::string& Word) {
   return withoutYo(reading) != withoutYo(Word) && AllCyrillic(reading) && cls >= kSeenNameClass && cls >= ownClass + kSeenMargin ? reading : std::string();
 }
 
-std::string TQGrammar::InitialBefore(const std::string& Initial, const std::string& Name) {
+std::string TQGrammar::TRun::InitialBefore(const std::string& Initial, const std::string& Name) {
   std::string best = FirstReading(Initial);
   if (!IsLatinWord(Name) || !IsCapitalised(Name))
     return best;
@@ -848,7 +848,7 @@ std::string TQGrammar::InitialBefore(const std::string& Initial, const std::stri
   return best;
 }
 
-std::string TQGrammar::LikeliestReading(const std::string& Word) {
+std::string TQGrammar::TRun::LikeliestReading(const std::string& Word) {
   if (std::string seen = ReadingOfSeenName(Word); !seen.empty()) return seen;
   // A step down a rule's list costs eight bits: as much as a letter 256 times rarer.
   constexpr int kRankCost = 32;
@@ -882,15 +882,15 @@ std::string TQGrammar::LikeliestReading(const std::string& Word) {
   return best;
 }
 
-bool TQGrammar::ProcessWordsCallback(TObject* Owner, TStringList& Words, TStringList& Separators, int Percent) {
-  return static_cast<TQGrammar*>(Owner)->ProcessWords(Words, Separators, Percent);
+bool TQGrammar::TRun::ProcessWordsCallback(TObject* Owner, TStringList& Words, TStringList& Separators, int Percent) {
+  return static_cast<TRun*>(Owner)->ProcessWords(Words, Separators, Percent);
 }
 
-bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Percent) {
+bool TQGrammar::TRun::ProcessWords(TStringList& Words, TStringList& Separators, int Percent) {
   // Progress, stop and the message pump run in every mode, so that a pass without the dialog
   // can be stopped and leaves the window alive.
-  if (FStopped || (OnProgress && OnProgress(Percent))) {
-    FStopped = true;
+  if (Grammar.FStopped || (Grammar.OnProgress && Grammar.OnProgress(Percent))) {
+    Grammar.FStopped = true;
     return true;
   }
   ProcessMessages();
@@ -903,7 +903,7 @@ bool TQGrammar::ProcessWords(TStringList& Words, TStringList& Separators, int Pe
   return false;
 }
 
-bool TQGrammar::TakeWord(TWordAtHand& Word) {
+bool TQGrammar::TRun::TakeWord(TWordAtHand& Word) {
   const std::string& w = Word.W;
   const std::string& sep = Word.Sep;
   TStringList& Words = Word.Words;
@@ -943,7 +943,7 @@ bool TQGrammar::TakeWord(TWordAtHand& Word) {
   FSentenceStart = (sign && sentenceStart) || EndsSentence(sep);
   if (!FSoftSignsWritten && WritesSoftSign(w) && !IsEnglishWord(w)) FSoftSignsWritten = true;
   if (FMarks.Any(FWordStart, FWordEnd, emkImprint))
-    AddLogEntry(w, {}, std::binary_search(FAnalyser->Shortened.begin(), FAnalyser->Shortened.end(), w) ? wkShortened : wkNewWord);
+    AddLogEntry(w, {}, std::binary_search(FAnalyser.Shortened.begin(), FAnalyser.Shortened.end(), w) ? wkShortened : wkNewWord);
   const bool link = Editor->HasLink(FWordStart, FWordEnd);
   switch (FSchema->ReplaceScope) {
     case 0: break;
@@ -966,7 +966,7 @@ bool TQGrammar::TakeWord(TWordAtHand& Word) {
   return true;
 }
 
-bool TQGrammar::ApplyDecision(TWordAtHand& Word, std::string Replacement, int Kind) {
+bool TQGrammar::TRun::ApplyDecision(TWordAtHand& Word, std::string Replacement, int Kind) {
   FNoEnglish = false;
   // A digit has no case: at the start of a sentence the letter it stands for is a capital.
   if (Word.SentenceStart && std::isdigit(static_cast<unsigned char>(Word.W[0])) && Replacement != Word.W &&
@@ -993,7 +993,7 @@ bool TQGrammar::ApplyDecision(TWordAtHand& Word, std::string Replacement, int Ki
   return true;
 }
 
-bool TQGrammar::JoinWithNext(TWordAtHand& Word) {
+bool TQGrammar::TRun::JoinWithNext(TWordAtHand& Word) {
   auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
   if (!Option(goAllowMergeAcrossSpace) || Words.Count() < 2 || Blank(Words[1]) || w.find('.') != std::string::npos)
     return false;
@@ -1035,7 +1035,7 @@ bool TQGrammar::JoinWithNext(TWordAtHand& Word) {
   return false;
 }
 
-bool TQGrammar::JudgeGlued(TWordAtHand& Word, char Sign, bool (*Wanted)(int Kind)) {
+bool TQGrammar::TRun::JudgeGlued(TWordAtHand& Word, char Sign, bool (*Wanted)(int Kind)) {
   auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
   const bool glued = sep.size() == 1 && Words.Count() > 1;
   std::string joined = w + Sign + (glued ? Words[1] : std::string());
@@ -1059,7 +1059,7 @@ bool TQGrammar::JudgeGlued(TWordAtHand& Word, char Sign, bool (*Wanted)(int Kind
   return true;
 }
 
-bool TQGrammar::DecideByAnswersAndJoins(TWordAtHand& Word) {
+bool TQGrammar::TRun::DecideByAnswersAndJoins(TWordAtHand& Word) {
   auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
   // "Replace All" and "Skip All" hold for every later occurrence, whatever would produce it.
   std::string remembered = w;
@@ -1098,7 +1098,7 @@ bool TQGrammar::DecideByAnswersAndJoins(TWordAtHand& Word) {
   return false;
 }
 
-bool TQGrammar::DecideByContext(TWordAtHand& Word) {
+bool TQGrammar::TRun::DecideByContext(TWordAtHand& Word) {
   auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
   // A word of an English quotation or run stays English, whatever its neighbours are.
   if (FInEnglishRun) return ApplyDecision(Word, w, wkEnglish);
@@ -1150,7 +1150,7 @@ bool TQGrammar::DecideByContext(TWordAtHand& Word) {
   return false;
 }
 
-bool TQGrammar::DecideByForm(TWordAtHand& Word) {
+bool TQGrammar::TRun::DecideByForm(TWordAtHand& Word) {
   auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
   if (IsValidForScheme(*FSchema, w) || IsNumberLike(w)) {
     const std::string reading = FarMoreFrequentReading(w);
@@ -1255,7 +1255,7 @@ bool TQGrammar::DecideByForm(TWordAtHand& Word) {
   return false;
 }
 
-bool TQGrammar::DecideByRules(TWordAtHand& Word) {
+bool TQGrammar::TRun::DecideByRules(TWordAtHand& Word) {
   auto& [Words, Separators, w, sep, found, sentenceStart, afterInitial, cyrillicSentence, quiet] = Word;
   FNoEnglish = afterInitial && FLatinContext > 0 && IsCapitalised(w);
   std::string r = w;
@@ -1372,19 +1372,19 @@ bool TQGrammar::DecideByRules(TWordAtHand& Word) {
   return ApplyDecision(Word, r, kind);
 }
 
-const TQLanguage* TQGrammar::SchemeLanguage() const {
+const TQLanguage* TQGrammar::TRun::SchemeLanguage() const {
   TQSpell* spell = Speller();
   return spell ? spell->FindLanguage(FSchema->Validator ? FSchema->Validator->Language : 1049) : nullptr;
 }
 
-int TQGrammar::FrequencyClass(const std::string& Word, const std::string& Before) const {
+int TQGrammar::TRun::FrequencyClass(const std::string& Word, const std::string& Before) const {
   const TQLanguage* language = SchemeLanguage();
   if (language == nullptr) return 0;
   const std::string key = FrequencyKey(Word, language->Lcid());
   return language->Frequencies().ClassOf(Before.empty() ? key : PairKey(FrequencyKey(Before, language->Lcid()), key));
 }
 
-std::string TQGrammar::MostFrequentReading(const std::string& Word, const std::string& Found) {
+std::string TQGrammar::TRun::MostFrequentReading(const std::string& Word, const std::string& Found) {
   // Several readings may be words ("svoi": "свои" and "свой"; "byt": "быт", then with the soft
   // sign "быть"): the one the prose shows more often wins, against how far down the rules' lists
   // its readings are. A reading the text did not write (a later step adds the soft sign) must be
@@ -1465,7 +1465,7 @@ std::string TQGrammar::MostFrequentReading(const std::string& Word, const std::s
   return best;
 }
 
-int TQGrammar::PartsFrequencyClass(const std::string& Word) const {
+int TQGrammar::TRun::PartsFrequencyClass(const std::string& Word) const {
   if (Word.find('-') == std::string::npos) return FrequencyClass(Word);
   const TQLanguage* language = SchemeLanguage();
   if (language == nullptr) return 0;
@@ -1484,7 +1484,7 @@ int TQGrammar::PartsFrequencyClass(const std::string& Word) const {
   return sum;
 }
 
-int TQGrammar::ExpectedVerbForm(const std::string& After) const {
+int TQGrammar::TRun::ExpectedVerbForm(const std::string& After) const {
   // Words after which an infinitive follows (modal words and verbs that take one, "чем" of a
   // comparison: "молчать, чем говорить"), and subjects of a finite form.
   static constexpr Cp1251Literal kInfinitiveWords(
@@ -1537,7 +1537,7 @@ int TQGrammar::ExpectedVerbForm(const std::string& After) const {
   return kAfter.count(CyrLowerCase(After)) != 0 ? 2 : 0;
 }
 
-std::string TQGrammar::WithWrittenYo(const std::string& Reading) const {
+std::string TQGrammar::TRun::WithWrittenYo(const std::string& Reading) const {
   // More than seven times in ten: the class of those written with "ё" is near that of all.
   constexpr int kYoMargin = 2;
   const TQLanguage* language = SchemeLanguage();
@@ -1557,7 +1557,7 @@ std::string TQGrammar::WithWrittenYo(const std::string& Reading) const {
   return Reading;
 }
 
-int TQGrammar::JoinSpacedLetters(const TStringList& Words, const TStringList& Separators, std::string& Joined) {
+int TQGrammar::TRun::JoinSpacedLetters(const TStringList& Words, const TStringList& Separators, std::string& Joined) {
   // A digit that may stand for a letter ("р а 6 с т в о", "8 ы с о т ы") is one too.
   auto letterLike = [](const std::string& Word) { return IsOneLetter(Word) || IsLetterDigit(Word); };
   std::vector<std::string> letters{Words[0]};
@@ -1617,7 +1617,7 @@ int TQGrammar::JoinSpacedLetters(const TStringList& Words, const TStringList& Se
   return first[0];
 }
 
-std::string TQGrammar::MostFrequentOfStep(const std::string& Word, const std::string& Found, int Margin) {
+std::string TQGrammar::TRun::MostFrequentOfStep(const std::string& Word, const std::string& Found, int Margin) {
   std::vector<std::string> variants;
   std::string direct;
   FSchema->NamePass = IsCapitalised(Word);
@@ -1639,7 +1639,7 @@ std::string TQGrammar::MostFrequentOfStep(const std::string& Word, const std::st
   return best;
 }
 
-std::string TQGrammar::FarMoreFrequentReading(const std::string& Word) {
+std::string TQGrammar::TRun::FarMoreFrequentReading(const std::string& Word) {
   // A short word in small Cyrillic letters that one of its readings outnumbers 32 times in the
   // prose ("пе" for "не", "па" for "на") is that reading.
   constexpr int kFarMore = 20;
@@ -1650,7 +1650,7 @@ std::string TQGrammar::FarMoreFrequentReading(const std::string& Word) {
   return best;
 }
 
-std::string TQGrammar::RussianReadingOf(const std::string& Word) {
+std::string TQGrammar::TRun::RussianReadingOf(const std::string& Word) {
   const auto known = FRussianReadings.find(Word);
   if (known != FRussianReadings.end()) return known->second;
   // The rules of every step as a word of the pass would meet them, without the debug window.
@@ -1676,7 +1676,7 @@ std::string TQGrammar::RussianReadingOf(const std::string& Word) {
   return reading;
 }
 
-int TQGrammar::LatinEvidence(const std::string& Word) {
+int TQGrammar::TRun::LatinEvidence(const std::string& Word) {
   if (!IsLatinWord(Word)) return 0;
   bool english = IsEnglishWord(Word);
   // Of the short words the English list holds ("de", "st") only the common ones ("it", "we")
@@ -1692,7 +1692,7 @@ int TQGrammar::LatinEvidence(const std::string& Word) {
   return english == russian ? 0 : russian ? 1 : -1;
 }
 
-int TQGrammar::EnglishRunLength(const TStringList& Words, const TStringList& Separators, int From, const std::string& Before) {
+int TQGrammar::TRun::EnglishRunLength(const TStringList& Words, const TStringList& Separators, int From, const std::string& Before) {
   constexpr int kLongestRun = 10;
   static constexpr std::string_view kOpening = "\"\xAB\x93\x84", kClosing = "\"\xBB\x94\x93";
   // A text without transliteration has no Russian words to tell its English ones from.
@@ -1732,7 +1732,7 @@ int TQGrammar::EnglishRunLength(const TStringList& Words, const TStringList& Sep
   return 0;
 }
 
-int TQGrammar::LatinContext(const TStringList& Words, const TStringList& Separators) {
+int TQGrammar::TRun::LatinContext(const TStringList& Words, const TStringList& Separators) {
   // In halves: a word of this sentence weighs 2, any other 1, so that an English sentence
   // beside transliterated Russian ones keeps its language, and a sentence that tells nothing
   // (a name) takes that of the sentences around it. The words of English quotations and runs
@@ -1770,7 +1770,7 @@ int TQGrammar::LatinContext(const TStringList& Words, const TStringList& Separat
   return 0;
 }
 
-bool TQGrammar::InCyrillicSentence(const TStringList& Words, const TStringList& Separators) const {
+bool TQGrammar::TRun::InCyrillicSentence(const TStringList& Words, const TStringList& Separators) const {
   constexpr int kLookAhead = 20;
   int cyrillic = FSentenceCyrillic, latin = FSentenceLatin;
   for (int i = 1; i < Words.Count() && i <= kLookAhead && !EndsSentence(Separators[i - 1]); ++i) {
@@ -1781,7 +1781,7 @@ bool TQGrammar::InCyrillicSentence(const TStringList& Words, const TStringList& 
   return cyrillic >= 2 && cyrillic > latin;
 }
 
-void TQGrammar::NoteLatinWord(const std::string& Word) {
+void TQGrammar::TRun::NoteLatinWord(const std::string& Word) {
   const int evidence = LatinEvidence(Word);
   if (evidence == 0) return;
   FLatinHistory.push_back({evidence, FSentence, FInEnglishRun});
@@ -1794,7 +1794,7 @@ void TQGrammar::NoteLatinWord(const std::string& Word) {
     FLatinHistory.erase(std::find_if(FLatinHistory.begin(), FLatinHistory.end(), same));
 }
 
-int TQGrammar::AskUser(int Kind, const std::string& Word, std::string& Replacement) {
+int TQGrammar::TRun::AskUser(int Kind, const std::string& Word, std::string& Replacement) {
   if ((Kind == wkEnglish || Kind == wkRussian) && Replacement != Word) Kind = FSeveralVariants ? wkMultiVar : wkFixed;
   else if (Kind == wkUnknown && FSeveralVariants) Kind = wkMultiVar;
   const bool ask = (ExecMode & emBreakOnEvents) ? FDialog.IsEventEnabled(Kind)
@@ -1825,7 +1825,7 @@ int TQGrammar::AskUser(int Kind, const std::string& Word, std::string& Replaceme
       break;
     case TAskAnswer::Stop:
       // A stopped pass leaves the word asked about as it was.
-      FStopped = true;
+      Grammar.FStopped = true;
       Replacement = Word;
       Kind = wkCorrect;
       break;
@@ -1838,10 +1838,10 @@ int TQGrammar::AskUser(int Kind, const std::string& Word, std::string& Replaceme
   return Kind;
 }
 
-void TQGrammar::ApplyWordResult(const std::string& Found, std::string Replacement, int Kind) {
+void TQGrammar::TRun::ApplyWordResult(const std::string& Found, std::string Replacement, int Kind) {
   if (Editor->TextRange(FWordStart, FWordEnd) != Found) {
-    if ((ExecMode & emDebug) && OnMessage)
-      OnMessage(Message("GrammarPositioning",
+    if ((ExecMode & emDebug) && Grammar.OnMessage)
+      Grammar.OnMessage(Grammar.Message("GrammarPositioning",
                         "Positioning failed at offset %d. Please report this error to the developer. Attach the "
                         "text file this error occured in.",
                         {std::to_string(FWordStart)}));
@@ -1873,7 +1873,7 @@ void TQGrammar::ApplyWordResult(const std::string& Found, std::string Replacemen
       FOffset += static_cast<int>(Replacement.size()) - static_cast<int>(Found.size());
       FWordEnd = FWordStart + static_cast<int>(Replacement.size());
     }
-    ++FChangeCount;
+    ++Grammar.FChangeCount;
   }
   if (paint) Editor->SetColour(FWordStart, FWordEnd, colour);
   FPreviousReplacement = Replacement;

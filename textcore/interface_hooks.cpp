@@ -1,5 +1,9 @@
 #include "textcore/interface_hooks.h"
 
+#include <vector>
+
+#include "platform/string_list.h"
+
 std::function<void()> ProcessMessagesHook;
 
 void ProcessMessages() {
@@ -17,8 +21,9 @@ std::string InterfaceMessage(const std::string& key, const std::string& english)
   return text.empty() ? english : text;
 }
 
-std::string InterfaceMessage(const std::string& key, const std::string& english, std::initializer_list<std::string> args) {
-  std::string text = InterfaceMessage(key, english);
+namespace {
+
+std::string Fill(std::string text, std::initializer_list<std::string> args) {
   size_t at = 0;
   for (const std::string& arg : args) {
     at = text.find("%s", at);
@@ -27,4 +32,27 @@ std::string InterfaceMessage(const std::string& key, const std::string& english,
     at += arg.size();
   }
   return text;
+}
+
+}  // namespace
+
+std::string InterfaceMessage(const std::string& key, const std::string& english, std::initializer_list<std::string> args) {
+  return Fill(InterfaceMessage(key, english), args);
+}
+
+size_t PluralFormIndex(int64_t count, size_t forms) {
+  const uint64_t n = count < 0 ? uint64_t(0) - uint64_t(count) : uint64_t(count);
+  if (forms == 2) return n == 1 ? 0 : 1;
+  if (forms == 3) {
+    if (n % 10 == 1 && n % 100 != 11) return 0;
+    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return 1;
+    return 2;
+  }
+  return 0;
+}
+
+std::string InterfaceCountMessage(const std::string& key, const std::string& english, int64_t count,
+                                  std::initializer_list<std::string> args) {
+  const std::vector<std::string> forms = SplitAt(InterfaceMessage(key, english), '|');
+  return Fill(forms[PluralFormIndex(count, forms.size())], args);
 }

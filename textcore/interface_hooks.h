@@ -3,6 +3,8 @@
 // of the interface language (the shell points them at its language files).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -25,4 +27,12 @@ void SetMessageSource(TMessageSource source);
 std::string InterfaceMessage(const std::string& key, const std::string& english);
 // The same with each "%s" in turn replaced by the next of `args` (a "%s" without one stays).
 std::string InterfaceMessage(const std::string& key, const std::string& english, std::initializer_list<std::string> args);
+// The text of a message about `count` things, with its "%s" filled from `args` as above. Such a
+// message holds its forms for different counts separated by "|": one form for every count, two
+// for "one" and "many" (English), three for "one", "few" and "many" (Russian: 1, 21 byte; 2-4,
+// 22 bytes; 5-20, 11-14, 25 bytes).
+std::string InterfaceCountMessage(const std::string& key, const std::string& english, int64_t count,
+                                  std::initializer_list<std::string> args);
+// Which of `forms` forms a count takes (0-based), by the rule of that many forms.
+size_t PluralFormIndex(int64_t count, size_t forms);
 

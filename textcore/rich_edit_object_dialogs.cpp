@@ -31,6 +31,10 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+std::string SizeInBytes(int64_t bytes) {
+  return InterfaceCountMessage("ObjSizeBytes", "%s byte|%s bytes", bytes, {std::to_string(bytes)});
+}
+
 }  // namespace
 
 std::string ObjectLocation(const std::string& title, const std::string& applicationTitle) {
@@ -130,16 +134,17 @@ TObjectPropsForm::TObjectPropsForm(TComponent* owner, const TRichObject& object,
   TypeValue->SetCaption(TypeName(object));
   std::string size;
   if (object.Kind == TRichObjectKind::Picture) {
-    size = InterfaceMessage("ObjSizePicture", "%s bytes, %s x %s pixels",
-                            {std::to_string(object.Picture.Bytes.size()), std::to_string(object.Picture.PictureWidth),
-                             std::to_string(object.Picture.PictureHeight)});
+    const size_t bytes = object.Picture.Bytes.size();
+    size = InterfaceCountMessage("ObjSizePicture", "%s byte, %s x %s pixels|%s bytes, %s x %s pixels", int64_t(bytes),
+                                 {std::to_string(bytes), std::to_string(object.Picture.PictureWidth),
+                                  std::to_string(object.Picture.PictureHeight)});
   } else if (link) {
     std::error_code error;
     const auto bytes = std::filesystem::file_size(std::filesystem::u8path(object.ObjectData), error);
     size = error ? InterfaceMessage("ObjSizeUnknown", "unknown (the file cannot be found)")
-                 : InterfaceMessage("ObjSizeBytes", "%s bytes", {std::to_string(bytes)});
+                 : SizeInBytes(int64_t(bytes));
   } else {
-    size = InterfaceMessage("ObjSizeBytes", "%s bytes", {std::to_string(object.ObjectData.size())});
+    size = SizeInBytes(int64_t(object.ObjectData.size()));
   }
   SizeValue->SetCaption(size);
   LocationValue->SetCaption(location);

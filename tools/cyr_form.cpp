@@ -1,5 +1,8 @@
 #include "tools/cyr_form.h"
 
+#include "components/data_tree_header.h"
+#include "components/data_tree_string.h"
+#include "platform/code_pages.h"
 #include "platform/gui/controls/common_controls.h"
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/controls/std_controls.h"
@@ -36,7 +39,6 @@ TCyrForm::TCyrForm(TComponent* owner) : TForm(owner) {
   Handler("FormCreate", &TCyrForm::FormCreate);
   Handler("FormShow", &TCyrForm::FormShow);
   Handler("BtnEnqueueClick", &TCyrForm::BtnEnqueueClick);
-  Handler("CueListSelectItem", &TCyrForm::CueListSelectItem);
   Handler("BtnRemoveClick", &TCyrForm::BtnRemoveClick);
   Handler("BtnClearClick", &TCyrForm::BtnClearClick);
   Handler("Button2Click", &TCyrForm::Button2Click);
@@ -59,6 +61,17 @@ TCyrForm::TCyrForm(TComponent* owner) : TForm(owner) {
   Field("CueList", CueList);
   Field("DecodeDepth", DecodeDepth);
   ReadForm();
+  // A flat list of two columns under their captions, a change a row.
+  for (int column = 0; column < 2; ++column) CueList->Header()->AddColumn()->SetWidth(70);
+  CueList->Header()->SetOptions(CueList->Header()->Options() | hoVisible);
+  CueList->SetOptions((CueList->Options() | voFullRowSelect) & ~(voShowButtons | voShowRoot | voShowTreeLines));
+  CueList->OnGetText = [this](TCustomDataStringTree*, PDataNode node, int column, TDSTTextType, std::u16string& text) {
+    const size_t row = node->Index();
+    if (row >= queue_.size()) return;
+    const TCyrStep& step = queue_[row];
+    text = AnsiToWide(CyrCodeNames[size_t(column == 1 ? step.To : step.From)], kWorkCodePage);
+  };
+  CueList->OnFocusChanged = [this](TDataTreeModel*, PDataNode, int) { UpdateQueueButtons(); };
 }
 
 TCyrForm::~TCyrForm() {
@@ -74,20 +87,25 @@ void TCyrForm::FormCreate(TObject*) {
 }
 
 void TCyrForm::FormShow(TObject*) {
+  // The column captions in the interface language as it is now.
+  const std::string captions[] = {Message("DecoderFrom"), Message("DecoderTo")};
+  for (int column = 0; column < 2; ++column)
+    CueList->Header()->Column(column)->SetText(
+        AnsiToWide(captions[column].empty() ? (column == 0 ? "From" : "To") : captions[column], SystemCodePage()));
   UpdateQueueButtons();
   Button2->SetEnabled(bool(OnOptions));
 }
 
 void TCyrForm::UpdateQueueButtons() {
-  BtnRemove->SetEnabled(CueList->ItemIndex() >= 0);
+  BtnRemove->SetEnabled(CueList->FocusedNode() != nullptr);
   BtnApplyAll->SetEnabled(!queue_.empty());
 }
 
 void TCyrForm::SetQueue(const TCyrChain& queue) {
   for (const TCyrStep& step : queue) CyrStepName(step);  // refuses a change out of range
   queue_ = queue;
-  CueList->Items()->Clear();
-  for (const TCyrStep& step : queue_) CueList->Items()->Add(StepName(step));
+  CueList->Clear();
+  for (size_t row = 0; row < queue_.size(); ++row) CueList->AddChild(nullptr);
   UpdateQueueButtons();
 }
 
@@ -100,11 +118,10 @@ void TCyrForm::BtnEnqueueClick(TObject*) {
   SetQueue(queue);
 }
 
-void TCyrForm::CueListSelectItem(TObject*) { UpdateQueueButtons(); }
-
 void TCyrForm::BtnRemoveClick(TObject*) {
-  const int index = CueList->ItemIndex();
-  if (index < 0 || index >= int(queue_.size())) return;
+  if (!CueList->FocusedNode()) return;
+  const int index = int(CueList->FocusedNode()->Index());
+  if (index >= int(queue_.size())) return;
   TCyrChain queue = queue_;
   queue.erase(queue.begin() + index);
   SetQueue(queue);

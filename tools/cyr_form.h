@@ -13,7 +13,7 @@
 class TAutoForm;
 class TButton;
 class TComboBox;
-class TListBox;
+class TDataStringTree;
 class TPageControl;
 class TTabSheet;
 class TUpDown;
@@ -29,7 +29,7 @@ public:
   TComboBox *Enc1 = nullptr, *Enc2 = nullptr, *Enc11 = nullptr, *Enc12 = nullptr;
   TButton *BtnApplyOne = nullptr, *BtnEnqueue = nullptr, *BtnApplyAll = nullptr, *BtnRemove = nullptr,
           *BtnClear = nullptr, *BtnAuto = nullptr, *BtnClose = nullptr, *Button2 = nullptr;
-  TListBox* CueList = nullptr;  // the queue, one "FROM to TO" line a change
+  TDataStringTree* CueList = nullptr;  // the queue: a row a change, columns "From" and "To"
   TUpDown* DecodeDepth = nullptr;  // hidden: the depth a "Continue" goes on to (1..6)
 
   // Wired by the main window: the progress of the search (true stops it), its caption, the
@@ -59,7 +59,6 @@ private:
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void BtnEnqueueClick(TObject* Sender);
-  void CueListSelectItem(TObject* Sender);
   void BtnRemoveClick(TObject* Sender);
   void BtnClearClick(TObject* Sender);
   void Button2Click(TObject* Sender);

@@ -9,6 +9,7 @@
 #include "textcore/locale_text.h"
 #include "textcore/rich_edit.h"
 #include "textcore/win_registry.h"
+#include "tools/tool_messages.h"
 
 TSortForm* SortForm = nullptr;
 
@@ -24,6 +25,7 @@ constexpr LCID kDefaultLanguage = 1049;
 TSortForm::TSortForm(TComponent* owner) : TForm(owner) {
   Handler("FormCreate", &TSortForm::FormCreate);
   Handler("FormDestroy", &TSortForm::FormDestroy);
+  Handler("FormShow", &TSortForm::FormShow);
   Handler("ControlsClick", &TSortForm::ControlsClick);
   Handler("SpeedButton1Click", &TSortForm::SpeedButton1Click);
   Field("CBSort", CBSort);
@@ -60,6 +62,16 @@ void TSortForm::FormCreate(TObject*) {
   SortForm = this;
   LangCombo->SetLanguage(kDefaultLanguage);
   LoadSettings();
+}
+
+void TSortForm::FormShow(TObject*) {
+  // The file dialogs speak the interface language as it is now.
+  const std::string filter =
+      ToolMessage("SortFileFilter", "All files (*.*)|*.*|Text files (*.txt)|*.txt|Dictionary files (*.dic)|*.dic");
+  InFile->SetFilter(filter);
+  OutFile->SetFilter(filter);
+  InFile->SetDialogTitle(ToolMessage("SortInputFile", "Input File"));
+  OutFile->SetDialogTitle(ToolMessage("SortOutputFile", "Output File"));
 }
 
 void TSortForm::FormDestroy(TObject*) { SaveSettings(); }

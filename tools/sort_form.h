@@ -53,6 +53,7 @@ public:
 
 private:
   void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
   void FormDestroy(TObject* Sender);
   void ControlsClick(TObject* Sender);
   void SpeedButton1Click(TObject* Sender);

@@ -46,6 +46,7 @@ constexpr TBuiltInMessage kMessages[] = {
     {"FindReached", "Reached the %s of the %s."},
     {"FindNoSel", "Nothing is selected in the editor. Using entire document."},
     {"FindClear", "Clear the replace list?"},
+    {"FindListFilter", "Text files (*.txt)|*.txt"},
 };
 
 std::string Format1(const std::string& pattern, const std::string& a, const std::string& b) {
@@ -637,7 +638,7 @@ void TFindForm::BtnClearClick(TObject*) {
 
 void TFindForm::LoadListClick(TObject*) {
   TOpenDialog dialog(nullptr);
-  dialog.SetFilter("Text Files (*.txt)|*.txt");
+  dialog.SetFilter(GetMsg("FindListFilter"));
   dialog.SetDefaultExt("txt");
   if (!dialog.Execute()) return;
   // Read in whatever encoding and line ends the file was written with.
@@ -647,7 +648,7 @@ void TFindForm::LoadListClick(TObject*) {
 
 void TFindForm::SaveListClick(TObject*) {
   TSaveDialog dialog(nullptr);
-  dialog.SetFilter("Text Files (*.txt)|*.txt");
+  dialog.SetFilter(GetMsg("FindListFilter"));
   dialog.SetDefaultExt("txt");
   dialog.SetOptions(dialog.Options() | ofOverwritePrompt);
   if (dialog.Execute()) EditMulti->Lines()->SaveToFile(dialog.FileName());

@@ -12,6 +12,7 @@
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
+#include "platform/locale_names.h"
 #include "platform/rich_text.h"
 #include "platform/string_list.h"
 #include "shell/editing/convert_text.h"
@@ -20,6 +21,7 @@
 #include "shell/main_window/main_form.h"
 #include "shell/find_replace/replace_list_rules.h"
 #include "shell/dialogs/unicode_form.h"
+#include "shell/documents/open_save_messages.h"
 #include "shell/documents/program_data_files.h"
 #include "textcore/app_files.h"
 #include "textcore/locale_text.h"
@@ -271,9 +273,12 @@ void TMainForm::ConvUNICODEExecute(TObject*) {
   if (UnicodeForm->ShowModal() != mrOk) return;  // Cancel leaves the document as it was
   const bool upgrade = UnicodeForm->RGMap->ItemIndex() == 0;
   const LCID language = UnicodeForm->Language();
-  // Between the system code page and itself every text stays as it is: say so instead.
+  // Between the system code page and itself every text stays as it is: say so, naming the code
+  // page, instead.
   if (LocaleCodePage(language) == SystemCodePage()) {
-    MessageDlg(GetLangMessage("LocaleSameCodePage"), mtInformation, mbOK);
+    MessageDlg(FormatMessageText(GetLangMessage("LocaleSameCodePage"),
+                                 {InterfaceLanguageName(language), std::to_string(SystemCodePage())}),
+               mtInformation, mbOK);
     return;
   }
   const int start = Editor->SelStart();

@@ -28,7 +28,9 @@
 namespace {
 
 
-// The replacement lists of a pass go through the find form over Start..End of the editor.
+// The replacement lists of a pass go through the find form over Start..End of the editor the
+// pass works on (the main window's, or the quick conversion window's text): the find form
+// searches that editor meanwhile.
 int ReplaceListRange(TRichEditW& editor, const std::vector<std::string>& lines, bool matchCase, bool wholeWords,
                      bool markChanges, int start, int end) {
   if (!MainForm || end <= start) return 0;
@@ -38,7 +40,10 @@ int ReplaceListRange(TRichEditW& editor, const std::vector<std::string>& lines, 
   if (list.Count() == 0) return 0;
   editor.SetSelStart(start);
   editor.SetSelLength(end - start);
-  return MainForm->FindWindow().ReplaceFromList(list, matchCase, wholeWords, markChanges, true, 0);
+  TFindForm& find = MainForm->FindWindow();
+  const ScopeExit searched([&find, before = find.Editor] { find.Editor = before; });
+  find.Editor = &editor;
+  return find.ReplaceFromList(list, matchCase, wholeWords, markChanges, true, 0);
 }
 
 // The engine's questions, asked with the editor's window showing the text (the pass holds it
@@ -75,9 +80,11 @@ void TMainForm::CreateEngines() {
   for (TQGrammar* engine : {QGrammar.get(), CLGrammar.get()}) {
     engine->Editor = engineEditor_.get();
     if (debugMode) engine->ExecMode |= emDebug;
-    engine->ListReplacer = [this](const std::vector<std::string>& lines, bool matchCase, bool wholeWords,
-                                  bool markChanges, bool, int start, int end) {
-      return ReplaceListRange(*Editor, lines, matchCase, wholeWords, markChanges, start, end);
+    engine->ListReplacer = [this, engine](const std::vector<std::string>& lines, bool matchCase, bool wholeWords,
+                                          bool markChanges, bool, int start, int end) {
+      const auto* target = dynamic_cast<TRichEditCorrectionEditor*>(engine->Editor);
+      auto* edit = target ? dynamic_cast<TRichEditW*>(&target->Control()) : nullptr;
+      return ReplaceListRange(edit ? *edit : *Editor, lines, matchCase, wholeWords, markChanges, start, end);
     };
     engine->MultiLanguage = [](const std::string& key) { return GetLangMessage(key); };
     engine->OnMessage = [](const std::string& text) { MessageDlg(text, mtInformation, mbOK); };

@@ -234,6 +234,8 @@ void SavePlace(const TCustomForm& form, const std::string& file) {
 // "click:NAME", a click on its control NAME (a window control takes the Space key, as after
 // Tab to it), or "pick:NAME:N", item N of its radio group or drop-down NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
 // window (screen), "caret:FILE" the editor's caret as save-caret does, "screenshot:FILE" the main window's picture as it shows beside the window,
+// "picture:FILE" the window's own picture, "focused:FILE" appends the name of its control
+// that has the keyboard ("-" for none),
 // "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8); "wait-file:FILE" waits
 // with the window up until FILE exists.
 void UseWindow(TCustomForm& form, const std::string& step) {
@@ -241,6 +243,16 @@ void UseWindow(TCustomForm& form, const std::string& step) {
     g_stepWaits = true;
     const ScopeExit waited([] { g_stepWaits = false; });
     WaitFile(step.substr(10));
+    return;
+  }
+  if (step.rfind("focused:", 0) == 0) {
+    const std::string file = ProgramFileName(step.substr(8));
+    const std::string before = FileExists(file) ? ReadFileBytes(file) : std::string();
+    WriteFileAtomic(file, before + (form.ActiveControl() ? form.ActiveControl()->Name() : std::string("-")) + "\n");
+    return;
+  }
+  if (step.rfind("picture:", 0) == 0) {
+    if (!SaveFormPicture(form, step.substr(8))) throw Exception("no picture of " + form.Name() + " in " + step);
     return;
   }
   if (step.rfind("screenshot:", 0) == 0) {
@@ -848,6 +860,33 @@ void RunLine(const std::string& line) {
     for (int i = 0; i < menu->Items()->Count(); ++i)
       if (TMenuItem* item = menu->Items()->Items(i); item->Visible() && !item->IsLine()) lines += Plain(item->Caption()) + "\n";
     WriteFileAtomic(ProgramFileName(file), lines);
+  } else if (verb == "save-asked") {
+    // "save-asked FILE": "title|message|filter<TAB>TEXT" of each question asked so far: its title
+    // and text, or each entry a file dialog offered as the dialog shows it.
+    std::string lines;
+    for (const TDialogRequest& request : Dialogs().Asked()) {
+      if (request.Kind == TDialogKind::OpenFile || request.Kind == TDialogKind::SaveFile) {
+        for (const std::string& entry : ShownFilterEntries(request.Filter)) lines += "filter\t" + AnsiToUtf8(entry) + "\n";
+        continue;
+      }
+      if (!request.Caption.empty()) lines += "title\t" + AnsiToUtf8(request.Caption) + "\n";
+      if (!request.Text.empty()) lines += "message\t" + AnsiToUtf8(request.Text) + "\n";
+    }
+    WriteFileAtomic(ProgramFileName(argument), lines);
+  } else if (verb == "save-menus") {
+    // "save-menus FILE": "MENU<TAB>CAPTION" of each shown item of the menu bar (MENU empty) and
+    // of its menus (MENU the bar item's name), the captions as written, access letters marked.
+    std::string lines;
+    TMenuItem* bar = MainForm->MainMenu1->Items();
+    for (int i = 0; i < bar->Count(); ++i) {
+      TMenuItem* entry = bar->Items(i);
+      if (!entry->Visible()) continue;
+      lines += "\t" + AnsiToUtf8(entry->Caption()) + "\n";
+      for (int k = 0; k < entry->Count(); ++k)
+        if (TMenuItem* item = entry->Items(k); item->Visible() && !item->IsLine())
+          lines += entry->Name() + "\t" + AnsiToUtf8(item->Caption()) + "\n";
+    }
+    WriteFileAtomic(ProgramFileName(argument), lines);
   } else if (verb == "key-in") {
     // "key-in FORM KEY": a key pressed in another window of the program, up now.
     std::istringstream in(argument);

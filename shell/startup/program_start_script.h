@@ -69,6 +69,10 @@
 //                    (the menus above an item opened first) and a menu item's check mark
 //   save-controls FILE NAME...  writes "NAME<TAB>TEXT<TAB>down|up|-" of each control of the main
 //                    window: the text it shows and whether a button is pressed
+//   save-asked FILE  writes "title|message|filter<TAB>TEXT" of each question asked so far (a file
+//                    dialog: each entry of its filter as the dialog shows it)
+//   save-menus FILE  writes "MENU<TAB>CAPTION" of each shown item of the menu bar (MENU empty)
+//                    and of its menus (MENU the bar item's name), captions with their '&'
 //   screenshot FILE  saves a picture of the main window as PNG
 //   close            closes the main window
 // A failing action is reported on stderr and ends the program with exit code 3.

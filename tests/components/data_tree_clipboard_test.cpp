@@ -124,13 +124,13 @@ TEST(DataTreeClipboard, ForeignClipboardContentSurvivesAFormatChange) {
   NamedTree t;
   t.Add(nullptr, u"A");
   Clipboard()->SetAsText("foreign");
-  t.tree->SetOLEFormats(ofNative);
+  t.tree->SetOLEFormats(TBaseDataTree::ofNative);
   EXPECT_EQ(Clipboard()->AsText(), "foreign");
   t.tree->SetSelected(t.tree->GetFirst(), true);
   t.tree->CopyToClipboard();
   EXPECT_TRUE(Clipboard()->HasFormat(TBaseDataTree::NativeFormat()));
   EXPECT_FALSE(Clipboard()->HasFormat(CF_UNICODETEXT));
-  t.tree->SetOLEFormats(ofNative | ofUnicodeText);
+  t.tree->SetOLEFormats(TBaseDataTree::ofNative | TBaseDataTree::ofUnicodeText);
   EXPECT_FALSE(Clipboard()->HasFormat(TBaseDataTree::ReferenceFormat()));  // our own data went
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/string_list.h"
+
 namespace {
 
 struct Entry {
@@ -152,7 +154,17 @@ TEST(LanguageFiles, BothFilesHaveTheSameKeysAndPlaceholders) {
       ADD_FAILURE() << key << " is missing in russian.lng";
       continue;
     }
-    EXPECT_EQ(Conversions(value), Conversions(it->second)) << key;
+    if (Conversions(value).empty()) {  // lists and filters use "|" otherwise
+      EXPECT_TRUE(Conversions(it->second).empty()) << key;
+      continue;
+    }
+    // A message about a count has its forms separated by "|": two in English, three in Russian,
+    // each with the same conversions.
+    const std::vector<std::string> enForms = SplitAt(value, '|'), ruForms = SplitAt(it->second, '|');
+    EXPECT_EQ(enForms.size() == 1 ? 1u : 3u, ruForms.size()) << key;
+    EXPECT_LE(enForms.size(), 2u) << key;
+    for (const auto* forms : {&enForms, &ruForms})
+      for (const std::string& form : *forms) EXPECT_EQ(Conversions(enForms.front()), Conversions(form)) << key << ": " << form;
   }
   for (const auto& [key, value] : ru)
     EXPECT_TRUE(en.count(key)) << key << " is missing in english.lng";

@@ -1,5 +1,7 @@
 #include "platform/gui/forms/dialogs.h"
 
+#include <algorithm>
+
 #include "platform/gui/forms/form.h"
 
 #include <QApplication>
@@ -70,21 +72,11 @@ const char* KindName(TDialogKind k) {
   }
 }
 
-// "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)"; Qt wants spaces between patterns. A
-// name that shows its patterns already ("Text (*.txt)|*.txt") shows them once.
+// "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)".
 QString QtFilter(const std::string& filter, int index, QString* selected) {
-  QStringList parts = ToQ(filter).split('|');
   QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString name = parts[i];
-    const QString shown = " (" + parts[i + 1] + ")";
-    if (name.endsWith(shown)) name.chop(shown.size());
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    QString entry = name + " (" + patterns + ")";
-    out << entry;
-    if (i / 2 + 1 == index && selected) *selected = entry;
-  }
+  for (const std::string& entry : ShownFilterEntries(filter)) out << ToQ(entry);
+  if (selected && index >= 1 && index <= out.size()) *selected = out[index - 1];
   return out.join(";;");
 }
 
@@ -282,6 +274,21 @@ private:
 TDialogService* gService = nullptr;
 
 }  // namespace
+
+std::vector<std::string> ShownFilterEntries(const std::string& filter) {
+  const std::vector<std::string> parts = SplitAt(filter, '|');
+  std::vector<std::string> entries;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    std::string name = parts[i];
+    const std::string shown = " (" + parts[i + 1] + ")";
+    if (name.size() >= shown.size() && name.compare(name.size() - shown.size(), shown.size(), shown) == 0)
+      name.resize(name.size() - shown.size());
+    std::string patterns = parts[i + 1];
+    std::replace(patterns.begin(), patterns.end(), ';', ' ');  // the dialog wants spaces between patterns
+    entries.push_back(name + " (" + patterns + ")");
+  }
+  return entries;
+}
 
 TDialogService& DialogService() {
   static TQtDialogService qt;

@@ -86,6 +86,10 @@ struct TDialogRequest {
   int Result = 0;
 };
 
+// The entries a file dialog shows for `filter` ("Text|*.txt|All|*.*"): "Text (*.txt)",
+// "All (*.*)"; a name that shows its patterns already ("Text (*.txt)|*.txt") shows them once.
+std::vector<std::string> ShownFilterEntries(const std::string& filter);
+
 // Shows dialogs. Implementations answer by filling in the request's Result (and values).
 class TDialogService {
 public:

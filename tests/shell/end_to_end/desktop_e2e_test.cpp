@@ -111,20 +111,26 @@ TEST(DesktopEndToEnd, TheLanguageTemplateGoesToTheUserDataFolderAndSaysWhere) {
   std::filesystem::remove_all(UserDataFolder());
 }
 
-// The Locale Converter with a locale of the system code page says that it changed nothing.
-TEST(DesktopEndToEnd, TheLocaleConverterSaysWhenTheLocaleUsesTheSystemCodePage) {
+// The Locale Converter with its defaults (Russian) says which code page Russian uses and that it
+// changed nothing; Downgrade with English (code page 1252) repairs Russian text read in 1252.
+TEST(DesktopEndToEnd, TheLocaleConverterNamesTheCodePageOrRepairs) {
   ProgramFolders f;
-  f.Write("note.txt", "word");
+  f.Write("note.txt", "\xC3\x8F\xC3\xB0\xC3\xA8\xC3\xA2\xC3\xA5\xC3\xB2");  // "Ïðèâåò"
   f.Write("run.script", "answer messagedlg 1\n"
-                        "wait-text word\n"
+                        "wait-text \xC3\x8F\n"
                         "in-window UnicodeForm 1\n"
                         "click ConvUNICODE1\n"
-                        "asked the text was not converted\n"
+                        "asked Russian uses code page 1251, the code page this program reads 8-bit text in: the text was not converted\n"
+                        "save-text " + f.Path("same.txt") + "\n"
+                        "in-window UnicodeForm 1 pick:RGMap:1 pick:UnicodeLang:6\n"
+                        "click ConvUNICODE1\n"
                         "save-text " + f.Path("text.txt") + "\n"
+                        "answer messagedlg 7\n"
                         "close\n");
   ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
-  EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), "word");
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("same.txt")), "\xC3\x8F\xC3\xB0\xC3\xA8\xC3\xA2\xC3\xA5\xC3\xB2");
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");  // "Привет"
 }
 
 }  // namespace

@@ -9,16 +9,20 @@
 #include <poll.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "platform/code_pages.h"
 #include "platform/gui/desktop/x11_hotkeys.h"
+#include "shell/preferences/language_list.h"
 #include "tests/platform_gui/test_display.h"
 #include "tests/shell/end_to_end/program_test_util.h"
 
@@ -111,12 +115,12 @@ void PressKeys(xcb_connection_t* c, const std::vector<uint32_t>& keys) {
   free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-// True when a top-level window's title holds `name`.
-bool WindowShown(xcb_connection_t* c, const std::string& name) {
+// The top-level window whose title holds `name`, 0 when none.
+xcb_window_t WindowNamed(xcb_connection_t* c, const std::string& name) {
   xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-  if (!tree) return false;
-  bool found = false;
+  if (!tree) return 0;
+  xcb_window_t found = 0;
   const xcb_window_t* children = xcb_query_tree_children(tree);
   for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
     auto* title = xcb_get_property_reply(
@@ -124,13 +128,15 @@ bool WindowShown(xcb_connection_t* c, const std::string& name) {
     if (title) {
       const std::string text(static_cast<const char*>(xcb_get_property_value(title)),
                              size_t(xcb_get_property_value_length(title)));
-      found = text.find(name) != std::string::npos;
+      if (text.find(name) != std::string::npos) found = children[i];
     }
     free(title);
   }
   free(tree);
   return found;
 }
+
+bool WindowShown(xcb_connection_t* c, const std::string& name) { return WindowNamed(c, name) != 0; }
 
 // Gives `window` the keyboard focus; true when it has it.
 bool FocusOn(xcb_connection_t* c, xcb_window_t window) {
@@ -145,8 +151,14 @@ bool FocusOn(xcb_connection_t* c, xcb_window_t window) {
 // appears), once its window shows and its hot keys are registered.
 class TProgramBesideEdit {
 public:
-  explicit TProgramBesideEdit(const std::string& script, const std::vector<std::string>& edit = {QM_FOREIGN_EDIT})
+  // `language`: the interface language file chosen ("" for English).
+  explicit TProgramBesideEdit(const std::string& script, const std::vector<std::string>& edit = {QM_FOREIGN_EDIT},
+                              const std::string& language = "")
       : display_(Display().Name), edit_(display_, f_.Path("run"), edit), c_(xcb_connect(display_.c_str(), nullptr)) {
+    if (!language.empty()) {
+      ScopedEnv config("QUILLOMARK_CONFIG_DIR", f_.Path("config"));
+      StoreLanguage(language);
+    }
     const std::string ready = edit_.ReadLine(30s);
     EXPECT_EQ(ready.rfind("ready ", 0), 0u) << "the line edit did not start: " << ready;
     if (ready.rfind("ready ", 0) == 0) editWindow_ = xcb_window_t(std::stoul(ready.substr(6)));
@@ -312,6 +324,91 @@ TEST(GlobalActionsEndToEnd, TheQuickWindowAndTheEngineHotKeysKeepTheLineEnds) {
     PressKeys(program.X(), route.keys);
     EXPECT_EQ(ReadUntilPasted(program, {}).Pasted, russian);
     EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+  }
+}
+
+// A round trip through the quick conversion window (Scroll Lock over another program's
+// selection, De-Transliterate, whose pass runs its replacement lists on the window's text) leaves
+// the main window's editor as it was: its text, its caret where it stood, nothing selected.
+TEST(GlobalActionsEndToEnd, TheQuickWindowLeavesTheEditorAsItWas) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / ("qm-quick-" + std::to_string(getpid()));
+  std::filesystem::create_directories(out);
+  TProgramBesideEdit program("type one two\nkey Left\nanswer form 2 click:BtnDeTransliterate\n"
+                             "wait-file " + (out / "go").string() + "\nsave-status " + (out / "status").string() +
+                             "\nsave-text " + (out / "text").string() + "\nsave-caret " + (out / "caret").string() +
+                             "\nanswer messagedlg 7\n");
+  TForeignEdit& edit = program.Edit();
+  ASSERT_EQ(edit.Ask("text privet, mir"), "ok");
+  ASSERT_TRUE(program.FocusOnEdit());
+  PressKeys(program.X(), {0xff14});  // Scroll Lock
+  const std::string russian = WideToUtf8(u"привет, мир");
+  EXPECT_EQ(edit.AskUntil("get", "text " + russian, 20s), "text " + russian);
+  std::ofstream(out / "go").put('\n');
+  const auto limit = std::chrono::steady_clock::now() + 20s;
+  while (!std::filesystem::exists(out / "caret") && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
+  const std::string status = ProgramRun::ReadText((out / "status").string());
+  EXPECT_EQ(ProgramRun::ReadText((out / "text").string()), "one two");
+  EXPECT_EQ(ProgramRun::ReadText((out / "caret").string()).substr(0, 2), "6 ") << status;
+  EXPECT_EQ(status.find("Sel:"), std::string::npos) << status;
+  EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+  std::filesystem::remove_all(out);
+}
+
+// The quick conversion window by the keyboard alone: Tab goes round every drop-down and button,
+// and Esc closes it (the window's plan gives no result of its own).
+TEST(GlobalActionsEndToEnd, TheQuickWindowIsWalkedByTabAndClosedByEsc) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  const std::filesystem::path walk = std::filesystem::temp_directory_path() / ("qm-quick-walk-" + std::to_string(getpid()));
+  std::filesystem::remove(walk);
+  std::string steps;
+  for (int i = 0; i < 12; ++i) steps += " focused:" + walk.string() + " Tab";
+  TProgramBesideEdit program("answer form 0" + steps + " Esc\n");
+  ASSERT_EQ(program.Edit().Ask("text privet"), "ok");
+  ASSERT_TRUE(program.FocusOnEdit());
+  PressKeys(program.X(), {0xff14});  // Scroll Lock
+  const auto walked = [&] {
+    const std::string names = ProgramRun::ReadText(walk.string());
+    return std::count(names.begin(), names.end(), '\n') == 12;
+  };
+  const auto limit = std::chrono::steady_clock::now() + 20s;
+  while (!walked() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
+  std::set<std::string> reached;
+  std::istringstream names(ProgramRun::ReadText(walk.string()));
+  for (std::string name; std::getline(names, name);) reached.insert(name);
+  for (const char* control : {"Enc1", "BtnConvFwd", "BtnConvBwd", "Enc2", "BtnTransliterate", "BtnDeTransliterate",
+                              "BtnCleanup", "BtnSwitchKbd", "BtnLoad", "BtnCancel"})
+    EXPECT_TRUE(reached.count(control)) << control << " is never reached by Tab: " << ProgramRun::ReadText(walk.string());
+  EXPECT_EQ(program.Edit().Ask("get"), "text privet") << "Esc converts nothing";
+  EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+  std::filesystem::remove(walk);
+}
+
+// A clipboard that holds only another program's own format: the clipboard window says it cannot
+// show it, in the interface language.
+TEST(GlobalActionsEndToEnd, TheClipboardWindowSaysItCannotShowAPrivateFormat) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  const struct {
+    const char* language;
+    std::string note;
+  } cases[] = {{"", "Cannot display. Data in Clipboard is in an unknown format."},
+               {"russian.lng", WideToUtf8(u"Показать нельзя: данные в буфере обмена в неизвестном формате.")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / ("qm-clip-" + std::to_string(getpid()));
+    std::filesystem::create_directories(out);
+    TProgramBesideEdit program("click ClipboardPane1\nwait-file " + (out / "go").string() + "\nidle 300\nsave-shown " +
+                                   (out / "shown").string() + "\n",
+                               {QM_FOREIGN_EDIT}, c.language);
+    ASSERT_EQ(program.Edit().Ask("clip-own"), "ok");
+    std::ofstream(out / "go").put('\n');
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    while (!std::filesystem::exists(out / "shown") && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);
+    const std::string shown = ProgramRun::ReadText((out / "shown").string());
+    EXPECT_NE(shown.find("CollectForm.ClipboardViewer1.Note\tlabel\t"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\t" + c.note + "\n"), std::string::npos) << shown;
+    EXPECT_EQ(program.Finish(), 0) << program.Stderr();
+    std::filesystem::remove_all(out);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/code_pages.h"
 #include "shell/preferences/language_list.h"
@@ -89,6 +90,147 @@ TEST(InterfaceLanguageEndToEnd, TheDecoderSpeaksRussian) {
   EXPECT_TRUE(Holds(f.Path("variant.txt"), WideToUtf8(u"\"Далее\""))) << shown;
   EXPECT_TRUE(Holds(f.Path("variant.txt"), WideToUtf8(u"AutoForm.BtnContinue\tДалее"))) << shown;
   EXPECT_FALSE(Holds(f.Path("variant.txt"), " to ")) << shown;
+}
+
+// The decoder's queue is a list under the column captions "From" and "To" ("Из", "В"), a change
+// a row; Apply converts by it.
+TEST(InterfaceLanguageEndToEnd, TheDecodersQueueShowsFromAndToColumns) {
+  struct Case {
+    const char* language;
+    std::u16string from, to;
+  };
+  for (const Case& c : {Case{"", u"From", u"To"}, Case{"russian.lng", u"Из", u"В"}}) {
+    SCOPED_TRACE(c.language);
+    ProgramFolders f;
+    // "Тест" in KOI8-R read as code page 1251.
+    RunIn(f, c.language,
+          "type " + WideToUtf8(AnsiToWide(WideToAnsi(u"Тест", 20866), 1251)) + "\nclick SelectAll1\n"
+          "in-window CyrForm 10 Ctrl+Tab click:BtnEnqueue shown:" + f.Path("queue.txt") + "\n"
+          "click AutoDecodeCyrillic1\nsave-text " + f.Path("text.txt") + "\nanswer messagedlg 7\nclose\n");
+    const std::string shown = ProgramRun::ReadText(f.Path("queue.txt"));
+    EXPECT_TRUE(Holds(f.Path("queue.txt"), "CyrForm.CueList.Columns[0]\t" + WideToUtf8(c.from) + "\n")) << shown;
+    EXPECT_TRUE(Holds(f.Path("queue.txt"), "CyrForm.CueList.Columns[1]\t" + WideToUtf8(c.to) + "\n")) << shown;
+    EXPECT_TRUE(Holds(f.Path("queue.txt"), "CyrForm.CueList.Items[0]\tKOI\n")) << shown;
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), WideToUtf8(u"Тест"));
+  }
+}
+
+// An object's size counts its bytes in the interface language's forms: "1 byte", "43 bytes";
+// "1 байт", "43 байта", "12 байт".
+TEST(InterfaceLanguageEndToEnd, AnObjectsSizeCountsBytesInTheLanguagesForms) {
+  struct Case {
+    const char* language;
+    std::vector<std::u16string> sizes;
+  };
+  const Case cases[] = {{"", {u"1 byte", u"43 bytes", u"12 bytes"}},
+                        {"russian.lng", {u"1 байт", u"43 байта", u"12 байт"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ProgramFolders f;
+    // Three embedded objects side by side, of 1, 43 and 12 bytes.
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (const size_t bytes : {1, 43, 12})
+      rtf += "{\\object\\objemb\\objw600\\objh600{\\*\\objclass Package}{\\*\\objdata " + std::string(bytes * 2, 'a') + "}}";
+    f.Write("objects.rtf", rtf + " end\\par}");
+    std::string script = "wait-text end\nkey Ctrl+Home\n";
+    for (int i = 0; i < 3; ++i)
+      script += "key Shift+Right\nanswer form 2 shown:" + f.Path("size" + std::to_string(i)) + "\nclick ObjectProperties1\nkey Right\n";
+    {
+      ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
+      StoreLanguage(c.language);
+    }
+    f.Write("run.script", script + "close\n");
+    ProgramRun run({f.Path("objects.rtf")}, f.Env("run.script"));
+    ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_TRUE(Holds(f.Path("size" + std::to_string(i)), "ObjectPropsForm.SizeValue\t" + WideToUtf8(c.sizes[i]) + "\n"))
+          << ProgramRun::ReadText(f.Path("size" + std::to_string(i)));
+  }
+}
+
+// Whether `utf8`, out of parentheses (encoding names), holds an English word: Latin letters
+// with a small one among them (names such as "RTF" read the same in both languages).
+bool HasEnglishWord(const std::string& utf8) {
+  int depth = 0;
+  bool small = false;
+  int run = 0;
+  for (const char c : utf8) {
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    const bool latin = depth == 0 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    run = latin ? run + 1 : 0;
+    small = latin && (small || (c >= 'a' && c <= 'z'));
+    if (run >= 2 && small) return true;
+  }
+  return false;
+}
+
+// The file dialogs of Open, Save As, the replace list's Load and the Sort window's input file
+// offer each filter as "NAME (PATTERNS)" with the patterns once, and in the Russian interface the
+// names are Russian.
+TEST(InterfaceLanguageEndToEnd, FileDialogsNameTheirFiltersOnceInTheInterfaceLanguage) {
+  for (const std::string language : {"", "russian.lng"}) {
+    SCOPED_TRACE(language);
+    ProgramFolders f;
+    f.Write("note.txt", "word\n");
+    f.Write("list.txt", "a=b\n");
+    {
+      ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
+      StoreLanguage(language);
+    }
+    f.Write("run.script", "wait-text word\n"
+                          "answer openfile 1 " + f.Path("note.txt") + "\nclick FileOpenCmd\n"
+                          "answer savefile 1 " + f.Path("copy.txt") + "\nclick FileSaveAsCmd\n"
+                          "answer openfile 1 " + f.Path("list.txt") + "\nin-window SortForm 2 click:RBInFile click:InFile Alt+Down\n"
+                          "click ListOperations1\n"
+                          "click MultiReplace1\nanswer openfile 1 " + f.Path("list.txt") + "\nclick FindForm.SpeedButton1\n"
+                          "save-asked " + f.Path("asked.txt") + "\nclose\n");
+    ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+    ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+    std::istringstream lines(ProgramRun::ReadText(f.Path("asked.txt")));
+    int filters = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("filter\t", 0) != 0) continue;
+      ++filters;
+      const std::string entry = line.substr(7), patterns = entry.substr(entry.rfind(" ("));
+      const std::string name = entry.substr(0, entry.size() - patterns.size());
+      EXPECT_FALSE(name.size() >= patterns.size() && name.compare(name.size() - patterns.size(), patterns.size(), patterns) == 0)
+          << "patterns shown twice: " << entry;
+      if (!language.empty()) EXPECT_FALSE(HasEnglishWord(name)) << "English in the Russian interface: " << entry;
+    }
+    EXPECT_GE(filters, 6) << ProgramRun::ReadText(f.Path("asked.txt"));
+  }
+}
+
+// Every item of the menu bar and of each of its menus has an access letter, and no two items of
+// one menu share one, in either interface language.
+TEST(InterfaceLanguageEndToEnd, EveryMenuItemHasAnAccessLetterOfItsOwn) {
+  for (const std::string language : {"", "russian.lng"}) {
+    SCOPED_TRACE(language);
+    ProgramFolders f;
+    // The history pane shown: its menu is on the bar too.
+    RunIn(f, language, "click HistoryPane1\nsave-menus " + f.Path("menus.txt") + "\nclose\n");
+    std::map<std::string, std::map<char16_t, std::string>> letters;  // menu -> letter -> caption
+    std::istringstream lines(ProgramRun::ReadText(f.Path("menus.txt")));
+    int items = 0;
+    for (std::string line; std::getline(lines, line); ++items) {
+      const std::string menu = line.substr(0, line.find('\t')), caption = line.substr(line.find('\t') + 1);
+      const std::u16string text = Utf8ToWide(caption);
+      char16_t letter = 0;
+      for (size_t i = 0; i + 1 < text.size() && !letter; ++i) {
+        if (text[i] != u'&') continue;
+        if (text[i + 1] != u'&') letter = text[i + 1];
+        ++i;
+      }
+      if (letter >= u'a' && letter <= u'z') letter = char16_t(letter - 32);
+      if (letter >= u'\u0430' && letter <= u'\u044F') letter = char16_t(letter - 32);
+      if (letter == u'\u0451') letter = u'\u0401';
+      EXPECT_NE(letter, 0) << (menu.empty() ? "the menu bar" : menu) << ": no access letter in " << caption;
+      if (!letter) continue;
+      const auto [at, added] = letters[menu].emplace(letter, caption);
+      EXPECT_TRUE(added) << (menu.empty() ? "the menu bar" : menu) << ": " << caption << " shares its letter with " << at->second;
+    }
+    EXPECT_GT(items, 50);
+  }
 }
 
 // The history names a change of encoding in Russian too ("WIN в KOI").

@@ -40,13 +40,12 @@ bool IsFileTitle(const std::string& text) {
          text.find('.') < text.size() - tail.size();
 }
 // Texts that are data rather than interface: the on-screen keyboard shows the keys of its
-// layout, the mail decoder a sample of encoded text, the character map the names of its
-// Unicode blocks with their ranges; lists hold the system's fonts, the names of locales, the find history, the
+// layout, the mail decoder a sample of encoded text; lists hold the system's fonts, the names of locales, the find history, the
 // insertion lists, the web directory, spelling suggestions, dictionary titles, the
 // calculator's functions, numbering samples and bookmarks (named by the document's words). Their items may also be wider than the box
 // that shows the chosen one.
 const char* const kDataTexts[] = {
-    "VirtualKbd.", "MailForm.LabelSample", "FormGenChar.ComboBox1", "MainForm.FontName.", "FormGenChar.FontCombo.",
+    "VirtualKbd.", "MailForm.LabelSample", "MainForm.FontName.", "FormGenChar.FontCombo.",
     "MainForm.LanguagesCombo1.Items", "SortForm.LangCombo.Items", "SCAddWord.LangCombo.Items", "FindForm.EditFind.Items",
     "FindForm.EditReplace.Items", "MainForm.SuggList.", "NetDialog.tvDirect.", "SCPopup.ListSugg.", "SCSetup.DicList.Items",
     "CalcForm.ListBox1.", "NumStyleForm.NumStyle.Items", "MainForm.BmSet",

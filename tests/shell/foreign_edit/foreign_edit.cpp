@@ -2,6 +2,7 @@
 //   text T       the edit holds T (UTF-8), all of it selected, and has the keyboard focus
 //   get          prints "text " and the edit's text
 //   clip-set T   the clipboard holds T and, in a format of its own, the bytes "keep"
+//   clip-own     the clipboard holds only the bytes "keep" in that format of its own
 //   clip-get     prints "clip " + the clipboard's text + "|" + the bytes of that format
 // It prints "ready " and its window's id once shown, and "ok" after each command that prints
 // nothing else.
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
       } else if (verb == "clip-set") {
         auto* data = new QMimeData;
         data->setText(rest);
+        data->setData(kOwnFormat, "keep");
+        QApplication::clipboard()->setMimeData(data);
+        Say("ok");
+      } else if (verb == "clip-own") {
+        auto* data = new QMimeData;
         data->setData(kOwnFormat, "keep");
         QApplication::clipboard()->setMimeData(data);
         Say("ok");

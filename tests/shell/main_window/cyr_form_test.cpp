@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,9 @@
 #include "platform/gui/application.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/controls/common_controls.h"
+#include "platform/gui/desktop/key_send.h"
 #include "platform/gui/forms/dialogs.h"
+#include "platform/gui/forms/shown_texts.h"
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/gui/timer.h"
@@ -84,13 +87,19 @@ TEST_F(CyrFormTest, QueueIsBuiltWithTheQueueTab) {
   CyrForm->Enc11->SetItemIndex(1);  // DOS
   CyrForm->Enc12->SetItemIndex(4);  // MAC
   CyrForm->BtnEnqueue->Click();
-  EXPECT_EQ(CyrForm->CueList->Items()->Count(), 2);
-  EXPECT_EQ((*CyrForm->CueList->Items())[0], "KOI to WIN");
+  // A row a change, under the column captions "From" and "To"; the keyboard selects a row.
+  std::map<std::string, std::string> shown;
+  for (const TShownText& t : ShownTexts(*CyrForm)) shown[t.Path] = t.Text;
+  EXPECT_EQ(shown["CyrForm.CueList.Columns[0]"], "From");
+  EXPECT_EQ(shown["CyrForm.CueList.Columns[1]"], "To");
+  EXPECT_EQ(shown["CyrForm.CueList.Items[0]"], "KOI");
+  EXPECT_EQ(shown["CyrForm.CueList.Items[1]"], "DOS");
   EXPECT_EQ(CyrForm->Queue(), (TCyrChain{{3, 0}, {1, 4}}));
   EXPECT_TRUE(CyrForm->BtnApplyAll->Enabled());
   EXPECT_FALSE(CyrForm->BtnRemove->Enabled());
-  CyrForm->CueList->SetItemIndex(0);
-  CyrForm->CueList->OnClick(CyrForm->CueList);
+  auto* list = dynamic_cast<TWinControl*>(CyrForm->FindComponent("CueList"));
+  ASSERT_NE(list, nullptr);
+  SendKeyTo(list, VK_DOWN, {});
   EXPECT_TRUE(CyrForm->BtnRemove->Enabled());
   CyrForm->BtnRemove->Click();
   EXPECT_EQ(CyrForm->Queue(), (TCyrChain{{1, 4}}));

@@ -18,7 +18,7 @@
 #include "proofing/spell_windows.h"
 #include "shell/main_window/main_form.h"
 #include "tests/shell/preferences/preferences_test_env.h"
-#include "tests/shell/spelling/spell_windows_test_env.h"
+#include "tests/proofing/spell_windows_test_env.h"
 #include "textcore/rich_edit.h"
 
 namespace {

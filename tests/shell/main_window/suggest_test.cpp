@@ -415,7 +415,7 @@ TEST_F(SuggestTest, ContextMenuAndCommandsAsLaidOut) {
   EXPECT_EQ(form->Editor->PopupMenu(), form->PopupMenu1);
   EXPECT_EQ(ShortCutToText(form->ToolsVerbal->ShortCut()), "Ctrl+W");
   EXPECT_EQ(ShortCutToText(form->ToolsThesaurus->ShortCut()), "Shift+F7");
-  EXPECT_EQ(form->ToolsVerbal->Caption(), "Number as Words...");
+  EXPECT_EQ(StripHotkey(form->ToolsVerbal->Caption()), "Number as Words...");
   EXPECT_EQ(form->ToolsThesaurus->Hint(), "Open Thesaurus - the synonims dictionary");
   EXPECT_EQ(ShortCutToText(form->LastUsed2->ShortCut()), "Alt+L");
 }

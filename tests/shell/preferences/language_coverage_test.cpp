@@ -22,13 +22,14 @@
 
 namespace {
 
-// The windows whose layouts the program has: every layout file of the forms folder (the
-// preferences window writes the template itself).
+// The windows whose layouts the program has: every layout file of the shell's, the proofing and
+// the tools windows (the preferences window writes the template itself).
 std::vector<std::string> FormClasses() {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + "/forms"))
-    if (entry.path().extension() == ".qfm" && entry.path().stem() != "TPrefForm")
-      names.push_back(entry.path().stem().string());
+  for (const char* folder : {"/forms", "/forms/proofing", "/forms/tools"})
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_SOURCE_DIR) + folder))
+      if (entry.path().extension() == ".qfm" && entry.path().stem() != "TPrefForm")
+        names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }

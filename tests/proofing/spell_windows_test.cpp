@@ -32,7 +32,7 @@
 #include "proofing/spell_start_form.h"
 #include "proofing/spell_windows.h"
 #include "tests/shell/preferences/preferences_test_env.h"
-#include "tests/shell/spelling/spell_windows_test_env.h"
+#include "tests/proofing/spell_windows_test_env.h"
 #include "textcore/rich_edit.h"
 
 namespace {

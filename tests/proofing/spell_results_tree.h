@@ -1,5 +1,4 @@
-// Walking the results window's tree from tests that also hold a rich text control (whose
-// header cannot share a file with the tree's).
+// Walking the results window's tree from the tests of the spelling check.
 #pragma once
 
 #include <string>

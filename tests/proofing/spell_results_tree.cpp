@@ -1,4 +1,4 @@
-#include "tests/shell/spelling/spell_results_tree.h"
+#include "tests/proofing/spell_results_tree.h"
 
 #include "components/data_tree_string.h"
 #include "proofing/spell_list_form.h"

@@ -9,7 +9,7 @@
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/controls/std_controls.h"
-#include "tests/shell/tool_windows/editor_tool_fixture.h"
+#include "tests/tools/editor_tool_fixture.h"
 #include "tests/shell/preferences/preferences_test_env.h"
 #include "textcore/rich_edit.h"
 #include "textcore/rich_edit_attributes.h"

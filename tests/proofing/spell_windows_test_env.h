@@ -9,6 +9,8 @@
 
 #include "platform/gui/timer.h"
 
+class TSpellWindows;
+
 // Runs queued steps from the message loop whenever one of the windows is modal: each step
 // answers the window that is up. A timer does not fire again while its handler runs, so each
 // step hands the watch to a fresh timer first (a step may open a window of its own).
@@ -41,3 +43,6 @@ private:
 // The words of the program's dictionaries in a folder of their own (links to them), so user
 // dictionaries written by a test land there; answers the folder, ending in '/'.
 std::string LinkProgramDictionaries(const std::string& ProgramFolder);
+
+// Answers the start window: the automatic mode over the whole text.
+void StartAutomatic(TSpellWindows& Windows);

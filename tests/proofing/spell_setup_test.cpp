@@ -13,7 +13,7 @@
 #include "proofing/spell_setup_form.h"
 #include "proofing/spell_windows.h"
 #include "tests/shell/preferences/preferences_test_env.h"
-#include "tests/shell/spelling/spell_windows_test_env.h"
+#include "tests/proofing/spell_windows_test_env.h"
 
 namespace {
 

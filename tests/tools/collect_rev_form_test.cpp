@@ -11,7 +11,7 @@
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/string_list.h"
-#include "tests/shell/tool_windows/editor_tool_fixture.h"
+#include "tests/tools/editor_tool_fixture.h"
 #include "tests/shell/preferences/preferences_test_env.h"
 #include "textcore/rich_edit.h"
 #include "components/clipboard_viewer.h"
