@@ -177,22 +177,24 @@ std::string ChainName(const std::vector<Damage>& chain) {
   return name;
 }
 
-// The search as the window runs it, taking the first reading offered; or silently.
-TCyrSearchResult Search(const std::string& text, int maxDepth) {
+// What the search asks of the program: the spelling dictionary and the word frequencies.
+TCyrSearchEvents Events() {
   TCyrSearchEvents events;
   events.IsKnownWord = [](const std::string& word) { return ProgramSpell().IsValidWord(word, LANG_RUSSIAN); };
   const TWordFrequencies& frequencies = ProgramSpell().FindLanguage(LANG_RUSSIAN)->Frequencies();
   events.WordClass = [&frequencies](const std::string& word) {
     return frequencies.ClassOf(FrequencyKey(word, LANG_RUSSIAN));
   };
-  return SearchCyrChain(text, maxDepth, events);
+  return events;
 }
 
+// The search as the window runs it, taking the first reading offered; or silently.
 std::string Decoded(const std::string& text, int maxDepth, bool* accepted = nullptr) {
-  const TCyrSearchResult result = Search(text, maxDepth);
+  const TCyrSearchEvents events = Events();
+  const TCyrSearchResult result = SearchCyrChain(text, maxDepth, events);
   std::string decoded = text;
   if (result.Outcome == TCyrSearchOutcome::Accepted)
-    UndoCyrDamage(decoded, result.Chain, result.Damage, [](const std::string& word) { return ProgramSpell().IsValidWord(word, LANG_RUSSIAN); });
+    UndoCyrDamage(decoded, result.Chain, result.Damage, events.IsKnownWord, events.WordClass);
   if (accepted) *accepted = result.Outcome == TCyrSearchOutcome::Accepted;
   return decoded;
 }

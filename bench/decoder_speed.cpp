@@ -52,7 +52,7 @@ void AutoSearch(benchmark::State& state) {
   for (auto _ : state) {
     std::string text = damaged;
     const TCyrSearchResult result = SearchCyrChain(text, kCyrMaxDepth, events);
-    UndoCyrDamage(text, result.Chain, result.Damage, events.IsKnownWord);
+    UndoCyrDamage(text, result.Chain, result.Damage, events.IsKnownWord, events.WordClass);
     if (text != original) state.SkipWithError(("not decoded: " + CyrChainText(result.Chain)).c_str());
     benchmark::DoNotOptimize(text);
   }

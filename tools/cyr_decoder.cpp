@@ -127,7 +127,7 @@ const std::array<std::array<ByteMap, kCyrCodeColumns>, kCyrCodeColumns>& Convers
 }
 
 // How likely a byte is in Russian prose of code page 1251: ASCII, small letters by their
-// frequency, the signs prose holds, capitals by the same order, other characters.
+// frequency, the signs prose holds (the dash first), capitals by the same order, other characters.
 int Likelihood(unsigned char byte) {
   static const std::array<int, 256> table = [] {
     // "оеаинтсрвлкмдпуяызбгьчйхжшюцщэфъ", then "ё".
@@ -135,6 +135,7 @@ int Likelihood(unsigned char byte) {
         "\xEE\xE5\xE0\xE8\xED\xF2\xF1\xF0\xE2\xEB\xEA\xEC\xE4\xEF\xF3\xFF\xFB\xE7\xE1\xE3\xFC\xF7\xE9\xF5\xE6\xF8\xFE\xF6\xF9\xFD\xF4\xFA\xB8";
     std::array<int, 256> result{};
     for (int byte = 128; byte < 256; ++byte) result[size_t(byte)] = IsProseSign(static_cast<unsigned char>(byte)) ? 200 : kRare;
+    result[0x97] = 201;  // the dash, the commonest of them
     for (int byte = 0; byte < 128; ++byte) result[size_t(byte)] = 1000;
     for (size_t rank = 0; rank < kByFrequency.size(); ++rank) {
       const unsigned char small = static_cast<unsigned char>(kByFrequency[rank]);
@@ -227,30 +228,53 @@ int PairWeight(int first, int second) {
   return kPairs[first][second] - 'a';
 }
 
-// How readily Russian prose holds `word` letter by letter, its edges included; a capital after a
-// small letter weighs as a pair prose never holds.
-int PairsWeight(std::string_view word) {
+// The choices of originals for the bytes of `word` (its bytes as converted), the likeliest by
+// how readily prose holds their letter pairs first, the word's edges included (a capital after a
+// small letter weighs as a pair prose never holds): at most `most`, kept best a letter at a time.
+std::vector<std::string> LikeliestChoices(std::string_view word, const Originals& originals, size_t most) {
   constexpr int kCapitalInside = 25;
-  int weight = 0, previous = 32;
-  bool small = false;
-  for (char ch : word) {
+  struct Choice {
+    int Weight = 0, Previous = 32;
+    bool Small = false;
+    std::string Text;
+  };
+  std::vector<Choice> beam(1), next;
+  for (const char ch : word) {
     const unsigned char byte = static_cast<unsigned char>(ch);
-    const int place = LetterPlace(byte);
-    weight += PairWeight(previous, place);
-    if (IsCyrillicCapital(byte) && small) weight -= kCapitalInside;
-    small = IsCyrillicLetter(byte) && !IsCyrillicCapital(byte);
-    previous = place;
+    const int count = std::max<int>(originals.Count[byte], 1);
+    next.clear();
+    for (const Choice& choice : beam) {
+      for (int o = 0; o < count; ++o) {
+        const unsigned char letter = originals.Count[byte] > 0 ? originals.Bytes[byte][size_t(o)] : byte;
+        const int place = LetterPlace(letter);
+        Choice longer = choice;
+        longer.Weight += PairWeight(choice.Previous, place);
+        if (IsCyrillicCapital(letter) && choice.Small) longer.Weight -= kCapitalInside;
+        longer.Small = IsCyrillicLetter(letter) && !IsCyrillicCapital(letter);
+        longer.Previous = place;
+        longer.Text.push_back(static_cast<char>(letter));
+        next.push_back(std::move(longer));
+      }
+    }
+    // The likeliest originals first among equals.
+    std::stable_sort(next.begin(), next.end(), [](const Choice& x, const Choice& y) { return x.Weight > y.Weight; });
+    if (next.size() > most) next.resize(most);
+    beam.swap(next);
   }
-  return weight + PairWeight(previous, 32);
+  for (Choice& choice : beam) choice.Weight += PairWeight(choice.Previous, 32);
+  std::stable_sort(beam.begin(), beam.end(), [](const Choice& x, const Choice& y) { return x.Weight > y.Weight; });
+  std::vector<std::string> texts;
+  for (Choice& choice : beam) texts.push_back(std::move(choice.Text));
+  return texts;
 }
 
 // `text` with each byte turned back into its likeliest original (a byte without one stays). In a
 // word (a run between blanks) with bytes of several originals, the choices of them are ranked
-// by how readily prose holds their letter pairs; of the best few the first that the dictionary
-// knows, or the one with the fewest doubts.
+// by how readily prose holds their letter pairs; of the best few those with the fewest doubts
+// by the dictionary, of known words the most common.
 std::string Resolve(std::string_view text, const Originals& originals, TRussianReader& reader) {
-  constexpr int kMostChoices = 256;  // choices ranked in a word; bytes beyond pair with their neighbours
-  constexpr size_t kChecked = 8;     // of them, read against the dictionary
+  constexpr size_t kKept = 64;     // choices of a word kept by letter pairs
+  constexpr size_t kChecked = 32;  // of them, read against the dictionary
   std::string out(text);
   for (char& ch : out) {
     const unsigned char byte = static_cast<unsigned char>(ch);
@@ -261,63 +285,24 @@ std::string Resolve(std::string_view text, const Originals& originals, TRussianR
   while (i < text.size()) {
     while (i < text.size() && blank(text[i])) ++i;
     const size_t begin = i;
-    std::vector<size_t> doubts;
-    int choices = 1;
-    for (; i < text.size() && !blank(text[i]); ++i) {
-      const int count = originals.Count[static_cast<unsigned char>(text[i])];
-      if (count > 1 && choices * count <= kMostChoices) {
-        doubts.push_back(i - begin);
-        choices *= count;
-      }
-    }
-    if (doubts.empty()) continue;
-    std::string word = out.substr(begin, i - begin);
-    // Bytes beyond the choices ranked: the original that pairs best with its neighbours.
-    for (size_t k = 0; k < word.size(); ++k) {
-      const unsigned char byte = static_cast<unsigned char>(text[begin + k]);
-      if (originals.Count[byte] < 2 || std::find(doubts.begin(), doubts.end(), k) != doubts.end()) continue;
-      const int before = k > 0 ? LetterPlace(static_cast<unsigned char>(word[k - 1])) : 32;
-      const int after = k + 1 < word.size() ? LetterPlace(static_cast<unsigned char>(word[k + 1])) : 32;
-      int best = -1;
-      for (int o = 0; o < originals.Count[byte]; ++o) {
-        const int place = LetterPlace(originals.Bytes[byte][size_t(o)]);
-        const int weight = PairWeight(before, place) + PairWeight(place, after);
-        if (weight > best) {
-          best = weight;
-          word[k] = static_cast<char>(originals.Bytes[byte][size_t(o)]);
-        }
-      }
-    }
-    auto originalsAt = [&](size_t d) { return originals.Bytes[static_cast<unsigned char>(text[begin + doubts[d]])]; };
-    auto countAt = [&](size_t d) { return originals.Count[static_cast<unsigned char>(text[begin + doubts[d]])]; };
-    // Every choice by its weight, the likeliest originals first among equals.
-    std::vector<std::pair<int, int>> ranked;  // minus the weight, the choice's number
-    for (int number = 0; number < choices; ++number) {
-      int rest = number;
-      for (size_t d = 0; d < doubts.size(); ++d) {
-        word[doubts[d]] = static_cast<char>(originalsAt(d)[size_t(rest % countAt(d))]);
-        rest /= countAt(d);
-      }
-      ranked.emplace_back(-PairsWeight(word), number);
-    }
+    bool doubtful = false;
+    for (; i < text.size() && !blank(text[i]); ++i) doubtful |= originals.Count[static_cast<unsigned char>(text[i])] > 1;
+    if (!doubtful) continue;
+    const std::vector<std::string> ranked = LikeliestChoices(text.substr(begin, i - begin), originals, kKept);
     const size_t checked = std::min(kChecked, ranked.size());
-    std::partial_sort(ranked.begin(), ranked.begin() + long(checked), ranked.end());
-    std::string best;
-    int fewest = 0;
+    const std::string* best = nullptr;
+    int fewest = 0, commonest = 0;
     for (size_t k = 0; k < checked; ++k) {
-      int rest = ranked[k].second;
-      for (size_t d = 0; d < doubts.size(); ++d) {
-        word[doubts[d]] = static_cast<char>(originalsAt(d)[size_t(rest % countAt(d))]);
-        rest /= countAt(d);
-      }
-      const int doubtsOfWord = Doubts(reader, word);
-      if (best.empty() || doubtsOfWord < fewest) {
-        best = word;
+      const int doubtsOfWord = Doubts(reader, ranked[k]);
+      if (best && doubtsOfWord > fewest) continue;
+      const int common = doubtsOfWord == 0 ? reader.Commonness(ranked[k]) : 0;
+      if (!best || doubtsOfWord < fewest || common > commonest) {
+        best = &ranked[k];
         fewest = doubtsOfWord;
+        commonest = common;
       }
-      if (fewest == 0) break;
     }
-    out.replace(begin, best.size(), best);
+    out.replace(begin, best->size(), *best);
   }
   return out;
 }
@@ -543,7 +528,7 @@ private:
     // few words the dictionary does not know.
     const TRussianReading judged = reader_.Read(reading, sentenceStart_);
     if (judged.Flaws > 0 || judged.Known < kMostlyKnown * judged.Unknown || !judged.ClearlyBetterThan(floor_) ||
-        OnlySignsBecameLoneLetters(reading))
+        OnlySignsBecameLoneLetters(reading) || HasLoneLowQuote(reading))
       return;
     slot = int(found_.size());
     found_.push_back({chain_, damage_, std::move(reading), judged, {}});
@@ -612,6 +597,14 @@ private:
     if (!judged.ClearlyBetterThan(floor_) || (judged.Flaws >= floor_.Flaws && OnlySignsBecameLoneLetters(reading))) return;
     slot = int(found_.size());
     found_.push_back({chain_, damage_, std::move(reading), judged, {}});
+  }
+
+  // A low opening quote standing alone: it opens the word after it, so where the conversions
+  // left one alone, a dash was there ("дескриптор „ полностью").
+  static bool HasLoneLowQuote(std::string_view reading) {
+    for (size_t i = reading.find('\x84'); i != std::string_view::npos; i = reading.find('\x84', i + 1))
+      if ((i == 0 || reading[i - 1] == ' ') && (i + 1 == reading.size() || reading[i + 1] == ' ')) return true;
+    return false;
   }
 
   // Whether `reading`, by a chain of chain_'s length, may be evidence at all.
@@ -877,7 +870,8 @@ std::u16string RepairCyrChainWide(std::u16string_view text, const TCyrChain& cha
   return out;
 }
 
-void UndoCyrConversions(std::string& text, const TCyrChain& chain, const std::function<bool(const std::string&)>& isKnownWord) {
+void UndoCyrConversions(std::string& text, const TCyrChain& chain, const std::function<bool(const std::string&)>& isKnownWord,
+                        const std::function<int(const std::string&)>& wordClass) {
   for (const TCyrStep& step : chain) CheckStep(step);
   if (chain.empty()) return;
   const auto& maps = ConversionMaps();
@@ -891,14 +885,15 @@ void UndoCyrConversions(std::string& text, const TCyrChain& chain, const std::fu
   }
   std::array<bool, 256> all;
   all.fill(true);
-  TRussianReader reader(isKnownWord, nullptr);
+  TRussianReader reader(isKnownWord, wordClass);
   text = Resolve(text, Originals(conversions, all), reader);
 }
 
 void UndoCyrDamage(std::string& text, const TCyrChain& chain, TCyrDamage damage,
-                   const std::function<bool(const std::string&)>& isKnownWord) {
+                   const std::function<bool(const std::string&)>& isKnownWord,
+                   const std::function<int(const std::string&)>& wordClass) {
   if (damage == TCyrDamage::Conversion)
-    UndoCyrConversions(text, chain, isKnownWord);
+    UndoCyrConversions(text, chain, isKnownWord, wordClass);
   else
     RepairCyrChain(text, chain);
 }

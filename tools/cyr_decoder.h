@@ -55,12 +55,15 @@ enum class TCyrDamage { Misreading, Conversion };
 // reversed, each from its target column to its source, made them): each byte becomes the byte
 // the conversions made it of. Where several could have (a sign the conversions left and a letter
 // they moved: "«" and "л" in DOS), each word takes the ones it reads best with by
-// `isKnownWord` (empty: the validator's word test), the more frequent letter otherwise. Bytes
+// `isKnownWord` (empty: the validator's word test), of known words the most common by
+// `wordClass` (as TCyrSearchEvents; may be empty), the more frequent letters otherwise. Bytes
 // no byte could have become stay.
-void UndoCyrConversions(std::string& text, const TCyrChain& chain, const std::function<bool(const std::string&)>& isKnownWord);
+void UndoCyrConversions(std::string& text, const TCyrChain& chain, const std::function<bool(const std::string&)>& isKnownWord,
+                        const std::function<int(const std::string&)>& wordClass);
 // Undoes `chain` on `text` by the kind of damage it stands for.
 void UndoCyrDamage(std::string& text, const TCyrChain& chain, TCyrDamage damage,
-                   const std::function<bool(const std::string&)>& isKnownWord);
+                   const std::function<bool(const std::string&)>& isKnownWord,
+                   const std::function<int(const std::string&)>& wordClass);
 
 // What a search asks of its caller. Every member may be empty.
 struct TCyrSearchEvents {

@@ -196,7 +196,7 @@ bool TCyrForm::AutoDecode(std::string& text, int maxDepth, std::u16string_view s
       // The queue shows the chain; the text is repaired through the real code pages, or the
       // conversions are undone.
       SetQueue(lastSearch_.Chain);
-      UndoCyrDamage(text, lastSearch_.Chain, lastSearch_.Damage, OnKnownWord);
+      UndoCyrDamage(text, lastSearch_.Chain, lastSearch_.Damage, OnKnownWord, OnWordClass);
       message = Message("AutoDecodeSuccess1") + "\r\r" + ChainText(lastSearch_.Chain) + "\r" +
                 FormatCounts(Message("AutoDecodeSuccess2"), {lastSearch_.ElapsedMs / 1000, lastSearch_.CandidatesTested});
       break;

@@ -53,6 +53,9 @@ public:
   // How `text` reads; `sentenceStart`: the text starts a sentence. `known`, when given, gets a
   // flag a byte of `text`: whether it lies in a known Cyrillic word of two letters or more.
   TRussianReading Read(std::string_view text, bool sentenceStart, std::vector<bool>* known = nullptr);
+  // How common the Cyrillic words of two letters or more in `text` are: the sum of their
+  // frequency classes.
+  int Commonness(std::string_view text);
 
 private:
   bool Known(const std::string& word);

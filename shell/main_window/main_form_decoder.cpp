@@ -55,7 +55,7 @@ bool DecodeSilently(std::string& bytes) {
   events.WordClass = WordClassTest();
   const TCyrSearchResult found = SearchCyrChain(bytes, kSilentDepth, events);
   if (found.Outcome != TCyrSearchOutcome::Accepted) return false;
-  UndoCyrDamage(bytes, found.Chain, found.Damage, events.IsKnownWord);
+  UndoCyrDamage(bytes, found.Chain, found.Damage, events.IsKnownWord, events.WordClass);
   return true;
 }
 

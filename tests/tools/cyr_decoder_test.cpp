@@ -75,7 +75,7 @@ protected:
   // The text after a search that takes the first chain offered.
   static std::string Decoded(std::string text, int maxDepth = kCyrMaxDepth) {
     const TCyrSearchResult result = SearchCyrChain(text, maxDepth, Events());
-    if (result.Outcome == TCyrSearchOutcome::Accepted) UndoCyrDamage(text, result.Chain, result.Damage, Events().IsKnownWord);
+    if (result.Outcome == TCyrSearchOutcome::Accepted) UndoCyrDamage(text, result.Chain, result.Damage, Events().IsKnownWord, Events().WordClass);
     return text;
   }
   static inline TQSpell* spell_ = nullptr;
@@ -140,6 +140,8 @@ TEST_F(CyrDecoderTest, WrongConversionsOfTheProgramComeBackWithTheirSigns) {
       {u"Съешь же ещё этих мягких французских булок, да выпей чаю!", {{3, 0}}},
       {u"Содержимое файла описано ниже; это позволяет всё.", {{0, 3}, {2, 0}}},
       {u"Когда и как вы будете использовать файловый дескриптор — полностью зависит от вас.", {{0, 4}, {1, 0}}},
+      // A long word with many doubtful letters.
+      {u"Одежда девушки должна соответствовать её назначению.", {{1, 0}}},
   };
   for (const Case& c : cases) {
     const std::string sentence = Cp1251(c.Sentence);
@@ -292,7 +294,7 @@ TEST_F(CyrDecoderTest, OfferedChainsNeverReadATextInThePageItWasJustReadIn) {
     }
   }
   std::string first = text;
-  UndoCyrDamage(first, offered.front(), kinds.front(), Events().IsKnownWord);
+  UndoCyrDamage(first, offered.front(), kinds.front(), Events().IsKnownWord, Events().WordClass);
   EXPECT_EQ(Utf8(first), "Проверка порядка и ограничений поиска в длинном тексте.");
   ASSERT_FALSE(percents.empty());
   for (int percent : percents) {
@@ -347,7 +349,7 @@ TEST_F(CyrDecoderTest, FailAsksForADeeperSearch) {
   ASSERT_EQ(result.Outcome, TCyrSearchOutcome::Accepted);
   EXPECT_EQ(result.MaxDepth, 2);
   std::string decoded = text;
-  UndoCyrDamage(decoded, result.Chain, result.Damage, Events().IsKnownWord);
+  UndoCyrDamage(decoded, result.Chain, result.Damage, Events().IsKnownWord, Events().WordClass);
   EXPECT_EQ(decoded, Cp1251(russian));
 }
 
