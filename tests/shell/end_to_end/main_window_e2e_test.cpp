@@ -2,7 +2,8 @@
 // start to the next; the plain view offers only what plain text can hold and the formatted view
 // all of it; favourites take the current file; the keyboard stays with the editor when the
 // history pane comes and goes and after a dialog; Go to Line lands on the line asked for; the
-// formatting toolbar shows the caret's format at start and after an open.
+// formatting toolbar shows the caret's format at start and after an open; on a small screen every
+// window starts wholly on it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -338,6 +339,37 @@ TEST(MainWindowEndToEnd, TheExitQuestionIsAskedWhenChosen) {
   ProgramRun run({}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
   EXPECT_EQ(ProgramRun::ReadText(f.Path("after.txt")), "still here");
+}
+
+// On a screen smaller than the places the windows were designed for (the test platform's screen
+// is 800 x 600), the main window and the tool windows start wholly on the screen.
+TEST(MainWindowEndToEnd, WindowsStartOnASmallScreen) {
+  ProgramFolders f;
+  f.Write("run.script",
+          "click CharacterMap1\n"
+          "click GraphicCalculator1\n"
+          "click ClipboardPane1\n"
+          "save-screen " + f.Path("screen.txt") + "\n"
+          "save-places " + f.Path("places.txt") + " MainForm FormGenChar CalcForm CollectForm\n"
+          "close\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  std::istringstream screen(ProgramRun::ReadText(f.Path("screen.txt")));
+  int areaLeft = 0, areaTop = 0, areaWidth = 0, areaHeight = 0;
+  ASSERT_TRUE(screen >> areaLeft >> areaTop >> areaWidth >> areaHeight);
+  ASSERT_LT(areaWidth, 1000) << "the screen is no small one";
+  const std::string text = ProgramRun::ReadText(f.Path("places.txt"));
+  std::istringstream places(text);
+  std::string name, parent;
+  int left = 0, top = 0, width = 0, height = 0, windows = 0;
+  while (places >> name >> parent >> left >> top >> width >> height) {
+    ++windows;
+    EXPECT_GE(left, areaLeft) << name;
+    EXPECT_GE(top, areaTop) << name;
+    EXPECT_LE(left + width, areaLeft + areaWidth) << name;
+    EXPECT_LE(top + height, areaTop + areaHeight) << name;
+  }
+  EXPECT_EQ(windows, 4) << text;
 }
 
 }  // namespace
