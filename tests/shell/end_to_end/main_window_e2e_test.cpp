@@ -3,8 +3,7 @@
 // all of it; favourites take the current file; the keyboard stays with the editor when the
 // history pane comes and goes and after a dialog; Go to Line lands on the line asked for; the
 // formatting toolbar shows the caret's format at start and after an open; the plain view leaves no
-// trace of a picture; on a small screen every
-// window starts wholly on it.
+// trace of a picture; on a small screen every window starts wholly on it.
 #include <gtest/gtest.h>
 
 #include <map>
