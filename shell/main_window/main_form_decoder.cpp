@@ -97,6 +97,7 @@ void TMainForm::ToolsAutoConvertExecute(TObject*) {
       }
       changed = !chain.empty();
       if (changed) {
+        const TEditorUndoStep oneStep(*Editor);  // letters and signs: one Undo takes both back
         PutWorkText();
         RepairWorkSigns(chain);
       }

@@ -108,6 +108,10 @@ TEST(DecoderEndToEnd, KoiMisreadingIsRepairedSignsIncluded) {
           "save-text " + f.Path("editor.txt") + "\n"
           "click EditUndoCmd\n"
           "save-text " + f.Path("undone.txt") + "\n"
+          "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6\nanswer messagedlg 1\n"
+          "click AutoDecodeCyrillic1\n"
+          "click EditUndoCmd\n"
+          "save-text " + f.Path("undone-auto.txt") + "\n"
           "answer messagedlg 7\n"
           "close\n");
   ProgramRun run({f.Path("damaged.txt")}, f.Env("run.script"));
@@ -115,6 +119,7 @@ TEST(DecoderEndToEnd, KoiMisreadingIsRepairedSignsIncluded) {
   EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(text));
   // One Undo takes the whole conversion back, the signs repaired after the letters included.
   EXPECT_EQ(ProgramRun::ReadText(f.Path("undone.txt")), WideToUtf8(damaged));
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("undone-auto.txt")), WideToUtf8(damaged));
 }
 
 // Signs that no chain of misreadings makes Russian of: the status window says so with its OK
