@@ -99,6 +99,7 @@ void TMainForm::ToolsAutoConvertExecute(TObject*) {
       }
       changed = !chain.empty();
       if (changed) {
+        const TEditorUndoStep oneStep(*Editor);  // letters and signs: one Undo takes both back
         PutWorkText();
         // Undone conversions moved only letters: the signs stay as the document holds them.
         if (misread) RepairWorkSigns(chain);

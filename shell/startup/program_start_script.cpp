@@ -874,8 +874,9 @@ void RunLine(const std::string& line) {
     }
     WriteFileAtomic(ProgramFileName(argument), lines);
   } else if (verb == "save-menus") {
-    // "save-menus FILE": "MENU<TAB>CAPTION" of each shown item of the menu bar (MENU empty) and
-    // of its menus (MENU the bar item's name), the captions as written, access letters marked.
+    // "save-menus FILE": "MENU<TAB>CAPTION" of each shown item of the menu bar (MENU empty), of
+    // its menus (MENU the bar item's name) and of the editor's context menu, the captions as
+    // written, access letters marked.
     std::string lines;
     TMenuItem* bar = MainForm->MainMenu1->Items();
     for (int i = 0; i < bar->Count(); ++i) {
@@ -886,6 +887,10 @@ void RunLine(const std::string& line) {
         if (TMenuItem* item = entry->Items(k); item->Visible() && !item->IsLine())
           lines += entry->Name() + "\t" + AnsiToUtf8(item->Caption()) + "\n";
     }
+    TMenuItem* context = MainForm->PopupMenu1->Items();
+    for (int k = 0; k < context->Count(); ++k)
+      if (TMenuItem* item = context->Items(k); item->Visible() && !item->IsLine())
+        lines += MainForm->PopupMenu1->Name() + "\t" + AnsiToUtf8(item->Caption()) + "\n";
     WriteFileAtomic(ProgramFileName(argument), lines);
   } else if (verb == "key-in") {
     // "key-in FORM KEY": a key pressed in another window of the program, up now.
@@ -1003,6 +1008,11 @@ void RunLine(const std::string& line) {
     if (!never.empty()) throw Exception("disabled in every state the walks visited:" + never);
   } else if (verb == "screenshot") {
     if (!SaveFormPicture(*MainForm, argument)) throw Exception("no picture of the main window in " + argument);
+  } else if (verb == "save-picture") {
+    std::istringstream in(argument);
+    std::string form, file;
+    if (!(in >> form >> file)) throw Exception("save-picture needs a window and a file: " + argument);
+    if (!SaveFormPicture(ShownForm(form), file)) throw Exception("no picture of " + form + " in " + file);
   } else if (verb == "close")
     MainForm->Close();
   else

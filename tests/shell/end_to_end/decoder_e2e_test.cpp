@@ -107,11 +107,20 @@ TEST(DecoderEndToEnd, KoiMisreadingIsRepairedSignsIncluded) {
   f.Write("run.script",
           "click Win1251toKOI1\n"
           "save-text " + f.Path("editor.txt") + "\n"
+          "click EditUndoCmd\n"
+          "save-text " + f.Path("undone.txt") + "\n"
+          "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6\nanswer messagedlg 1\n"
+          "click AutoDecodeCyrillic1\n"
+          "click EditUndoCmd\n"
+          "save-text " + f.Path("undone-auto.txt") + "\n"
           "answer messagedlg 7\n"
           "close\n");
   ProgramRun run({f.Path("damaged.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
   EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(text));
+  // One Undo takes the whole conversion back, the signs repaired after the letters included.
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("undone.txt")), WideToUtf8(damaged));
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("undone-auto.txt")), WideToUtf8(damaged));
 }
 
 // Text converted by the wrong Convert > Change Encoding command, once or twice (only its letters

@@ -5,6 +5,8 @@
 // the program running.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -112,6 +114,26 @@ TEST(InterfaceLanguageEndToEnd, TheDecodersQueueShowsFromAndToColumns) {
     EXPECT_TRUE(Holds(f.Path("queue.txt"), "CyrForm.CueList.Columns[1]\t" + WideToUtf8(c.to) + "\n")) << shown;
     EXPECT_TRUE(Holds(f.Path("queue.txt"), "CyrForm.CueList.Items[0]\tKOI\n")) << shown;
     EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), WideToUtf8(u"Тест"));
+  }
+}
+
+// The about box writes the memory figure with the language's thousands separator (the Russian
+// interface wrote "24,682,192 КБ" with English commas).
+TEST(InterfaceLanguageEndToEnd, TheAboutBoxGroupsThousandsTheLanguagesWay) {
+  const struct {
+    const char* language;
+    std::string separator, other;
+  } cases[] = {{"", ",", "\xC2\xA0"}, {"russian.lng", "\xC2\xA0", ","}};  // a no-break space in Russian
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ProgramFolders f;
+    RunIn(f, c.language, "answer form 1 shown:" + f.Path("about.txt") + "\nclick HelpAboutItem\nclose\n");
+    std::string memory = ProgramRun::ReadText(f.Path("about.txt"));
+    const size_t at = memory.find("AboutBox.PhysMem\t");
+    ASSERT_NE(at, std::string::npos) << memory;
+    memory = memory.substr(at, memory.find('\n', at) - at);
+    EXPECT_NE(memory.find(c.separator), std::string::npos) << memory;  // test machines have over 1 MB
+    EXPECT_EQ(memory.find(c.other), std::string::npos) << memory;
   }
 }
 
@@ -324,6 +346,27 @@ TEST(InterfaceLanguageEndToEnd, AWalkLeavesNoProgramBehind) {
                    "close\n");
   EXPECT_TRUE(Holds(f.Path("walk.txt"), "New Instance (skipped)")) << ProgramRun::ReadText(f.Path("walk.txt"));
   EXPECT_FALSE(f.WaitForCopy(3s));
+}
+
+// The interface language switched live over a plain text: the menus speak Russian at once, and
+// the preferences applied leave the text as it was, with nothing to undo.
+TEST(InterfaceLanguageEndToEnd, ALiveSwitchLeavesThePlainTextWithNothingToUndo) {
+  std::vector<std::string> languages;
+  for (const auto& entry : std::filesystem::directory_iterator(QM_PROGRAM_DIR))
+    if (entry.path().extension() == ".lng") languages.push_back(entry.path().filename().string());
+  std::sort(languages.begin(), languages.end());
+  const auto russian = std::find(languages.begin(), languages.end(), "russian.lng");
+  ASSERT_NE(russian, languages.end());
+  ProgramFolders f;
+  f.Write("plain.txt", "text\n");
+  f.Write("run.script", "in-window PrefForm 1 pick:LangCombo:" + std::to_string(russian - languages.begin()) +
+                            "\nclick FileSettings\nsave-states " + f.Path("states.txt") + " EditUndoCmd\n"
+                            "save-menus " + f.Path("menus.txt") + "\nclose\n");
+  ProgramRun run({f.Path("plain.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_TRUE(Holds(f.Path("menus.txt"), WideToUtf8(u"\t&Правка\n"))) << ProgramRun::ReadText(f.Path("menus.txt"));
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("states.txt")).rfind("EditUndoCmd\tunusable", 0), 0u)
+      << ProgramRun::ReadText(f.Path("states.txt"));
 }
 
 }  // namespace
