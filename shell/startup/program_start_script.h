@@ -51,6 +51,13 @@
 //                    the script asked before too) to REPORT: "PATH<TAB>KIND<TAB>clipped|fits
 //                    NEED/ROOM|covered by PATH<TAB>TEXT"; a path that showed another text later
 //                    gives it as "PATH~N"
+//   walk-keys REPORT [NAME...]  walks as walk-menus does, and presses Tab in each window it
+//                    meets (then in every other window, shown a moment) until the focus comes
+//                    round, turns the pages of its page controls by arrows on their tabs, then
+//                    presses Esc; REPORT gets "FORM<TAB>chain<TAB>CONTROLS" for each window and a
+//                    line for each fault: "FORM<TAB>missed<TAB>FORM.NAME" (a control a user could
+//                    operate that Tab never reached), "FORM<TAB>stuck<TAB>FORM.NAME" (Tab stayed
+//                    there or left the window), "FORM<TAB>stays up" (Esc did not close it)
 //   walked-enabled [NAME...]  fails for a command the walks so far found disabled in every
 //                    state they visited, but the NAMEd ones
 //   open FILE        opens FILE as File > Open does (what goes wrong is asked, as there)
