@@ -191,7 +191,8 @@ TCyrSearchResult Search(const std::string& text, int maxDepth) {
 std::string Decoded(const std::string& text, int maxDepth, bool* accepted = nullptr) {
   const TCyrSearchResult result = Search(text, maxDepth);
   std::string decoded = text;
-  if (result.Outcome == TCyrSearchOutcome::Accepted) RepairCyrChain(decoded, result.Chain);
+  if (result.Outcome == TCyrSearchOutcome::Accepted)
+    UndoCyrDamage(decoded, result.Chain, result.Damage, [](const std::string& word) { return ProgramSpell().IsValidWord(word, LANG_RUSSIAN); });
   if (accepted) *accepted = result.Outcome == TCyrSearchOutcome::Accepted;
   return decoded;
 }

@@ -52,7 +52,7 @@ void AutoSearch(benchmark::State& state) {
   for (auto _ : state) {
     std::string text = damaged;
     const TCyrSearchResult result = SearchCyrChain(text, kCyrMaxDepth, events);
-    RepairCyrChain(text, result.Chain);
+    UndoCyrDamage(text, result.Chain, result.Damage, events.IsKnownWord);
     if (text != original) state.SkipWithError(("not decoded: " + CyrChainText(result.Chain)).c_str());
     benchmark::DoNotOptimize(text);
   }

@@ -607,9 +607,11 @@ bool TQGrammar::TRun::TakeDirectReading(TVariantsAtHand& Variants) {
   Variants.Word = HasCyrillic(w) ? FarMoreFrequentReading(MostFrequentOfStep(w, direct, kClearlyMore))
                                  : MostFrequentReading(w, direct);
   // A more frequent reading chosen over the rules' first one ("muzei": "мужей" before "музеи")
-  // is one of several: where the dialog asks, it offers both.
-  if ((ExecMode & emBreakOnEvents) && Variants.Word != direct) {
+  // is one of several: where the dialog asks, it offers both; the word is marked and logged as
+  // such in every mode.
+  if (Variants.Word != direct) {
     FSeveralVariants = true;
+    FVariantText = Variants.Word + "|" + Variants.Word + "|" + direct;
     FDialog.Suggestions = {Variants.Word, direct};
     FDialog.RuleSuggestions = 2;
   }

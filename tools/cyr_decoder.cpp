@@ -37,6 +37,12 @@ constexpr int kThinEvidence = 2;
 constexpr int kMostlyKnown = 3;
 // A character no step could carry.
 constexpr char16_t kLost = 0xFFFF;
+// The originals kept of a byte that code-table conversions made of several bytes.
+constexpr int kMostOriginals = 4;
+// The likelihood of a character prose hardly holds (see Likelihood).
+constexpr int kRare = 50;
+// The byte code page 1251 does not use.
+constexpr unsigned char kUnusedByte = 0x98;
 
 void CheckStep(const TCyrStep& step) {
   if (step.From < 0 || step.From >= kCyrCodeColumns || step.To < 0 || step.To >= kCyrCodeColumns)
@@ -109,6 +115,213 @@ bool StartsSentence(std::string_view text, std::string_view sample) {
   return true;
 }
 
+// The code-table conversion of every pair of columns, made once.
+const std::array<std::array<ByteMap, kCyrCodeColumns>, kCyrCodeColumns>& ConversionMaps() {
+  static const auto maps = [] {
+    std::array<std::array<ByteMap, kCyrCodeColumns>, kCyrCodeColumns> result;
+    for (int from = 0; from < kCyrCodeColumns; ++from)
+      for (int to = 0; to < kCyrCodeColumns; ++to) result[size_t(from)][size_t(to)] = CyrCodeMap(from, to);
+    return result;
+  }();
+  return maps;
+}
+
+// How likely a byte is in Russian prose of code page 1251: ASCII, small letters by their
+// frequency, the signs prose holds, capitals by the same order, other characters.
+int Likelihood(unsigned char byte) {
+  static const std::array<int, 256> table = [] {
+    // "оеаинтсрвлкмдпуяызбгьчйхжшюцщэфъ", then "ё".
+    constexpr std::string_view kByFrequency =
+        "\xEE\xE5\xE0\xE8\xED\xF2\xF1\xF0\xE2\xEB\xEA\xEC\xE4\xEF\xF3\xFF\xFB\xE7\xE1\xE3\xFC\xF7\xE9\xF5\xE6\xF8\xFE\xF6\xF9\xFD\xF4\xFA\xB8";
+    std::array<int, 256> result{};
+    for (int byte = 128; byte < 256; ++byte) result[size_t(byte)] = IsProseSign(static_cast<unsigned char>(byte)) ? 200 : kRare;
+    for (int byte = 0; byte < 128; ++byte) result[size_t(byte)] = 1000;
+    for (size_t rank = 0; rank < kByFrequency.size(); ++rank) {
+      const unsigned char small = static_cast<unsigned char>(kByFrequency[rank]);
+      result[small] = 300 - int(rank);
+      result[small == 0xB8 ? 0xA8 : small - 32] = 150 - int(rank);
+    }
+    result[kUnusedByte] = 0;
+    return result;
+  }();
+  return table[byte];
+}
+
+// What each byte of a converted text may have been before the conversions, the likeliest first.
+// A character prose hardly holds (a no-break space, "¤") is one only where nothing else is.
+struct Originals {
+  std::array<std::array<unsigned char, kMostOriginals>, 256> Bytes{};
+  std::array<uint8_t, 256> Count{};
+
+  // The originals of the bytes `wanted` marks, by what the conversions make of each byte.
+  Originals(const ByteMap& conversions, const std::array<bool, 256>& wanted) {
+    for (int original = 0; original < 256; ++original) {
+      const unsigned char byte = conversions[size_t(original)];
+      if (original == kUnusedByte || !wanted[byte]) continue;
+      auto& list = Bytes[byte];
+      uint8_t& count = Count[byte];
+      const bool rare = Likelihood(static_cast<unsigned char>(original)) <= kRare;
+      if (count > 0 && rare) continue;
+      if (count == 1 && Likelihood(list[0]) <= kRare) count = 0;
+      if (count == kMostOriginals && Likelihood(list[kMostOriginals - 1]) >= Likelihood(static_cast<unsigned char>(original))) continue;
+      size_t at = count < kMostOriginals ? count++ : kMostOriginals - 1;
+      for (; at > 0 && Likelihood(list[at - 1]) < Likelihood(static_cast<unsigned char>(original)); --at) list[at] = list[at - 1];
+      list[at] = static_cast<unsigned char>(original);
+    }
+  }
+};
+
+// What speaks against a word: its unknown parts and flaws (a no-break space splits it in two
+// known words no better than one).
+int Doubts(TRussianReader& reader, const std::string& word) {
+  const TRussianReading reading = reader.Read(word, false);
+  return reading.Unknown + 4 * reading.Flaws;
+}
+
+// The place of a byte among the small letters "а".."я" of code page 1251 ("ё" as "е", capitals
+// as small letters), 32 for any other character.
+int LetterPlace(unsigned char byte) {
+  if (byte >= 0xC0) return (byte - 0xC0) % 32;
+  return byte == 0xA8 || byte == 0xB8 ? 5 : 32;
+}
+
+// How readily one character follows another in Russian prose, by LetterPlace: a letter a pair,
+// "a" for pairs prose never holds to "z" for the most common (two steps halve the share). Counted
+// on the training prose.
+int PairWeight(int first, int second) {
+  static constexpr const char* kPairs[33] = {
+      "coroprorjqrrrtdoqrtjjnmpmpaaaaprw",
+      "sindfufhsaoskpvasnbuamfacpnviigqp",
+      "vajqluaksanqkqujprnoahefkgasnaamw",
+      "sdfetuaasamsjoxatefrcacjbaaaaahas",
+      "vepemvmftansisujsoisaglhjabpobgnq",
+      "jnrprqnojppsrukltstfglknmlaaaaihw",
+      "tmebuxeavanhhunbhkaoaaaraaaaldeaq",
+      "wnsmrpgjpaoprutaphcrabahcafrlafnt",
+      "knqmoskrorprstlmqstcjpppmjaaaamrw",
+      "bdmenjaecamtmpgbgsqaceihlaaaaaaiz",
+      "wdpbdqmgtagqdmwasorraclahaaadhcau",
+      "ugekhuncvamneoueamgqeaalaaaovastr",
+      "uiodavadtajmnqumgkasfaceaaarieeqw",
+      "vfbjnuccvamaarvaipppkdjibnatocgos",
+      "drtsrppomrptrrkpssshhkmomjaaagilv",
+      "saaaataasajqamxmwimqaahheaaokaako",
+      "winmmvofuamiopvjinosllhhmdarlaior",
+      "qipdksdarattootrlqwockgmiadnocgts",
+      "terahtaasankgpvhssgpcachadapuaflv",
+      "moorsqsoilspsofrqssakngrppaaaisiv",
+      "xaabauabuaerhgvarinsoaaadaakjbgar",
+      "sgpacnaaqacminwaqllpabacdaaaehaay",
+      "vapffxakwanfaaqnegapaajajaaraaaas",
+      "uaeaaxcavapiatiafavpaaacoaaanfaan",
+      "uakaawaawasqgqqknfnpmafaaaaauaeao",
+      "taaaayaaxaaaalcagaaoaaaaaaaaqaaaj",
+      "lggggzggggggggmggggggggggggggggwq",
+      "amskntfoeunrslaomqsaatcooeaaaaaex",
+      "alillpasjasamtedasoagajhrcaaaaqoy",
+      "ajllkacmclrrnpaoplzaokfapaaaadaeq",
+      "evfksgflfljilmahnnwaagjthuaaafjaw",
+      "agokqrkpfjnlopakjmtianjkdnaaaaojz",
+      "prtorqoqsbsprtstptrqomkqkdaaaogma",
+  };
+  return kPairs[first][second] - 'a';
+}
+
+// How readily Russian prose holds `word` letter by letter, its edges included; a capital after a
+// small letter weighs as a pair prose never holds.
+int PairsWeight(std::string_view word) {
+  constexpr int kCapitalInside = 25;
+  int weight = 0, previous = 32;
+  bool small = false;
+  for (char ch : word) {
+    const unsigned char byte = static_cast<unsigned char>(ch);
+    const int place = LetterPlace(byte);
+    weight += PairWeight(previous, place);
+    if (IsCyrillicCapital(byte) && small) weight -= kCapitalInside;
+    small = IsCyrillicLetter(byte) && !IsCyrillicCapital(byte);
+    previous = place;
+  }
+  return weight + PairWeight(previous, 32);
+}
+
+// `text` with each byte turned back into its likeliest original (a byte without one stays). In a
+// word (a run between blanks) with bytes of several originals, the choices of them are ranked
+// by how readily prose holds their letter pairs; of the best few the first that the dictionary
+// knows, or the one with the fewest doubts.
+std::string Resolve(std::string_view text, const Originals& originals, TRussianReader& reader) {
+  constexpr int kMostChoices = 256;  // choices ranked in a word; bytes beyond pair with their neighbours
+  constexpr size_t kChecked = 8;     // of them, read against the dictionary
+  std::string out(text);
+  for (char& ch : out) {
+    const unsigned char byte = static_cast<unsigned char>(ch);
+    if (originals.Count[byte] > 0) ch = static_cast<char>(originals.Bytes[byte][0]);
+  }
+  auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && blank(text[i])) ++i;
+    const size_t begin = i;
+    std::vector<size_t> doubts;
+    int choices = 1;
+    for (; i < text.size() && !blank(text[i]); ++i) {
+      const int count = originals.Count[static_cast<unsigned char>(text[i])];
+      if (count > 1 && choices * count <= kMostChoices) {
+        doubts.push_back(i - begin);
+        choices *= count;
+      }
+    }
+    if (doubts.empty()) continue;
+    std::string word = out.substr(begin, i - begin);
+    // Bytes beyond the choices ranked: the original that pairs best with its neighbours.
+    for (size_t k = 0; k < word.size(); ++k) {
+      const unsigned char byte = static_cast<unsigned char>(text[begin + k]);
+      if (originals.Count[byte] < 2 || std::find(doubts.begin(), doubts.end(), k) != doubts.end()) continue;
+      const int before = k > 0 ? LetterPlace(static_cast<unsigned char>(word[k - 1])) : 32;
+      const int after = k + 1 < word.size() ? LetterPlace(static_cast<unsigned char>(word[k + 1])) : 32;
+      int best = -1;
+      for (int o = 0; o < originals.Count[byte]; ++o) {
+        const int place = LetterPlace(originals.Bytes[byte][size_t(o)]);
+        const int weight = PairWeight(before, place) + PairWeight(place, after);
+        if (weight > best) {
+          best = weight;
+          word[k] = static_cast<char>(originals.Bytes[byte][size_t(o)]);
+        }
+      }
+    }
+    auto originalsAt = [&](size_t d) { return originals.Bytes[static_cast<unsigned char>(text[begin + doubts[d]])]; };
+    auto countAt = [&](size_t d) { return originals.Count[static_cast<unsigned char>(text[begin + doubts[d]])]; };
+    // Every choice by its weight, the likeliest originals first among equals.
+    std::vector<std::pair<int, int>> ranked;  // minus the weight, the choice's number
+    for (int number = 0; number < choices; ++number) {
+      int rest = number;
+      for (size_t d = 0; d < doubts.size(); ++d) {
+        word[doubts[d]] = static_cast<char>(originalsAt(d)[size_t(rest % countAt(d))]);
+        rest /= countAt(d);
+      }
+      ranked.emplace_back(-PairsWeight(word), number);
+    }
+    const size_t checked = std::min(kChecked, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + long(checked), ranked.end());
+    std::string best;
+    int fewest = 0;
+    for (size_t k = 0; k < checked; ++k) {
+      int rest = ranked[k].second;
+      for (size_t d = 0; d < doubts.size(); ++d) {
+        word[doubts[d]] = static_cast<char>(originalsAt(d)[size_t(rest % countAt(d))]);
+        rest /= countAt(d);
+      }
+      const int doubtsOfWord = Doubts(reader, word);
+      if (best.empty() || doubtsOfWord < fewest) {
+        best = word;
+        fewest = doubtsOfWord;
+      }
+      if (fewest == 0) break;
+    }
+    out.replace(begin, best.size(), best);
+  }
+  return out;
+}
+
 int64_t Power(int64_t base, int exponent) {
   int64_t result = 1;
   for (int i = 0; i < exponent; ++i) result *= base;
@@ -154,9 +367,13 @@ public:
     Prepare();
     try {
       const int wideDepth = std::min(maxDepth_, kWideDepth);
-      total_ = PassNodes(wideDepth);
+      const bool conversions = MayBeConverted();
+      total_ = (conversions ? 2 : 1) * PassNodes(wideDepth);
       if (events_.Pass) events_.Pass(wideDepth, maxDepth_);
       Pass(wideDepth, false);
+      // A misreading that reads clean leaves no conversion to look for.
+      if (conversions && std::none_of(found_.begin(), found_.end(), [](const Candidate& c) { return c.Reading.Clean(); }))
+        ConversionPass(wideDepth);
       bool accepted = Offer();
       int depth = wideDepth + 1;
       while (!accepted) {
@@ -173,7 +390,10 @@ public:
         maxDepth_ = deeper;
       }
       result.Outcome = accepted ? TCyrSearchOutcome::Accepted : TCyrSearchOutcome::NotFound;
-      if (accepted) result.Chain = chain_;
+      if (accepted) {
+        result.Chain = chain_;
+        result.Damage = damage_;
+      }
     } catch (const StopSearch&) {
       result.Outcome = TCyrSearchOutcome::Stopped;
     }
@@ -183,6 +403,7 @@ public:
 private:
   struct Candidate {
     TCyrChain Chain;
+    TCyrDamage Damage;
     std::string Sample;
     TRussianReading Reading;
     std::pair<int, int> CaseRank;  // case doubts and words in capitals of the best reading alike but for case
@@ -202,6 +423,7 @@ private:
     }
     levels_.assign(kCyrMaxDepth + 1, std::u16string());
     for (unsigned char byte : bytes_) levels_[0].push_back(codecs_.Work->ToWide(byte));
+    for (unsigned char byte : bytes_) inSample_[byte] = true;
   }
 
   // One pass over the chains of at most `limit` steps: every chain judged (`deepOnly`: only those
@@ -240,9 +462,97 @@ private:
     }
   }
 
+  // Wrong code-table conversions leave few words of a sample known, or flaws where only
+  // capitals moved (ISO to DOS: "ђ чем объяснить… ўем, что").
+  bool MayBeConverted() const { return floor_.Flaws > 0 || floor_.Known < kMostlyKnown * floor_.Unknown; }
+
+  // The chains that undo wrong code-table conversions, at most `limit` steps: `conversions_`
+  // holds, a level, what the conversions undone so far make of each byte.
+  void ConversionPass(int limit) {
+    visited_.clear();
+    for (int byte = 0; byte < 256; ++byte) conversions_[0][size_t(byte)] = static_cast<unsigned char>(byte);
+    visited_.emplace(Hash(conversions_[0]), 0);
+    damage_ = TCyrDamage::Conversion;
+    ConversionLevel(1, limit, TCyrStep{-1, -1});
+    damage_ = TCyrDamage::Misreading;
+  }
+
+  // No step converts from the column the step before converted to (the conversions they undo
+  // would be one, or none).
+  void ConversionLevel(int level, int limit, const TCyrStep& previous) {
+    const auto& maps = ConversionMaps();
+    const ByteMap& input = conversions_[size_t(level - 1)];
+    ByteMap& state = conversions_[size_t(level)];
+    for (int from = 0; from < kCyrCodeColumns; ++from) {
+      for (int to = 0; to < kCyrCodeColumns; ++to) {
+        if (to == from || from == previous.To) continue;
+        ++counter_;
+        Step();
+        const TCyrStep step{from, to};
+        chain_.resize(size_t(level - 1));
+        chain_.push_back(step);
+        // The step undoes a conversion from `to` to `from` made before those undone so far.
+        const ByteMap& conversion = maps[size_t(to)][size_t(from)];
+        std::array<bool, 256> made{};
+        for (int byte = 0; byte < 256; ++byte) made[state[size_t(byte)] = input[conversion[size_t(byte)]]] = true;
+        // Every byte of the sample must be what some byte became; further conversions make
+        // fewer bytes.
+        const bool possible = std::all_of(bytes_.begin(), bytes_.end(), [&](unsigned char byte) { return made[byte]; });
+        if (!possible || !FirstVisit(state, level)) {
+          counter_ += NodesBelow(level, limit);
+          continue;
+        }
+        JudgeConversions(state);
+        if (level < limit)
+          ConversionLevel(level + 1, limit, step);
+        else
+          counter_ += NodesBelow(level, limit);
+      }
+    }
+  }
+
+  // A reading of the sample undoing conversions joins the candidates as a misreading's does;
+  // of chains with the same originals of the sample's bytes, the shortest. A reading that a
+  // misreading gives as well is left to the misreading, which mends signs outside code page
+  // 1251 too.
+  void JudgeConversions(const ByteMap& conversions) {
+    ++candidates_;
+    const Originals originals(conversions, inSample_);
+    uint64_t key = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char byte : bytes_)
+      for (int k = 0; k < originals.Count[byte]; ++k) key = (key ^ originals.Bytes[byte][size_t(k)]) * 1099511628211ull;
+    const auto seen = conversionReadings_.find(key);
+    if (seen != conversionReadings_.end()) {
+      if (seen->second >= 0 && chain_.size() < found_[size_t(seen->second)].Chain.size())
+        found_[size_t(seen->second)].Chain = chain_;
+      return;
+    }
+    int& slot = conversionReadings_.emplace(key, -1).first->second;
+    std::string likeliest(sample_);
+    for (char& ch : likeliest) ch = static_cast<char>(originals.Bytes[static_cast<unsigned char>(ch)][0]);
+    if (likeliest == sample_ || !LooksLikeRussianLetters(likeliest)) return;
+    std::string reading = Resolve(sample_, originals, reader_);
+    // A shorter chain to the same reading may still be evidence.
+    if (!Credible(reading)) {
+      conversionReadings_.erase(key);
+      return;
+    }
+    if (ChangesKnownWords(reading)) return;
+    if (std::any_of(found_.begin(), found_.end(), [&](const Candidate& c) { return c.Sample == reading; })) return;
+    // Conversions moved letters only: a reading of Russian prose undoing them has no flaw, and
+    // few words the dictionary does not know.
+    const TRussianReading judged = reader_.Read(reading, sentenceStart_);
+    if (judged.Flaws > 0 || judged.Known < kMostlyKnown * judged.Unknown || !judged.ClearlyBetterThan(floor_) ||
+        OnlySignsBecameLoneLetters(reading))
+      return;
+    slot = int(found_.size());
+    found_.push_back({chain_, damage_, std::move(reading), judged, {}});
+  }
+
   // False when this pass met the same text at this level or above: the chains from there on
   // were (or are being) tried with at least as many steps to go.
-  bool FirstVisit(const std::u16string& state, int level) {
+  template <typename State>
+  bool FirstVisit(const State& state, int level) {
     const auto [it, inserted] = visited_.try_emplace(Hash(state), level);
     if (inserted) return true;
     if (it->second <= level) return false;
@@ -250,9 +560,10 @@ private:
     return true;
   }
 
-  static uint64_t Hash(std::u16string_view state) {
+  template <typename State>
+  static uint64_t Hash(const State& state) {
     uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (char16_t ch : state) hash = (hash ^ ch) * 1099511628211ull;
+    for (auto ch : state) hash = (hash ^ uint64_t(ch)) * 1099511628211ull;
     return hash;
   }
 
@@ -292,8 +603,7 @@ private:
     // or a rare word of correct text into another word: no evidence. A shorter chain to the same
     // reading may still be. Three misreadings or more can likewise swap one capital for another
     // and leave the rest: that turns a name into another word just as well.
-    if (floor_.Flaws == 0 && ((chain_.size() > 1 && FewSmallLettersChanged(reading)) ||
-                              (chain_.size() > 2 && OnlyCapitalsChanged(reading)))) {
+    if (!Credible(reading)) {
       readings_.erase(key);
       return;
     }
@@ -301,7 +611,13 @@ private:
     const TRussianReading judged = reader_.Read(reading, sentenceStart_);
     if (!judged.ClearlyBetterThan(floor_) || (judged.Flaws >= floor_.Flaws && OnlySignsBecameLoneLetters(reading))) return;
     slot = int(found_.size());
-    found_.push_back({chain_, std::move(reading), judged, {}});
+    found_.push_back({chain_, damage_, std::move(reading), judged, {}});
+  }
+
+  // Whether `reading`, by a chain of chain_'s length, may be evidence at all.
+  bool Credible(std::string_view reading) const {
+    return !(floor_.Flaws == 0 && ((chain_.size() > 1 && FewSmallLettersChanged(reading)) ||
+                                   (chain_.size() > 2 && OnlyCapitalsChanged(reading))));
   }
 
   // The sample reads as Russian but for a few words, every letter of it stays in `reading`, and
@@ -408,14 +724,29 @@ private:
       std::rotate(found_.begin() + long(i), found_.begin() + long(best), found_.begin() + long(best) + 1);
       std::rotate(folds.begin() + long(i), folds.begin() + long(best), folds.begin() + long(best) + 1);
     }
-    std::vector<Candidate> found = std::move(found_);
+    // Misreadings first; undone conversions first only when the best of them reads clearly better
+    // than the best misreading and keeps as many letters (a word cut short by a sign read for its
+    // first letter, "«окали" for "локали", may be a word too).
+    std::vector<Candidate> found;
+    for (const TCyrDamage kind : {TCyrDamage::Misreading, TCyrDamage::Conversion})
+      for (Candidate& candidate : found_)
+        if (candidate.Damage == kind) found.push_back(std::move(candidate));
+    const auto conversions = std::find_if(found.begin(), found.end(), [](const Candidate& c) { return c.Damage == TCyrDamage::Conversion; });
+    auto letters = [](const Candidate& c) {
+      return std::count_if(c.Sample.begin(), c.Sample.end(), [](char ch) { return IsCyrillicLetter(static_cast<unsigned char>(ch)); });
+    };
+    if (conversions != found.begin() && conversions != found.end() && conversions->Reading.ClearlyBetterThan(found.front().Reading) &&
+        letters(*conversions) >= letters(found.front()))
+      std::rotate(found.begin(), conversions, found.end());
     found_.clear();
     for (auto& [key, slot] : readings_) slot = -1;
+    for (auto& [key, slot] : conversionReadings_) slot = -1;
     for (const Candidate& candidate : found) {
       chain_ = candidate.Chain;
+      damage_ = candidate.Damage;
       if (!events_.Variant) return true;
       int maxDepth = maxDepth_;
-      if (Paused([&] { return events_.Variant(chain_, candidate.Sample, maxDepth); })) return true;
+      if (Paused([&] { return events_.Variant(chain_, damage_, candidate.Sample, maxDepth); })) return true;
       if (maxDepth != maxDepth_) maxDepth_ = std::clamp(maxDepth, 1, kCyrMaxDepth);
     }
     return false;
@@ -462,9 +793,13 @@ private:
   std::vector<unsigned char> bytes_;  // the sample's distinct bytes
   std::vector<uint8_t> positions_;  // the sample as indexes into bytes_
   std::vector<std::u16string> levels_;  // the characters of bytes_ after each step of chain_
+  std::array<bool, 256> inSample_{};  // the bytes of bytes_
+  std::array<ByteMap, kWideDepth + 1> conversions_;  // what the conversions chain_ undoes make of each byte
+  TCyrDamage damage_ = TCyrDamage::Misreading;  // what chain_ undoes
   bool deepOnly_ = false;
   std::vector<Candidate> found_;
   std::unordered_map<uint64_t, int> readings_;  // readings judged: their candidate, or -1
+  std::unordered_map<uint64_t, int> conversionReadings_;  // the same for undone conversions, by originals
   std::unordered_map<uint64_t, int> visited_;  // texts met in this pass, by the level met
   TCyrChain chain_;
   int64_t counter_ = 0, total_ = 0;
@@ -540,6 +875,32 @@ std::u16string RepairCyrChainWide(std::u16string_view text, const TCyrChain& cha
     if (repaired != kLost) ch = repaired;
   }
   return out;
+}
+
+void UndoCyrConversions(std::string& text, const TCyrChain& chain, const std::function<bool(const std::string&)>& isKnownWord) {
+  for (const TCyrStep& step : chain) CheckStep(step);
+  if (chain.empty()) return;
+  const auto& maps = ConversionMaps();
+  ByteMap conversions;
+  for (int byte = 0; byte < 256; ++byte) conversions[size_t(byte)] = static_cast<unsigned char>(byte);
+  for (const TCyrStep& step : chain) {
+    const ByteMap& conversion = maps[size_t(step.To)][size_t(step.From)];
+    ByteMap earlier;
+    for (int byte = 0; byte < 256; ++byte) earlier[size_t(byte)] = conversions[conversion[size_t(byte)]];
+    conversions = earlier;
+  }
+  std::array<bool, 256> all;
+  all.fill(true);
+  TRussianReader reader(isKnownWord, nullptr);
+  text = Resolve(text, Originals(conversions, all), reader);
+}
+
+void UndoCyrDamage(std::string& text, const TCyrChain& chain, TCyrDamage damage,
+                   const std::function<bool(const std::string&)>& isKnownWord) {
+  if (damage == TCyrDamage::Conversion)
+    UndoCyrConversions(text, chain, isKnownWord);
+  else
+    RepairCyrChain(text, chain);
 }
 
 std::string_view CyrDecoderSample(std::string_view text) {

@@ -47,6 +47,21 @@ std::u16string RepairCyrChainWide(std::u16string_view text, const TCyrChain& cha
 // (empty when there is none).
 std::string_view CyrDecoderSample(std::string_view text);
 
+// What a text went through: misreadings in wrong code pages (every character moved; undone by
+// RepairCyrChain), or conversions through the code table by the program's own commands (only
+// the table's letters and dash moved; undone by UndoCyrConversions).
+enum class TCyrDamage { Misreading, Conversion };
+// The text as it was before the code-table conversions that `chain` undoes (the chain's steps
+// reversed, each from its target column to its source, made them): each byte becomes the byte
+// the conversions made it of. Where several could have (a sign the conversions left and a letter
+// they moved: "«" and "л" in DOS), each word takes the ones it reads best with by
+// `isKnownWord` (empty: the validator's word test), the more frequent letter otherwise. Bytes
+// no byte could have become stay.
+void UndoCyrConversions(std::string& text, const TCyrChain& chain, const std::function<bool(const std::string&)>& isKnownWord);
+// Undoes `chain` on `text` by the kind of damage it stands for.
+void UndoCyrDamage(std::string& text, const TCyrChain& chain, TCyrDamage damage,
+                   const std::function<bool(const std::string&)>& isKnownWord);
+
 // What a search asks of its caller. Every member may be empty.
 struct TCyrSearchEvents {
   // Progress in percent (0..100, never more); true asks the search to stop.
@@ -55,7 +70,7 @@ struct TCyrSearchEvents {
   std::function<void(int depth, int maxDepth)> Pass;
   // A chain whose reading of the sample (`decoded`) is clearly better Russian: true accepts
   // it; false goes on searching, up to the depth `maxDepth` is left at. Empty: accept.
-  std::function<bool(const TCyrChain& chain, std::string_view decoded, int& maxDepth)> Variant;
+  std::function<bool(const TCyrChain& chain, TCyrDamage damage, std::string_view decoded, int& maxDepth)> Variant;
   // Nothing found up to `maxDepth`: answers a deeper limit to go on with, or anything else to
   // end. Empty: end.
   std::function<int(int maxDepth)> Fail;
@@ -77,6 +92,7 @@ enum class TCyrSearchOutcome {
 struct TCyrSearchResult {
   TCyrSearchOutcome Outcome = TCyrSearchOutcome::NotFound;
   TCyrChain Chain;            // the accepted chain (Accepted only)
+  TCyrDamage Damage = TCyrDamage::Misreading;  // what the chain undoes
   int CandidatesTested = 0;   // chains whose result was judged
   int64_t ElapsedMs = 0;      // search time, without the time spent in Variant and Fail
   int MaxDepth = 0;           // the depth limit at the end
@@ -92,4 +108,8 @@ struct TCyrSearchResult {
 // letter, the shorter chain, then more common words. Longer chains are tried a depth at a time,
 // from texts still mostly Cyrillic letters, when none of those is accepted. No step reads a text
 // in the code page it was just read in, nor undoes the step before.
+// Apart from the misreadings, a sample that does not read as Russian but for a few words is
+// searched for up to three wrong code-table conversions (as UndoCyrConversions undoes them);
+// their readings must be clearly better Russian than the sample too, and rank with the
+// misreadings' (of the same reading, the misreading).
 TCyrSearchResult SearchCyrChain(std::string_view text, int maxDepth, const TCyrSearchEvents& events = {});

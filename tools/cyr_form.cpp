@@ -163,11 +163,19 @@ bool TCyrForm::AutoDecode(std::string& text, int maxDepth, std::u16string_view s
   const std::string_view sample = CyrDecoderSample(text);
   const std::u16string_view shownSample =
       shown.size() == text.size() ? shown.substr(size_t(sample.data() - text.data()), sample.size()) : std::u16string_view();
-  events.Variant = [&](const TCyrChain& chain, std::string_view decoded, int& limit) {
+  events.Variant = [&](const TCyrChain& chain, TCyrDamage damage, std::string_view decoded, int& limit) {
     TAutoForm& dialog = StatusDialog();
-    const std::u16string preview = shownSample.size() == decoded.size()
-                                       ? RepairCyrChainWide(shownSample, chain)
-                                       : AnsiToWideString(decoded, kWorkCodePage);
+    std::u16string preview = AnsiToWideString(decoded, kWorkCodePage);
+    if (shownSample.size() == decoded.size()) {
+      if (damage == TCyrDamage::Misreading) {
+        preview = RepairCyrChainWide(shownSample, chain);
+      } else {
+        // Undone conversions moved only letters: every other character shows as the document
+        // holds it.
+        for (size_t i = 0; i < decoded.size(); ++i)
+          if (decoded[i] == sample[i]) preview[i] = shownSample[i];
+      }
+    }
     dialog.ShowVariant(Message("AutoDecodeVariant1") + "\r\r" + ChainText(chain) + "\r" + Message("AutoDecodeVariant2"),
                        preview);
     if (dialog.ShowModal() == mrAccept) return true;
@@ -185,9 +193,10 @@ bool TCyrForm::AutoDecode(std::string& text, int maxDepth, std::u16string_view s
   std::string message;
   switch (lastSearch_.Outcome) {
     case TCyrSearchOutcome::Accepted:
-      // The queue shows the chain; the text is repaired through the real code pages.
+      // The queue shows the chain; the text is repaired through the real code pages, or the
+      // conversions are undone.
       SetQueue(lastSearch_.Chain);
-      RepairCyrChain(text, lastSearch_.Chain);
+      UndoCyrDamage(text, lastSearch_.Chain, lastSearch_.Damage, OnKnownWord);
       message = Message("AutoDecodeSuccess1") + "\r\r" + ChainText(lastSearch_.Chain) + "\r" +
                 FormatCounts(Message("AutoDecodeSuccess2"), {lastSearch_.ElapsedMs / 1000, lastSearch_.CandidatesTested});
       break;

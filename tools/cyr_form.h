@@ -49,8 +49,7 @@ public:
   void ApplyQueue(std::string& text) const;
   // Searches for the chain of wrong changes `text` went through (at most `maxDepth` steps).
   // Each chain found is offered in the status dialog and the outcome is shown. True when a
-  // chain was accepted: it becomes the queue and `text` is repaired by it through the code
-  // pages (RepairCyrChain). Otherwise `text` stays as it was. `shown`, when it is `text` as the
+  // chain was accepted: it becomes the queue and `text` is repaired by it (UndoCyrDamage). Otherwise `text` stays as it was. `shown`, when it is `text` as the
   // document holds it (UTF-16, a character a byte), gives the status dialog's sample its signs.
   bool AutoDecode(std::string& text, int maxDepth, std::u16string_view shown = {});
   // The result of the last AutoDecode.

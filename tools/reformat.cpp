@@ -18,10 +18,11 @@ bool IsLetter(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0x400 && c <= 0x45F);
 }
 
-// The neighbours of a word lose these before a joined word is tested.
+// The neighbours of a word lose these, sentence signs and brackets included, before a joined
+// word is tested.
 std::u16string_view TrimWord(std::u16string_view w) {
   using namespace std::string_view_literals;
-  static constexpr std::u16string_view trim = u"\0\t\n\v\r \",;`|\u201C\u201D\u2022\u2014\u00AB\u00BB"sv;
+  static constexpr std::u16string_view trim = u"\0\t\n\v\r \",;`|.:!?()[]\u2026\u201C\u201D\u2022\u2014\u00AB\u00BB"sv;
   while (!w.empty() && trim.find(w.front()) != std::u16string_view::npos) w.remove_prefix(1);
   while (!w.empty() && trim.find(w.back()) != std::u16string_view::npos) w.remove_suffix(1);
   return w;

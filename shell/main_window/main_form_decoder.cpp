@@ -55,7 +55,7 @@ bool DecodeSilently(std::string& bytes) {
   events.WordClass = WordClassTest();
   const TCyrSearchResult found = SearchCyrChain(bytes, kSilentDepth, events);
   if (found.Outcome != TCyrSearchOutcome::Accepted) return false;
-  RepairCyrChain(bytes, found.Chain);
+  UndoCyrDamage(bytes, found.Chain, found.Damage, events.IsKnownWord);
   return true;
 }
 
@@ -89,16 +89,20 @@ void TMainForm::ToolsAutoConvertExecute(TObject*) {
       BeginOperation("...", false);
       GetWorkText();
       TCyrChain chain;
+      bool misread = true;
       if (decoder->ModalResult() == mrQueue) {
         decoder->ApplyQueue(WorkText);
         chain = decoder->Queue();
       } else if (decoder->AutoDecode(WorkText, kCyrMaxDepth, workWide_)) {
         chain = decoder->LastSearch().Chain;
+        misread = decoder->LastSearch().Damage == TCyrDamage::Misreading;
       }
       changed = !chain.empty();
       if (changed) {
+        const TEditorUndoStep oneStep(*Editor);  // letters and signs: one Undo takes both back
         PutWorkText();
-        RepairWorkSigns(chain);
+        // Undone conversions moved only letters: the signs stay as the document holds them.
+        if (misread) RepairWorkSigns(chain);
       }
       break;
     }

@@ -173,6 +173,9 @@ void TMainForm::RunOperation(const std::string& caption, bool disableUndo, const
   if (busy_) return;  // one operation at a time
   const ScopeExit ended([&] { EndOperation(historyName); });
   BeginOperation(caption, disableUndo, needsText);
+  // However many pieces the operation writes (word by word, signs repaired after letters), one
+  // Undo takes it back whole.
+  const TEditorUndoStep oneStep(*Editor);
   body();
 }
 

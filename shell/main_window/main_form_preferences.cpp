@@ -118,7 +118,11 @@ void TMainForm::ShowTrayIcon(bool visible) {
 void TMainForm::FileSettingsExecute(TObject*) {
   // Cancel puts every option back as it was, so only OK has anything to apply.
   if (!PrefForm || PrefForm->ShowModal() != mrOk) return;
-  ApplyDefaultFormat();
+  // A plain text takes the default font and background as a change of its whole text: made
+  // again unchanged, it would leave a step that Undo takes back unseen, marking the document.
+  const TSettings* settings = ProgramSettings();
+  if (settings && (!(*Editor->Font() == settings->DefaultFont) || Editor->Color() != settings->Background))
+    ApplyDefaultFormat();
   ApplyQuickFormFont();
   // The engines' dialogs speak the language chosen and show the stored colours.
   for (TQGrammar* engine : {QGrammar.get(), CLGrammar.get()})

@@ -75,7 +75,7 @@ protected:
   // The text after a search that takes the first chain offered.
   static std::string Decoded(std::string text, int maxDepth = kCyrMaxDepth) {
     const TCyrSearchResult result = SearchCyrChain(text, maxDepth, Events());
-    if (result.Outcome == TCyrSearchOutcome::Accepted) RepairCyrChain(text, result.Chain);
+    if (result.Outcome == TCyrSearchOutcome::Accepted) UndoCyrDamage(text, result.Chain, result.Damage, Events().IsKnownWord);
     return text;
   }
   static inline TQSpell* spell_ = nullptr;
@@ -123,6 +123,30 @@ TEST_F(CyrDecoderTest, RealDamageComesBackExactlySignsIncluded) {
     ASSERT_NE(damaged, Cp1251(c.Sentence));
     EXPECT_EQ(Utf8(Decoded(damaged)), WideToUtf8(c.Sentence)) << Utf8(damaged);
     if (c.Chain.size() == 1) EXPECT_EQ(Utf8(Decoded(damaged, 1)), WideToUtf8(c.Sentence)) << "silent: " << Utf8(damaged);
+  }
+}
+
+TEST_F(CyrDecoderTest, WrongConversionsOfTheProgramComeBackWithTheirSigns) {
+  // Converted through the code table as Convert > Change Encoding does: only letters (and the
+  // dash the table moves) change, and a sign left can share its byte with a letter moved ("«"
+  // and "л" in DOS); the letters "а".."п" read from KOI or ISO meet the "р".."я" left in place.
+  struct Case {
+    const char16_t* Sentence;
+    TCyrChain Conversions;
+  };
+  const Case cases[] = {
+      {u"Тем не менее, «некоторые» программы — № 5 — умеют это, и ещё раз.", {{0, 1}}},
+      {u"В «лесу» родилась ёлочка, в лесу она росла.", {{0, 1}}},
+      {u"Съешь же ещё этих мягких французских булок, да выпей чаю!", {{3, 0}}},
+      {u"Содержимое файла описано ниже; это позволяет всё.", {{0, 3}, {2, 0}}},
+      {u"Когда и как вы будете использовать файловый дескриптор — полностью зависит от вас.", {{0, 4}, {1, 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::string sentence = Cp1251(c.Sentence);
+    std::string damaged = sentence;
+    ApplyCyrChain(damaged, c.Conversions);
+    ASSERT_NE(damaged, sentence);
+    EXPECT_EQ(Utf8(Decoded(damaged)), WideToUtf8(c.Sentence)) << Utf8(damaged);
   }
 }
 
@@ -242,10 +266,12 @@ TEST_F(CyrDecoderTest, SampleStartsAtTheFirstHighByteAndHoldsAtMost512Bytes) {
 TEST_F(CyrDecoderTest, OfferedChainsNeverReadATextInThePageItWasJustReadIn) {
   const std::string text = Damaged(u"Проверка порядка и ограничений поиска в длинном тексте.", {{WIN, KOI}, {DOS, WIN}});
   std::vector<TCyrChain> offered;
+  std::vector<TCyrDamage> kinds;
   std::vector<int> percents;
   TCyrSearchEvents events = Events();
-  events.Variant = [&](const TCyrChain& chain, std::string_view, int&) {
+  events.Variant = [&](const TCyrChain& chain, TCyrDamage damage, std::string_view, int&) {
     offered.push_back(chain);
+    kinds.push_back(damage);
     return false;
   };
   events.Progress = [&](int percent) {
@@ -255,15 +281,18 @@ TEST_F(CyrDecoderTest, OfferedChainsNeverReadATextInThePageItWasJustReadIn) {
   const TCyrSearchResult result = SearchCyrChain(text, 3, events);
   EXPECT_EQ(result.Outcome, TCyrSearchOutcome::NotFound);
   ASSERT_FALSE(offered.empty());
-  for (const TCyrChain& chain : offered) {
+  // Nor does an undone conversion start from the column the one before ended in.
+  for (size_t k = 0; k < offered.size(); ++k) {
+    const TCyrChain& chain = offered[k];
     EXPECT_LE(chain.size(), 3u);
     for (size_t i = 0; i < chain.size(); ++i) {
       EXPECT_NE(chain[i].From, chain[i].To);
-      if (i > 0) EXPECT_NE(chain[i].To, chain[i - 1].From);
+      if (i > 0 && kinds[k] == TCyrDamage::Misreading) EXPECT_NE(chain[i].To, chain[i - 1].From);
+      if (i > 0 && kinds[k] == TCyrDamage::Conversion) EXPECT_NE(chain[i].From, chain[i - 1].To);
     }
   }
   std::string first = text;
-  RepairCyrChain(first, offered.front());
+  UndoCyrDamage(first, offered.front(), kinds.front(), Events().IsKnownWord);
   EXPECT_EQ(Utf8(first), "Проверка порядка и ограничений поиска в длинном тексте.");
   ASSERT_FALSE(percents.empty());
   for (int percent : percents) {
@@ -291,7 +320,7 @@ TEST_F(CyrDecoderTest, StopEndsTheSearchAtOnce) {
 TEST_F(CyrDecoderTest, ElapsedTimeLeavesOutTheQuestions) {
   const std::string text = Damaged(u"Время поиска не включает время ответа пользователя.", {{WIN, KOI}});
   TCyrSearchEvents events = Events();
-  events.Variant = [](const TCyrChain&, std::string_view, int&) {
+  events.Variant = [](const TCyrChain&, TCyrDamage, std::string_view, int&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     return true;
   };
@@ -305,7 +334,7 @@ TEST_F(CyrDecoderTest, ElapsedTimeLeavesOutTheQuestions) {
 }
 
 TEST_F(CyrDecoderTest, FailAsksForADeeperSearch) {
-  const std::u16string russian = u"Глубже: текст, испорченный двумя сменами кодировки подряд.";
+  const std::u16string russian = u"Глубже: «текст», испорченный двумя сменами кодировки подряд.";
   const std::string text = Damaged(russian, {{WIN, KOI}, {DOS, WIN}});
   std::vector<int> asked;
   TCyrSearchEvents events = Events();
@@ -318,7 +347,7 @@ TEST_F(CyrDecoderTest, FailAsksForADeeperSearch) {
   ASSERT_EQ(result.Outcome, TCyrSearchOutcome::Accepted);
   EXPECT_EQ(result.MaxDepth, 2);
   std::string decoded = text;
-  RepairCyrChain(decoded, result.Chain);
+  UndoCyrDamage(decoded, result.Chain, result.Damage, Events().IsKnownWord);
   EXPECT_EQ(decoded, Cp1251(russian));
 }
 

@@ -46,6 +46,8 @@ TEST(Reformat, JoinsLinesAndWords) {
       {"two-letter word is not hyphenated", u"a-\rb", {}, u"a- b"},
       {"merging switched off", u"exam-\rple", noHyphen, u"exam- ple"},
       {"the next word keeps its punctuation", u"exam-\rple, next", {}, u"example, next"},
+      {"a sentence sign after the joined word", u"при-\rмер: a при-\rмер! b при-\rмер? c (при-\rмер) d при-\rмер.", {},
+       u"пример: a пример! b пример? c (пример) d пример."},
       {"quotation mark removed", u"x\r> quoted", {}, u"x quoted"},
       {"quotation marks kept when switched off", u"x\r> quoted", noQuote, u"x > quoted"},
       {"list item after a sentence end", u"end.\r- item", {}, u"end.\r- item"},

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/code_pages.h"
+#include "platform/files.h"
+#include "platform/rich_text.h"
+#include "platform/rtf_reader.h"
 #include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
@@ -74,6 +77,31 @@ TEST(CorrectionEndToEnd, MixedCharactersTakeTheirSentencesScript) {
 TEST(CorrectionEndToEnd, ReformatKeepsAListOfLabelledValues) {
   const std::string list = WideToUtf8(u"Key:\tValue\rName:\tИван\rCity:\tМосква\r");
   EXPECT_EQ(RunOnText(list, "in-window ReformatForm 1\nclick Reformat1\n"), list);
+}
+
+// Reformat joins a word cut at a line end also when a colon, a bracket or a sentence end follows it.
+TEST(CorrectionEndToEnd, ReformatJoinsAWordCutBeforeASign) {
+  if (!FileExists(QM_PROGRAM_DIR "/russian.qgo")) GTEST_SKIP() << "no generated validators (spelling data off)";
+  EXPECT_EQ(RunOnText(WideToUtf8(u"Вот при-\nмер: и (при-\nмер)! Ещё при-\nмер?\n"), "in-window ReformatForm 1\nclick Reformat1\n"),
+            WideToUtf8(u"Вот пример: и (пример)! Ещё пример?\r"));
+}
+
+// De-transliteration in Automatic Mode: a word whose likelier reading was taken over the rules'
+// first one ("muzei": "мужей", "музеи") is marked as one of several variants.
+TEST(CorrectionEndToEnd, DeTransliterationMarksAWordOfSeveralReadings) {
+  ProgramFolders f;
+  f.Write("doc.txt", "My poshli v muzei.\n");
+  f.Write("run.script", "answer form 1 click:BtnAuto\nkey F9\nanswer savefile 8 " + f.Path("marked.rtf") +
+                            "\nclick FileSaveAsItem\nanswer messagedlg 7\nclose\n");
+  ProgramRun run({f.Path("doc.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  constexpr uint32_t kBlue = 0xFF0000, kNavy = 0x800000;
+  for (const TRichParagraph& paragraph : ReadRtf(ProgramRun::ReadText(f.Path("marked.rtf"))).Paragraphs)
+    for (const TRichRun& run : paragraph.Runs) {
+      if (run.Text.find_first_not_of(u" .") == std::u16string::npos) continue;
+      const bool several = run.Text == u"мужей" || run.Text == u"музеи";
+      EXPECT_EQ(run.Format.Color, several ? kBlue : kNavy) << WideToUtf8(run.Text);
+    }
 }
 
 // De-transliteration leaves a Latin acronym among Cyrillic words Latin, and reads the

@@ -1,6 +1,7 @@
 // End to end: the real program repairs Cyrillic text damaged as other programs damage it (written
 // in one code page, read in another, saved as UTF-8) through Convert > Cyrillic Decoder, Auto,
-// Search and OK, letters and signs alike; correct text stays as it is and the user is told so;
+// Search and OK, letters and signs alike, and text converted by the program's own wrong
+// command; correct text stays as it is and the user is told so;
 // an 8-bit file misread the same way opens repaired, and a correct one opens as it is.
 #include <gtest/gtest.h>
 
@@ -106,11 +107,41 @@ TEST(DecoderEndToEnd, KoiMisreadingIsRepairedSignsIncluded) {
   f.Write("run.script",
           "click Win1251toKOI1\n"
           "save-text " + f.Path("editor.txt") + "\n"
+          "click EditUndoCmd\n"
+          "save-text " + f.Path("undone.txt") + "\n"
+          "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6\nanswer messagedlg 1\n"
+          "click AutoDecodeCyrillic1\n"
+          "click EditUndoCmd\n"
+          "save-text " + f.Path("undone-auto.txt") + "\n"
           "answer messagedlg 7\n"
           "close\n");
   ProgramRun run({f.Path("damaged.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
   EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(text));
+  // One Undo takes the whole conversion back, the signs repaired after the letters included.
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("undone.txt")), WideToUtf8(damaged));
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("undone-auto.txt")), WideToUtf8(damaged));
+}
+
+// Text converted by the wrong Convert > Change Encoding command, once or twice (only its letters
+// and dashes move; "«" stays where DOS puts "л"), comes back by Auto with its signs as they were.
+TEST(DecoderEndToEnd, AutoUndoesTheProgramsOwnWrongConversions) {
+  if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
+  struct Case {
+    const char16_t* Text;
+    std::string Commands;
+  };
+  const Case cases[] = {
+      {u"Тем не менее, «некоторые» программы — № 5 — умеют это, и ещё раз.", "click Win1251toDOS8661\n"},
+      {u"Съешь же ещё этих мягких французских булок, да выпей чаю!", "click KOI8toWin12511\n"},
+      {u"Когда и как вы будете использовать файловый дескриптор — полностью зависит от вас.",
+       "click Win1251toMac1\nclick DOS866toWin12511\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SearchFromTheMenu(c.Text, c.Commands + "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6\nanswer messagedlg 1\n"),
+              WideToUtf8(c.Text))
+        << c.Commands;
+  }
 }
 
 // Signs that no chain of misreadings makes Russian of: the status window says so with its OK

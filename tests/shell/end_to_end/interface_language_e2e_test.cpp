@@ -5,6 +5,8 @@
 // the program running.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -324,6 +326,27 @@ TEST(InterfaceLanguageEndToEnd, AWalkLeavesNoProgramBehind) {
                    "close\n");
   EXPECT_TRUE(Holds(f.Path("walk.txt"), "New Instance (skipped)")) << ProgramRun::ReadText(f.Path("walk.txt"));
   EXPECT_FALSE(f.WaitForCopy(3s));
+}
+
+// The interface language switched live over a plain text: the menus speak Russian at once, and
+// the preferences applied leave the text as it was, with nothing to undo.
+TEST(InterfaceLanguageEndToEnd, ALiveSwitchLeavesThePlainTextWithNothingToUndo) {
+  std::vector<std::string> languages;
+  for (const auto& entry : std::filesystem::directory_iterator(QM_PROGRAM_DIR))
+    if (entry.path().extension() == ".lng") languages.push_back(entry.path().filename().string());
+  std::sort(languages.begin(), languages.end());
+  const auto russian = std::find(languages.begin(), languages.end(), "russian.lng");
+  ASSERT_NE(russian, languages.end());
+  ProgramFolders f;
+  f.Write("plain.txt", "text\n");
+  f.Write("run.script", "in-window PrefForm 1 pick:LangCombo:" + std::to_string(russian - languages.begin()) +
+                            "\nclick FileSettings\nsave-states " + f.Path("states.txt") + " EditUndoCmd\n"
+                            "save-menus " + f.Path("menus.txt") + "\nclose\n");
+  ProgramRun run({f.Path("plain.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_TRUE(Holds(f.Path("menus.txt"), WideToUtf8(u"\t&Правка\n"))) << ProgramRun::ReadText(f.Path("menus.txt"));
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("states.txt")).rfind("EditUndoCmd\tunusable", 0), 0u)
+      << ProgramRun::ReadText(f.Path("states.txt"));
 }
 
 }  // namespace
