@@ -108,3 +108,11 @@ void LineSpacingFromRtf(int sl, bool multiple, TRichLineSpacingRule& rule, int& 
     value = sl == INT_MIN ? INT_MAX : -sl;
   }
 }
+
+std::u16string WithoutObjects(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text)
+    if (c != RichObjectChar) out += c;
+  return out;
+}

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,9 @@ inline constexpr std::uint32_t RichAutoColor = 0xFF000000u;
 inline constexpr char16_t RichObjectChar = u'\uFFFC';  // the place of an object in the text
 inline constexpr char16_t RichLineBreak = u'\v';       // a soft line break inside a paragraph
 inline constexpr char16_t RichParagraphEnd = u'\r';    // a paragraph end in the control's text
+
+// The text with the places of its objects left out, as plain text holds it.
+std::u16string WithoutObjects(std::u16string_view text);
 
 // Underline types, as the rich edit control numbers them (0 is no underline).
 enum TRichUnderline : std::uint8_t {

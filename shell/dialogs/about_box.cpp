@@ -15,14 +15,21 @@ std::string ProgramVersionText() {
 
 QM_CLASS_INFO(TAboutBox, TForm, [](TClassBuilder<TAboutBox>&) {})
 
-std::string FormatThousands(uint64_t value) {
+std::string FormatThousands(uint64_t value, const std::string& separator) {
   if (value == 0) return {};
   std::string digits = std::to_string(value), out;
   for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
     out += digits[i];
   }
   return out;
+}
+
+std::string FormatByPattern(uint64_t value, const std::string& pattern) {
+  const size_t first = pattern.find('#'), last = pattern.rfind('#');
+  if (first == std::string::npos || last < first + 3) return FormatByPattern(value, "#,### KB");
+  return pattern.substr(0, first) + FormatThousands(value, pattern.substr(first + 1, last - 3 - first)) +
+         pattern.substr(last + 1);
 }
 
 TAboutBox::TAboutBox(TComponent* owner) : TForm(owner) {
@@ -58,8 +65,7 @@ void TAboutBox::FormCreate(TObject*) {
 }
 
 void TAboutBox::ShowMemory(const TMemoryStatus& status) {
-  const std::string kb = GetLangMessage("AboutKB");
-  PhysMem->SetCaption(FormatThousands(status.TotalKB) + " " + (kb.empty() ? "KB" : kb));
+  PhysMem->SetCaption(FormatByPattern(status.TotalKB, GetLangMessage("AboutMemory")));
   FreeRes->SetCaption(std::to_string(status.LoadPercent) + " %");
 }
 

@@ -14,8 +14,11 @@ class TLabel;
 // show it.
 std::string ProgramVersionText();
 
-// "#,###" with "," between thousands; 0 gives "".
-std::string FormatThousands(uint64_t value);
+// "#,###" with `separator` between thousands; 0 gives "".
+std::string FormatThousands(uint64_t value, const std::string& separator = ",");
+// The value as a pattern such as "#,### KB" writes it: the text between the first "#" and the
+// last three gives the separator, the texts around them stand before and after the figure.
+std::string FormatByPattern(uint64_t value, const std::string& pattern);
 
 class TAboutBox : public TForm {
   QM_CLASS(TAboutBox, TForm)

@@ -8,6 +8,7 @@
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/locale.h"
+#include "platform/rich_text.h"
 #include "platform/rtf_reader.h"
 #include "platform/streams.h"
 #include "platform/gui/forms/dialogs.h"
@@ -46,7 +47,6 @@ namespace {
 
 constexpr const char* kMainSection = "Main";
 constexpr LCID kRussian = 1049;
-constexpr char16_t kObjectChar = u'\uFFFC';  // the place of an embedded object in the text
 
 void Fire(const TNotifyEvent& event, TObject* sender) {
   if (event) event(sender);
@@ -110,14 +110,6 @@ bool IsBlank(const std::u16string& text) {
   return true;
 }
 
-// The document's text as a plain-text file holds it (objects left out).
-std::u16string FileText(const std::u16string& text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char16_t c : text)
-    if (c != kObjectChar) out += c;
-  return out;
-}
 
 // True for a format of plain text.
 bool IsTextFormat(const TConverterRec* format) { return format && format->Class == "TXT"; }
@@ -645,7 +637,7 @@ bool TOpenSave::SerialiseText(bool autoSave, TPlainTextFormat& format, std::stri
   if (!autoSave && editor_->Control().ObjectCount() > 0 &&
       MessageDlg(GetMsg("MainSaveObjects"), mtConfirmation, mbYesNo) != mrYes)
     return false;
-  const std::u16string text = FileText(editor_->GetTextW());
+  const std::u16string text = WithoutObjects(editor_->GetTextW());
   bool lossy = false;
   data = EncodePlainText(text, format, &lossy);
   if (lossy) {
@@ -693,7 +685,7 @@ std::string TOpenSave::EncodingText() const {
 
 void TOpenSave::SetDecodedText(const std::u16string& text) {
   RequireDocument();
-  fileBytes_ = EncodePlainText(FileText(editor_->GetTextW()), text_);
+  fileBytes_ = EncodePlainText(WithoutObjects(editor_->GetTextW()), text_);
   editor_->SetTextW(text);
 }
 

@@ -1,4 +1,6 @@
 // The main window's buttons that drop down the paragraph-style window.
+#include <algorithm>
+
 #include "platform/gui/application.h"
 #include "platform/gui/control.h"
 #include "shell/main_window/main_form.h"
@@ -24,6 +26,9 @@ void TMainForm::DropNumStyle(TObject* button, int panel) {
   NumStyleForm->SetTop(corner.Y + kDropBelow);
   NumStyleForm->Editor = Editor;
   NumStyleForm->ShowPanel(panel);
+  // Near the screen's right edge the window drops leftwards, wholly on the screen.
+  const TRect area = Screen->WorkAreaAt(corner);
+  NumStyleForm->SetLeft(std::max(area.Left, std::min(corner.X, area.Right - NumStyleForm->Width())));
 }
 
 void TMainForm::BtnNumStyleClick(TObject* Sender) {

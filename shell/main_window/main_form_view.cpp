@@ -1,5 +1,6 @@
 // The main window's views: formatted and plain text, word wrap, zoom, and "Copy Info".
 #include "components/flat_dock.h"
+#include "platform/rich_text.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/controls/ext_controls.h"
@@ -87,9 +88,9 @@ void TMainForm::ViewPlainClick(TObject*) {
 bool TMainForm::ConfirmPlainView() {
   if (Editor->PlainText() || Editor->Control().TextLength() == 0) return true;
   if (MessageDlg(GetLangMessage("MainConfirmPlain"), mtWarning, mbOKCancel) != mrOk) return false;
-  // Setting the text again drops every format; the document keeps its modified state.
+  // Setting the text again drops every format and object; the document keeps its modified state.
   const bool modified = Editor->Modified();
-  Editor->SetTextW(Editor->GetTextW());
+  Editor->SetTextW(WithoutObjects(Editor->GetTextW()));
   Editor->SetModified(modified);
   return true;
 }

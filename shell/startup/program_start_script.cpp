@@ -1056,6 +1056,11 @@ void RunLine(const std::string& line) {
     if (!never.empty()) throw Exception("disabled in every state the walks visited:" + never);
   } else if (verb == "screenshot") {
     if (!SaveFormPicture(*MainForm, argument)) throw Exception("no picture of the main window in " + argument);
+  } else if (verb == "save-picture") {
+    std::istringstream in(argument);
+    std::string form, file;
+    if (!(in >> form >> file)) throw Exception("save-picture needs a window and a file: " + argument);
+    if (!SaveFormPicture(ShownForm(form), file)) throw Exception("no picture of " + form + " in " + file);
   } else if (verb == "close")
     MainForm->Close();
   else

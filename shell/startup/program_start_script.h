@@ -81,6 +81,7 @@
 //   save-menus FILE  writes "MENU<TAB>CAPTION" of each shown item of the menu bar (MENU empty)
 //                    and of its menus (MENU the bar item's name), captions with their '&'
 //   screenshot FILE  saves a picture of the main window as PNG
+//   save-picture FORM FILE  saves a picture of the program's window FORM, shown now, as PNG
 //   close            closes the main window
 // A failing action is reported on stderr and ends the program with exit code 3.
 #pragma once

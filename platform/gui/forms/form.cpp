@@ -1,5 +1,7 @@
 #include "platform/gui/forms/form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
@@ -304,7 +306,20 @@ void TCustomForm::PlaceOnFirstShow() {
       else centerOver(area);
       break;
     }
-    default: break;
+    default: {
+      // A designed place keeps the window on the screen it starts on: a small screen moves it
+      // and, where it can be resized, makes it smaller.
+      const TRect r = BoundsRect();
+      const TRect screen = Screen->WorkAreaAt({r.Left, r.Top});
+      if (screen.Width() <= 0 || screen.Height() <= 0) break;
+      const bool sizeable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
+      const int width = sizeable ? std::min(Width(), screen.Width()) : Width();
+      const int height = sizeable ? std::min(Height(), screen.Height()) : Height();
+      const int left = std::max(screen.Left, std::min(r.Left, screen.Right - width));
+      const int top = std::max(screen.Top, std::min(r.Top, screen.Bottom - height));
+      if (left != r.Left || top != r.Top || width != Width() || height != Height()) SetBounds(left, top, width, height);
+      break;
+    }
   }
 }
 

@@ -417,9 +417,19 @@ QMimeData* RichEditControl::Impl::SelectionMime() const {
   const std::u16string text = q.SelText();
   QString plain = QString::fromStdU16String(text);
   plain.replace(QChar(u'\r'), QChar(u'\n')).remove(QChar(RichObjectChar));
-  data->setText(plain);
-  const std::string rtf = WriteRtf(q.Document(true));
+  const TRichDocument selection = q.Document(true);
+  const std::string rtf = WriteRtf(selection);
   data->setData(rich_edit::RtfMimeType, QByteArray(rtf.data(), qsizetype(rtf.size())));
+  // Objects without text between them go to other programs (and the clipboard window) as the
+  // first one's picture rather than as an empty text.
+  if (plain.trimmed().isEmpty())
+    for (const TRichParagraph& paragraph : selection.Paragraphs)
+      for (const TRichRun& run : paragraph.Runs)
+        if (run.Object && run.Object->Kind != TRichObjectKind::Kept) {
+          data->setImageData(ObjectImage(*run.Object));
+          return data;
+        }
+  data->setText(plain);
   return data;
 }
 

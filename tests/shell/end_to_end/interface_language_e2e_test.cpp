@@ -117,6 +117,26 @@ TEST(InterfaceLanguageEndToEnd, TheDecodersQueueShowsFromAndToColumns) {
   }
 }
 
+// The about box writes the memory figure with the language's thousands separator (the Russian
+// interface wrote "24,682,192 КБ" with English commas).
+TEST(InterfaceLanguageEndToEnd, TheAboutBoxGroupsThousandsTheLanguagesWay) {
+  const struct {
+    const char* language;
+    std::string separator, other;
+  } cases[] = {{"", ",", "\xC2\xA0"}, {"russian.lng", "\xC2\xA0", ","}};  // a no-break space in Russian
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ProgramFolders f;
+    RunIn(f, c.language, "answer form 1 shown:" + f.Path("about.txt") + "\nclick HelpAboutItem\nclose\n");
+    std::string memory = ProgramRun::ReadText(f.Path("about.txt"));
+    const size_t at = memory.find("AboutBox.PhysMem\t");
+    ASSERT_NE(at, std::string::npos) << memory;
+    memory = memory.substr(at, memory.find('\n', at) - at);
+    EXPECT_NE(memory.find(c.separator), std::string::npos) << memory;  // test machines have over 1 MB
+    EXPECT_EQ(memory.find(c.other), std::string::npos) << memory;
+  }
+}
+
 // An object's size counts its bytes in the interface language's forms: "1 byte", "43 bytes";
 // "1 байт", "43 байта", "12 байт".
 TEST(InterfaceLanguageEndToEnd, AnObjectsSizeCountsBytesInTheLanguagesForms) {

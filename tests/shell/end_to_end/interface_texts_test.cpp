@@ -123,8 +123,8 @@ std::set<std::string> LayoutForms() {
 // decoder's search on damaged text (its status window), embeds a file as an object (its
 // properties, then Paste Special of its copy), then opens the letter (whose "save changes?"
 // question names the untitled document), prints it to a PDF file (the printing window) and
-// walks every menu command.
-std::map<std::string, TText> ShownTexts(const std::string& languageFile) {
+// walks every menu command, on a screen of `screen` pixels ("1280x900").
+std::map<std::string, TText> ShownTexts(const std::string& languageFile, const std::string& screen) {
   ProgramFolders f;
   // The dictionaries are the program's, with one more packed beside them: it is unpacked as
   // the program starts (the unpacking window).
@@ -192,16 +192,25 @@ std::map<std::string, TText> ShownTexts(const std::string& languageFile) {
   auto env = f.Env("texts.script");
   env["QT_QPA_PLATFORM"] = "xcb";
   env["HOME"] = f.Path("home");
-  ProgramRun run({}, env, {}, {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x900x24 -nolisten tcp"});
+  ProgramRun run({}, env, {}, {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 " + screen + "x24 -nolisten tcp"});
   const int code = run.Wait(300s);
   EXPECT_EQ(code, 0) << run.Stderr();
   return ReadReport(ProgramRun::ReadText(f.Path("texts.txt")));
 }
 
+// Every text of both walks fits and speaks its interface's language.
+void CheckShownTexts(const std::map<std::string, TText>& english, const std::map<std::string, TText>& russian);
+
 TEST(InterfaceTexts, EveryWindowSpeaksTheInterfaceLanguageAndFits) {
   if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  const auto english = ShownTexts("");
-  const auto russian = ShownTexts("russian.lng");
+  // A large screen, and one 800 pixels wide where the windows start smaller or moved.
+  for (const char* screen : {"1280x900", "800x600"}) {
+    SCOPED_TRACE(screen);
+    CheckShownTexts(ShownTexts("", screen), ShownTexts("russian.lng", screen));
+  }
+}
+
+void CheckShownTexts(const std::map<std::string, TText>& english, const std::map<std::string, TText>& russian) {
   ASSERT_GT(english.size(), 300u);
   ASSERT_GT(russian.size(), 300u);
   // The toolbar's language combo was met on the English paragraph; the new document's name

@@ -2,7 +2,8 @@
 // start to the next; the plain view offers only what plain text can hold and the formatted view
 // all of it; favourites take the current file; the keyboard stays with the editor when the
 // history pane comes and goes and after a dialog; Go to Line lands on the line asked for; the
-// formatting toolbar shows the caret's format at start and after an open.
+// formatting toolbar shows the caret's format at start and after an open; the plain view leaves no
+// trace of a picture; on a small screen every window starts wholly on it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -338,6 +339,57 @@ TEST(MainWindowEndToEnd, TheExitQuestionIsAskedWhenChosen) {
   ProgramRun run({}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
   EXPECT_EQ(ProgramRun::ReadText(f.Path("after.txt")), "still here");
+}
+
+// The plain view keeps a document's text without its pictures: no invisible object character
+// stays behind for the caret to stop at and the counts to include.
+TEST(MainWindowEndToEnd, ThePlainViewLeavesNoTraceOfAPicture) {
+  ProgramFolders f;
+  f.Write("mixed.rtf",
+          "{\\rtf1\\ansi Before{\\pict\\pngblip\\picw40\\pich30 "
+          "89504e470d0a1a0a0000000d49484452000000280000001e0802000000d1bfcb8a0000002a4944415448c7edcd3101000008"
+          "03a069ffce5ac1cf070a50c9e443bfac62b1582c168bc562b1582c3e59d548013b8e9b75790000000049454e44ae426082}"
+          "After\\par}");
+  f.Write("run.script",
+          "answer messagedlg 1\n"  // OK: the formats go
+          "click ViewPlain\n"
+          "save-text " + f.Path("text.txt") + "\n"
+          "answer messagedlg 7\n"  // not saved
+          "close\n");
+  ProgramRun run({f.Path("mixed.rtf")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")).substr(0, 11), "BeforeAfter");
+}
+
+// On a screen smaller than the places the windows were designed for (the test platform's screen
+// is 800 x 600), the main window and the tool windows start wholly on the screen.
+TEST(MainWindowEndToEnd, WindowsStartOnASmallScreen) {
+  ProgramFolders f;
+  f.Write("run.script",
+          "click CharacterMap1\n"
+          "click GraphicCalculator1\n"
+          "click ClipboardPane1\n"
+          "save-screen " + f.Path("screen.txt") + "\n"
+          "save-places " + f.Path("places.txt") + " MainForm FormGenChar CalcForm CollectForm\n"
+          "close\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  std::istringstream screen(ProgramRun::ReadText(f.Path("screen.txt")));
+  int areaLeft = 0, areaTop = 0, areaWidth = 0, areaHeight = 0;
+  ASSERT_TRUE(screen >> areaLeft >> areaTop >> areaWidth >> areaHeight);
+  ASSERT_LT(areaWidth, 1000) << "the screen is no small one";
+  const std::string text = ProgramRun::ReadText(f.Path("places.txt"));
+  std::istringstream places(text);
+  std::string name, parent;
+  int left = 0, top = 0, width = 0, height = 0, windows = 0;
+  while (places >> name >> parent >> left >> top >> width >> height) {
+    ++windows;
+    EXPECT_GE(left, areaLeft) << name;
+    EXPECT_GE(top, areaTop) << name;
+    EXPECT_LE(left + width, areaLeft + areaWidth) << name;
+    EXPECT_LE(top + height, areaTop + areaHeight) << name;
+  }
+  EXPECT_EQ(windows, 4) << text;
 }
 
 }  // namespace

@@ -130,6 +130,25 @@ TEST(RichViewEndToEnd, OnlyTheLinkIsDrawnAsALink) {
   EXPECT_EQ(Pixels(shot, left + linkEnd.x + 2, top, left + width, top + 30, Bluish), 0);
 }
 
+// A picture copied by itself shows as that picture in the clipboard window (it showed a blank
+// page: the copy held an empty text beside its RTF).
+TEST(RichViewEndToEnd, ACopiedPictureShowsInTheClipboardWindow) {
+  ProgramFolders f;
+  // A blue picture of 40 x 30 pixels and nothing else.
+  f.Write("picture.rtf",
+          "{\\rtf1\\ansi{\\pict\\pngblip\\picw40\\pich30\\picwgoal600\\pichgoal450 "
+          "89504e470d0a1a0a0000000d49484452000000280000001e0802000000d1bfcb8a0000002a4944415448c7edcd3101000008"
+          "03a069ffce5ac1cf070a50c9e443bfac62b1582c168bc562b1582c3e59d548013b8e9b75790000000049454e44ae426082}}");
+  f.Write("run.script",
+          "key Ctrl+A\nkey Ctrl+C\n"
+          "click ClipboardPane1\nidle 200\n"
+          "save-picture CollectForm " + f.Path("clipboard.png") + "\n"
+          "close\n");
+  ProgramRun run({f.Path("picture.rtf")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_GT(Pixels(f.Path("clipboard.png"), 0, 0, 2000, 2000, Bluish), 40 * 30 / 2);
+}
+
 // Format > Remove Colors takes text colours and highlights away (with a selection: from it
 // only), also with the editor's background on Auto; Remove Color Checkmark takes every
 // highlight away and leaves text colours. What is left is drawn black on the editor's own

@@ -2,6 +2,8 @@
 // buttons, each change applied at once, the text read back on show, the remembered choices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "components/toolbar_controls.h"
 #include "components/spin_edit.h"
 #include "platform/gui/application.h"
@@ -67,7 +69,7 @@ protected:
 };
 
 TEST_F(NumStyleTest, ButtonsDropTheirPanelUnderThemselves) {
-  main->SetBounds(120, 90, 700, 500);
+  main->SetBounds(120, 90, 700, 500);  // its right part beyond the test screen's edge (800)
   main->Show();
   struct Case {
     const char* button;
@@ -85,7 +87,7 @@ TEST_F(NumStyleTest, ButtonsDropTheirPanelUnderThemselves) {
     button(c.button)->Press();
     const TPoint corner = button(c.button)->ClientToScreen({0, 0});
     EXPECT_TRUE(drop->Visible()) << c.caption;
-    EXPECT_EQ(drop->Left(), corner.X) << c.caption;
+    EXPECT_EQ(drop->Left(), std::min(corner.X, Screen->WorkAreaRect().Right - drop->Width())) << c.caption;
     EXPECT_EQ(drop->Top(), corner.Y + 27) << c.caption;
     EXPECT_EQ(drop->Caption(), c.caption);
     EXPECT_EQ(drop->Editor, main->Editor);

@@ -30,6 +30,9 @@ TEST(AboutBox, MemoryFiguresVersionAndLinks) {
   EXPECT_EQ(FormatThousands(999), "999");
   EXPECT_EQ(FormatThousands(1000), "1,000");
   EXPECT_EQ(FormatThousands(0), "");
+  EXPECT_EQ(FormatByPattern(8388608, "#,### KB"), "8,388,608 KB");
+  EXPECT_EQ(FormatByPattern(1234, "#\xC2\xA0### \xD0\x9A\xD0\x91"), "1\xC2\xA0" "234 \xD0\x9A\xD0\x91");  // "КБ"
+  EXPECT_EQ(FormatByPattern(1234, ""), "1,234 KB");  // no pattern: the English one
   const TMemoryStatus s = ParseMemInfo("MemTotal:       8388608 kB\nMemFree: 1 kB\nMemAvailable:   5284824 kB\n");
   EXPECT_EQ(s.TotalKB, 8388608u);
   EXPECT_EQ(s.LoadPercent, 37);
