@@ -231,15 +231,35 @@ void SavePlace(const TCustomForm& form, const std::string& file) {
   WriteFileAtomic(ProgramFileName(file), place.str());
 }
 
+// The keyboard walk of `form` as walk-keys reports it.
+std::string KeyWalkLines(TCustomForm& form) {
+  const std::string name = form.Name();  // the form may free itself as Esc closes it
+  const TKeyWalk walk = WalkByKeys(form);
+  std::string lines = name + "\tchain\t";
+  for (const std::string& path : walk.Chain) lines += path + " ";
+  lines += "\n";
+  for (const std::string& path : walk.Missed) lines += name + "\tmissed\t" + path + "\n";
+  if (!walk.Stuck.empty()) lines += name + "\tstuck\t" + walk.Stuck + "\n";
+  if (walk.StaysUp) lines += name + "\tstays up\n";
+  return lines;
+}
+
 // What a user does in a window: a key pressed in its focused control, "type:TEXT" typed there,
 // "click:NAME", a click on its control NAME (a window control takes the Space key, as after
 // Tab to it), or "pick:NAME:N", item N of its radio group or drop-down NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
 // window (screen), "caret:FILE" the editor's caret as save-caret does, "screenshot:FILE" the main window's picture as it shows beside the window,
 // "picture:FILE" the window's own picture, "focused:FILE" appends the name of its control
 // that has the keyboard ("-" for none),
-// "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8); "wait-file:FILE" waits
+// "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8), "keys:FILE" appends its
+// keyboard walk as walk-keys reports it (its Esc closes the window); "wait-file:FILE" waits
 // with the window up until FILE exists.
 void UseWindow(TCustomForm& form, const std::string& step) {
+  if (step.rfind("keys:", 0) == 0) {
+    const std::string file = ProgramFileName(step.substr(5));
+    const std::string before = FileExists(file) ? ReadFileBytes(file) : std::string();
+    WriteFileAtomic(file, before + KeyWalkLines(form));
+    return;
+  }
   if (step.rfind("wait-file:", 0) == 0) {
     g_stepWaits = true;
     const ScopeExit waited([] { g_stepWaits = false; });
@@ -408,15 +428,8 @@ private:
 class TKeyRecord : public TFormVisitor {
 public:
   void Form(TCustomForm& form) override {
-    const std::string name = form.Name();  // the form may free itself as Esc closes it
-    if (&form == MainForm || !form.Visible() || !walked_.insert(name).second) return;
-    const TKeyWalk walk = WalkByKeys(form);
-    report_ += name + "\tchain\t";
-    for (const std::string& path : walk.Chain) report_ += path + " ";
-    report_ += "\n";
-    for (const std::string& path : walk.Missed) report_ += name + "\tmissed\t" + path + "\n";
-    if (!walk.Stuck.empty()) report_ += name + "\tstuck\t" + walk.Stuck + "\n";
-    if (walk.StaysUp) report_ += name + "\tstays up\n";
+    if (&form == MainForm || !form.Visible() || !walked_.insert(form.Name()).second) return;
+    report_ += KeyWalkLines(form);
   }
   bool Seen(const TCustomForm& form) const override { return walked_.count(form.Name()) > 0; }
   const std::string& Report() const { return report_; }

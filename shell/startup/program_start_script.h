@@ -20,7 +20,9 @@
 //                    closes it with N: a STEP is a key pressed in its focused control,
 //                    "type:TEXT" typed there, "click:NAME", its control NAME clicked
 //                    (not one hidden, disabled or beyond the window's edge),
-//                    "pick:NAME:N", item N of its radio group or drop-down NAME chosen, or
+//                    "pick:NAME:N", item N of its radio group or drop-down NAME chosen,
+//                    "keys:FILE", its keyboard walk appended to FILE as walk-keys reports it
+//                    (Esc at its end closes it), or
 //                    "place:FILE", its place on the
 //                    screen written to FILE as "LEFT TOP WIDTH HEIGHT", or "caret:FILE", the
 //                    editor's caret as save-caret writes it; "answer messagedlg N place:FILE"

@@ -32,7 +32,7 @@ const std::set<std::string> kNotMeantForKeys = {
 // the menus.
 const char* const kWalked[] = {"PrefForm", "FindForm", "RevForm", "AskForm", "CyrForm", "CalcForm", "FormGenChar",
                                "ReformatForm", "MixedCharForm", "AutoLangForm", "SortForm", "NetDialog", "QuickForm",
-                               "RichPreviewForm", "VirtualKbd", "DebugForm"};
+                               "RichPreviewForm", "VirtualKbd", "DebugForm", "ObjectPropsForm", "PasteSpecialForm"};
 
 std::string KeyWalkReport(const std::string& languageFile) {
   ProgramFolders f;
@@ -41,14 +41,20 @@ std::string KeyWalkReport(const std::string& languageFile) {
     StoreLanguage(languageFile);
   }
   std::filesystem::copy_file(std::string(QM_FIXTURES_DIR) + "/rtf/wordpad-style-cp1251.rtf", f.Path("letter.rtf"));
-  f.Write("keys.script", "wait-text \xD0\x9F\nclick SelectAll1\nwalk-keys " + f.Path("keys.txt") + " " + kOutside +
+  // The object windows come up only for an object: one is embedded from a file, its properties
+  // shown, then it is copied and pasted specially.
+  const std::string plans = "keys:" + f.Path("plans.txt");
+  f.Write("keys.script", "wait-text \xD0\x9F\nanswer openfile 1 " + f.Path("letter.rtf") +
+                             "\nclick ObjectFromFile\nkey Shift+Left\nanswer form 2 " + plans +
+                             "\nclick ObjectProperties1\nclick EditCopyItem\nanswer form 2 " + plans +
+                             "\nclick PasteSpecial1\nclick SelectAll1\nwalk-keys " + f.Path("keys.txt") + " " + kOutside +
                              "\nanswer messagedlg 7\nclose\n");
   auto env = f.Env("keys.script");
   env["QT_QPA_PLATFORM"] = "xcb";
   env["HOME"] = f.Path("home");
   ProgramRun run({f.Path("letter.rtf")}, env, {}, {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x900x24 -nolisten tcp"});
   const int code = run.Wait(300s);
-  const std::string report = ProgramRun::ReadText(f.Path("keys.txt"));
+  const std::string report = ProgramRun::ReadText(f.Path("plans.txt")) + ProgramRun::ReadText(f.Path("keys.txt"));
   EXPECT_EQ(code, 0) << run.Stderr() << report;
   return report;
 }
