@@ -940,8 +940,9 @@ void RunLine(const std::string& line) {
     }
     WriteFileAtomic(ProgramFileName(argument), lines);
   } else if (verb == "save-menus") {
-    // "save-menus FILE": "MENU<TAB>CAPTION" of each shown item of the menu bar (MENU empty) and
-    // of its menus (MENU the bar item's name), the captions as written, access letters marked.
+    // "save-menus FILE": "MENU<TAB>CAPTION" of each shown item of the menu bar (MENU empty), of
+    // its menus (MENU the bar item's name) and of the editor's context menu, the captions as
+    // written, access letters marked.
     std::string lines;
     TMenuItem* bar = MainForm->MainMenu1->Items();
     for (int i = 0; i < bar->Count(); ++i) {
@@ -952,6 +953,10 @@ void RunLine(const std::string& line) {
         if (TMenuItem* item = entry->Items(k); item->Visible() && !item->IsLine())
           lines += entry->Name() + "\t" + AnsiToUtf8(item->Caption()) + "\n";
     }
+    TMenuItem* context = MainForm->PopupMenu1->Items();
+    for (int k = 0; k < context->Count(); ++k)
+      if (TMenuItem* item = context->Items(k); item->Visible() && !item->IsLine())
+        lines += MainForm->PopupMenu1->Name() + "\t" + AnsiToUtf8(item->Caption()) + "\n";
     WriteFileAtomic(ProgramFileName(argument), lines);
   } else if (verb == "key-in") {
     // "key-in FORM KEY": a key pressed in another window of the program, up now.
