@@ -82,6 +82,7 @@ std::string UnquoteFileName(const std::string& text, bool (*exists)(const std::s
 // --- TEditButton -------------------------------------------------------------------------------
 
 TEditButton::TEditButton(TComponent* owner) : TExSpeedButton(owner) {
+  SetTabReach(false);  // the edit's click key presses it: Tab stays with the edit
   SetFlat(true);
   SetShowHint(true);
 }

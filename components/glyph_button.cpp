@@ -58,7 +58,10 @@ TButtonContent ButtonContentLayout(const TRect& r, int glyphW, int glyphH, int t
   return c;
 }
 
-TGlyphButton::TGlyphButton(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 23, 22); }
+TGlyphButton::TGlyphButton(TComponent* owner) : TGraphicControl(owner) {
+  SetBounds(0, 0, 23, 22);
+  SetTabReach(true);  // Space presses it, as a click does
+}
 
 TGlyphButton::~TGlyphButton() { SetDropdownMenu(nullptr); }
 
@@ -153,6 +156,14 @@ void TGlyphButton::EnabledChanged() {
 void TGlyphButton::WndProc(TMessage& message) {
   if (message.Msg == CM_MOUSEENTER) MouseEnter();
   else if (message.Msg == CM_MOUSELEAVE) MouseExit();
+  else if ((message.Msg == WM_KEYDOWN || message.Msg == WM_KEYUP) && message.WParam == VK_SPACE &&
+           !(message.LParam & (ssShift | ssCtrl | ssAlt))) {
+    message.WParam = 0;
+    if (message.Msg == WM_KEYUP) return;
+    if (menu_) ShowMenu();
+    else Press();
+    return;
+  }
   TGraphicControl::WndProc(message);
 }
 
@@ -302,4 +313,5 @@ void TGlyphButton::Paint() {
     c->DrawText(caption, text, textFlags);
     c->Brush()->SetStyle(bsSolid);
   }
+  if (HasFocus()) c->DrawFocusRect(Rect(inner.Left + 2, inner.Top + 2, inner.Right - 2, inner.Bottom - 2));
 }

@@ -32,7 +32,12 @@ QM_CLASS_INFO(TFlatEdit, TEdit, [](TClassBuilder<TFlatEdit>&) {})
 
 // --- TFlatToolbarButton ------------------------------------------------------------------------
 
-TFlatToolbarButton::TFlatToolbarButton(TComponent* owner) : TGlyphButton(owner) { SetBounds(0, 0, 23, 22); }
+TFlatToolbarButton::TFlatToolbarButton(TComponent* owner) : TGlyphButton(owner) {
+  SetBounds(0, 0, 23, 22);
+  // A toolbar's buttons stand for menu commands, which the keyboard reaches through the menu;
+  // a window whose toolbar is its only way lets Tab reach them.
+  SetTabReach(false);
+}
 
 void TFlatToolbarButton::SetDropdownCombo(bool v) {
   if (v == dropdownCombo_) return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "components/colour_swatch.h"
 #include "components/form_placement.h"
 #include "components/spin_edit.h"
 #include "platform/exceptions.h"
@@ -42,7 +43,7 @@ TCalcForm::TCalcForm(TComponent* owner) : TForm(owner) {
   Handler("Edit1KeyDown", &TCalcForm::Edit1KeyDown);
   Handler("SpinGradClick", &TCalcForm::SpinGradClick);
   Handler("SpinHexClick", &TCalcForm::SpinHexClick);
-  Handler("ResColorMouseDown", &TCalcForm::ResColorMouseDown);
+  Handler("ResColorClick", &TCalcForm::ResColorClick);
   Handler("ListBox1DblClick", &TCalcForm::ListBox1DblClick);
   Handler("GridKeyDown", &TCalcForm::GridKeyDown);
   Handler("CopyCellsClick", &TCalcForm::CopyCellsClick);
@@ -178,7 +179,7 @@ void TCalcForm::SpinHexClick(TObject*, TAdvSpinBtn) {
   if (!updating_) ShowResult(result_);
 }
 
-void TCalcForm::ResColorMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+void TCalcForm::ResColorClick(TObject*) {
   TColorDialog dialog(nullptr);
   dialog.SetColor(TColor(CalcResultColor(result_)));
   if (dialog.Execute()) ShowResult(double(uint32_t(dialog.Color()) & 0xFFFFFFu));

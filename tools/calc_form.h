@@ -21,7 +21,7 @@ class TFuncPlotter;
 class TListBox;
 class TPageControl;
 class TResizeGrid;
-class TShape;
+class TColourSwatch;
 class TSpeedButton;
 
 class TCalcForm : public TForm {
@@ -32,7 +32,7 @@ public:
 
   TComboBox* Edit1 = nullptr;  // the formula and its history
   TEdit* ResDec = nullptr;
-  TShape* ResColor = nullptr;
+  TColourSwatch* ResColor = nullptr;
   TListBox* ListBox1 = nullptr;
   TAdvSpinner* SpinGrad = nullptr;  // angle unit: degrees, radians, grads
   TAdvSpinner* SpinHex = nullptr;   // number system of the result
@@ -62,7 +62,7 @@ private:
   void Edit1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void SpinGradClick(TObject* Sender, TAdvSpinBtn Button);
   void SpinHexClick(TObject* Sender, TAdvSpinBtn Button);
-  void ResColorMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ResColorClick(TObject* Sender);
   void ListBox1DblClick(TObject* Sender);
   void GridKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void CopyCellsClick(TObject* Sender);

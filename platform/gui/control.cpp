@@ -188,6 +188,14 @@ bool TControlBridge::HandleMouse(QMouseEvent* e) {
 
 bool TControlBridge::HandleKey(QKeyEvent* e, QObject* watched) {
   auto* win = dynamic_cast<TWinControl*>(control_);
+  if (auto* graphic = dynamic_cast<TGraphicControl*>(control_); graphic && graphic->TabReach()) {
+    // A graphic control Tab reaches sees its keys; those it leaves go on to its parent.
+    TMessage m{e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP, VirtualKeyFromQt(e->key(), e->modifiers()),
+               intptr_t(ShiftFromQt(e->modifiers())), 0};
+    if (!m.WParam) return false;
+    GuardedCall([&] { graphic->WindowProc(m); });
+    return m.WParam == 0;
+  }
   if (!win) return false;
   bool press = e->type() == QEvent::KeyPress;
   TShiftState shift = ShiftFromQt(e->modifiers());
@@ -1002,3 +1010,15 @@ QWidget* TGraphicControl::CreateWidget(QWidget* parent) {
 }
 
 void TGraphicControl::Paint() {}
+
+void TGraphicControl::InitWidget() {
+  TControl::InitWidget();
+  SetTabReach(tabReach_);
+}
+
+void TGraphicControl::SetTabReach(bool v) {
+  tabReach_ = v;
+  if (QWidget* w = ExistingWidget()) w->setFocusPolicy(v ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool TGraphicControl::HasFocus() const { return ExistingWidget() && ExistingWidget()->hasFocus(); }

@@ -310,14 +310,21 @@ public:
   explicit TGraphicControl(TComponent* owner);
   ~TGraphicControl() override;
   TCanvas* Canvas() const { return canvas_.get(); }
+  // Whether Tab reaches the control: its keys then come to WndProc as WM_KEYDOWN and WM_KEYUP
+  // (a click leaves the focus where it was). Off by default.
+  bool TabReach() const { return tabReach_; }
+  void SetTabReach(bool v);
+  bool HasFocus() const;
 
 protected:
   QWidget* CreateWidget(QWidget* parent) override;
+  void InitWidget() override;
   virtual void Paint();
 
 private:
   friend class TPaintWidget;
   std::unique_ptr<TCanvas> canvas_;
+  bool tabReach_ = false;
 };
 
 // The control of `widget` (or of its nearest ancestor that belongs to one), or nullptr.

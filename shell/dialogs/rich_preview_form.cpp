@@ -64,6 +64,9 @@ TRichPreviewForm::TRichPreviewForm(TComponent* owner) : TForm(owner), folder_(Ma
   Field("EditZoom", EditZoom);
   Field("PrintDialog1", PrintDialog1);
   ReadForm();
+  // The toolbar is the window's only way to its commands: Tab reaches its buttons.
+  for (int i = 0; i < FlatToolbar1->ControlCount(); ++i)
+    if (auto* button = dynamic_cast<TFlatToolbarButton*>(FlatToolbar1->Controls(i))) button->SetTabReach(true);
   SetAspect(0);
 }
 

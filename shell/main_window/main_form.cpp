@@ -445,8 +445,8 @@ void TMainForm::UpdateStatusBar() {
   const int length = control.TextLength();
   const int at = std::clamp(selStart, 0, std::max(0, length - 1)), from = std::max(0, at - 1);
   const std::u16string around = control.TextRange(from, std::min(length, at + 2));
-  StatusBar->Panels()->Items(kPanelLine)->SetText(LineText(line, lineCount, column));
-  StatusBar->Panels()->Items(kPanelPosition)->SetText(PositionText(selStart, selLength, length));
+  ShowPanelText(kPanelLine, LineText(line, lineCount, column), BriefLineText(line, column));
+  ShowPanelText(kPanelPosition, PositionText(selStart, selLength, length), BriefPositionText(selStart, selLength, length));
   StatusBar->Panels()->Items(kPanelCode)->SetText(CharCodeText(around, at - from));
   ShowDocumentEncoding();
   UpdateHistoryPreview(selStart, line);

@@ -777,6 +777,8 @@ private:
   void BindMenus();
   void BindSpellResults();
   void SetIndicator(int panel, const char* text);
+  // Shows `text` in the panel, or `brief` when the text is wider than the panel.
+  void ShowPanelText(int panel, const std::string& text, const std::string& brief);
   std::optional<double> lastRunDays_;  // how long the last engine run took, in days
   // The run-time panel: how long the last engine run took (empty before the first).
   void ShowRunTime();

@@ -39,7 +39,17 @@ void TMainForm::ShowDocumentEncoding() {
 }
 
 void TMainForm::ShowRunTime() {
-  StatusBar->Panels()->Items(kPanelRunTime)->SetText(lastRunDays_ ? RunTimeText(*lastRunDays_) : std::string());
+  if (lastRunDays_) ShowPanelText(kPanelRunTime, RunTimeText(*lastRunDays_), RunSpanText(*lastRunDays_));
+  else StatusBar->Panels()->Items(kPanelRunTime)->SetText("");
+}
+
+void TMainForm::ShowPanelText(int panel, const std::string& text, const std::string& brief) {
+  // Measured as the panel draws it: inside its frame and margins, up to the bar's right edge.
+  TCanvas& canvas = *StatusBar->Canvas();
+  canvas.Font()->Assign(*StatusBar->Font());
+  const TRect r = StatusBar->PanelRect(panel);
+  const int room = std::min(r.Right, StatusBar->Width()) - r.Left - 6;
+  StatusBar->Panels()->Items(panel)->SetText(canvas.TextWidth(text) <= room ? text : brief);
 }
 
 void TMainForm::ShowStatusTexts() {

@@ -58,13 +58,22 @@ std::string LineText(int line, int lineCount, int column) {
   return Format("StatusLine", "Line: %d of %d    Col: %d", {line, lineCount, column});
 }
 
-std::string RunTimeText(double days) {
+std::string BriefLineText(int line, int column) { return FillNumbers("%d:%d", {line, column}); }
+
+std::string BriefPositionText(int selStart, int selLength, int textLength) {
+  if (selLength > 0) return FillNumbers("%d-%d (%d)", {selStart, selStart + selLength, selLength});
+  return FillNumbers("%d/%d", {selStart, textLength});
+}
+
+std::string RunTimeText(double days) { return ToolMessage("StatusProcessed", "Processed in") + " " + RunSpanText(days); }
+
+std::string RunSpanText(double days) {
   const long long total = days > 0 ? static_cast<long long>(std::floor(days * 86400.0 + 1e-6)) : 0;
   const long long hours = total / 3600, minutes = total / 60 % 60, seconds = total % 60;
   const std::string span = hours > 0     ? Format("StatusHours", "%d h %d m %d s", {hours, minutes, seconds})
                            : minutes > 0 ? Format("StatusMinutes", "%d min %d sec", {minutes, seconds})
                                          : Format("StatusSeconds", "%d sec", {seconds});
-  return ToolMessage("StatusProcessed", "Processed in") + " " + span;
+  return span;
 }
 
 std::string CopyInfoText(int selStart, int selLength, int line, int column) {

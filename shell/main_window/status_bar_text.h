@@ -31,6 +31,11 @@ std::string LineText(int line, int lineCount, int column);
 // "%d sec" (keys "StatusProcessed", "StatusHours", "StatusMinutes", "StatusSeconds"; whole
 // seconds, hours go on counting past a day).
 std::string RunTimeText(double days);
+// The brief forms a panel too narrow for the full text shows (a large document, a long run):
+// "LINE:COLUMN"; "POSITION/LENGTH" or "START-END (LENGTH)"; the run time without "Processed in".
+std::string BriefLineText(int line, int column);
+std::string BriefPositionText(int selStart, int selLength, int textLength);
+std::string RunSpanText(double days);
 // "Offs:%d; Length:%d; Line: %d; Column: %d;" (0-based offset, line and column).
 std::string CopyInfoText(int selStart, int selLength, int line, int column);
 // The image of an indicator panel (3 modified, 4 spelling while typing, 5 automatic keyboard

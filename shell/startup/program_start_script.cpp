@@ -31,6 +31,7 @@
 #include "platform/gui/desktop/shell_open.h"
 #include "platform/gui/forms/shown_texts.h"
 #include "platform/gui/timer.h"
+#include "platform/gui/forms/key_walk.h"
 #include "platform/gui/forms/window_walk.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/scope_exit.h"
@@ -230,15 +231,35 @@ void SavePlace(const TCustomForm& form, const std::string& file) {
   WriteFileAtomic(ProgramFileName(file), place.str());
 }
 
+// The keyboard walk of `form` as walk-keys reports it.
+std::string KeyWalkLines(TCustomForm& form) {
+  const std::string name = form.Name();  // the form may free itself as Esc closes it
+  const TKeyWalk walk = WalkByKeys(form);
+  std::string lines = name + "\tchain\t";
+  for (const std::string& path : walk.Chain) lines += path + " ";
+  lines += "\n";
+  for (const std::string& path : walk.Missed) lines += name + "\tmissed\t" + path + "\n";
+  if (!walk.Stuck.empty()) lines += name + "\tstuck\t" + walk.Stuck + "\n";
+  if (walk.StaysUp) lines += name + "\tstays up\n";
+  return lines;
+}
+
 // What a user does in a window: a key pressed in its focused control, "type:TEXT" typed there,
 // "click:NAME", a click on its control NAME (a window control takes the Space key, as after
 // Tab to it), or "pick:NAME:N", item N of its radio group or drop-down NAME chosen; or what the script notes of it: "place:FILE" writes "LEFT TOP WIDTH HEIGHT" of the
 // window (screen), "caret:FILE" the editor's caret as save-caret does, "screenshot:FILE" the main window's picture as it shows beside the window,
 // "picture:FILE" the window's own picture, "focused:FILE" appends the name of its control
 // that has the keyboard ("-" for none),
-// "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8); "wait-file:FILE" waits
+// "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8), "keys:FILE" appends its
+// keyboard walk as walk-keys reports it (its Esc closes the window); "wait-file:FILE" waits
 // with the window up until FILE exists.
 void UseWindow(TCustomForm& form, const std::string& step) {
+  if (step.rfind("keys:", 0) == 0) {
+    const std::string file = ProgramFileName(step.substr(5));
+    const std::string before = FileExists(file) ? ReadFileBytes(file) : std::string();
+    WriteFileAtomic(file, before + KeyWalkLines(form));
+    return;
+  }
   if (step.rfind("wait-file:", 0) == 0) {
     g_stepWaits = true;
     const ScopeExit waited([] { g_stepWaits = false; });
@@ -320,12 +341,41 @@ void UseWindow(TCustomForm& form, const std::string& step) {
     control->Click();
 }
 
+// What a walk through the windows does with each window it meets, and with the questions
+// asked on its way.
+class TFormVisitor {
+public:
+  virtual ~TFormVisitor() = default;
+  virtual void Form(TCustomForm& form) = 0;
+  virtual void Question(const TDialogRequest&, const std::string&) {}
+  virtual bool Seen(const TCustomForm& form) const = 0;
+  // Every form that is up now.
+  void Visible() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (Screen->Forms(i)->Visible()) Form(*Screen->Forms(i));
+  }
+  // The windows made on first use that a walk did not reach are made now, and every window of
+  // the program not met yet is shown a moment.
+  void Rest() {
+    for (const TStartupForm& form : FormsOnFirstUse()) form.Create(*Application);
+    MainForm->DebugWindow();
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+      TCustomForm* form = Screen->Forms(i);
+      if (Seen(*form) || form->Name().empty()) continue;
+      form->Show();
+      Application->ProcessMessages();
+      Form(*form);
+      if (i < Screen->FormCount() && Screen->Forms(i) == form) form->Hide();  // unless it freed itself
+    }
+  }
+};
+
 // What the text check of the windows met: each shown text by its path. A path that shows
 // another text later (the main window's title once a document is open) keeps each one, the
 // later under "PATH~N".
-class TTextRecord {
+class TTextRecord : public TFormVisitor {
 public:
-  void Form(TCustomForm& form) {
+  void Form(TCustomForm& form) override {
     for (TShownText& t : ShownTexts(form)) Add(std::move(t));
     if (!pictures_.empty() && pictured_.insert(form.Name()).second)
       SaveFormPicture(form, pictures_ + "/" + form.Name() + ".png");
@@ -334,7 +384,7 @@ public:
   void KeepPictures(const std::string& folder) { pictures_ = folder; }
   // A question's title and text, under the command that asked it (the system's own dialogs,
   // which show their texts in the system's language, and our windows are left out).
-  void Question(const TDialogRequest& request, const std::string& command) {
+  void Question(const TDialogRequest& request, const std::string& command) override {
     if (request.Kind != TDialogKind::MessageDlg && request.Kind != TDialogKind::MessageBox &&
         request.Kind != TDialogKind::InputQuery)
       return;
@@ -342,12 +392,7 @@ public:
     if (!request.Caption.empty()) Add({path + ".Caption", "title", request.Caption, false});
     if (!request.Text.empty()) Add({path + ".Text", "message", request.Text, false});
   }
-  // Every form that is up now.
-  void Visible() {
-    for (int i = 0; i < Screen->FormCount(); ++i)
-      if (Screen->Forms(i)->Visible()) Form(*Screen->Forms(i));
-  }
-  bool Seen(const TCustomForm& form) const { return forms_.count(form.Name()) > 0; }
+  bool Seen(const TCustomForm& form) const override { return forms_.count(form.Name()) > 0; }
   // "PATH<TAB>KIND<TAB>clipped|fits NEED/ROOM|covered by PATH<TAB>TEXT" a line (UTF-8), by path.
   std::string Report() const {
     std::string lines;
@@ -374,6 +419,24 @@ private:
   std::map<std::string, std::vector<std::string>> variants_;  // the texts each path showed, in order
   std::set<std::string> forms_, pictured_;
   std::string pictures_;
+};
+
+// The keyboard walk of each window met but the main one (whose toolbars the menus stand for):
+// "FORM<TAB>chain<TAB>CONTROL..." the controls Tab reached, then a line for each fault:
+// "FORM<TAB>missed<TAB>CONTROL", "FORM<TAB>stuck<TAB>CONTROL" (Tab stayed there or left the
+// window), "FORM<TAB>stays up" (after Esc).
+class TKeyRecord : public TFormVisitor {
+public:
+  void Form(TCustomForm& form) override {
+    if (&form == MainForm || !form.Visible() || !walked_.insert(form.Name()).second) return;
+    report_ += KeyWalkLines(form);
+  }
+  bool Seen(const TCustomForm& form) const override { return walked_.count(form.Name()) > 0; }
+  const std::string& Report() const { return report_; }
+
+private:
+  std::set<std::string> walked_;
+  std::string report_;
 };
 
 // The record of the texts shown, once `record-texts` or `check-texts` started it: the windows
@@ -742,7 +805,7 @@ TWalkedCommands& Walked() {
 
 class TMenuWalk {
 public:
-  TMenuWalk(std::set<std::string> skip, TTextRecord* texts = nullptr) : skip_(std::move(skip)), texts_(texts) {
+  TMenuWalk(std::set<std::string> skip, TFormVisitor* texts = nullptr) : skip_(std::move(skip)), texts_(texts) {
     // A walk never starts another copy of the program: nothing would end it after the script.
     skip_.insert("NewWindow1");
   }
@@ -760,7 +823,10 @@ public:
     });
     TTimer closer(nullptr);
     closer.SetInterval(200);
-    closer.OnTimer = [this](TObject*) {
+    closer.OnTimer = [this, &closer](TObject*) {
+      // Not again while a visitor's keys handle messages in the window.
+      closer.SetEnabled(false);
+      const ScopeExit again([&closer] { closer.SetEnabled(true); });
       if (texts_)
         if (TCustomForm* form = TopModalForm()) texts_->Form(*form);
       const std::string closed = CloseTopModalWindow();
@@ -830,7 +896,7 @@ private:
   }
 
   std::set<std::string> skip_;
-  TTextRecord* texts_;
+  TFormVisitor* texts_;
   std::ostringstream report_;
   std::string errors_;
 };
@@ -984,19 +1050,19 @@ void RunLine(const std::string& line) {
     for (size_t q = 0; q < Dialogs().Asked().size(); ++q) texts.Question(Dialogs().Asked()[q], "script" + std::to_string(q + 1));
     TMenuWalk(std::move(skip), &texts).Run();
     texts.Visible();
-    // The windows made on first use that the walk did not reach are made now, so that every
-    // window of the program is checked.
-    for (const TStartupForm& form : FormsOnFirstUse()) form.Create(*Application);
-    MainForm->DebugWindow();
-    for (int i = 0; i < Screen->FormCount(); ++i) {
-      TCustomForm* form = Screen->Forms(i);
-      if (texts.Seen(*form) || form->Name().empty()) continue;
-      form->Show();
-      Application->ProcessMessages();
-      texts.Form(*form);
-      form->Hide();
-    }
+    texts.Rest();  // so that every window of the program is checked
     WriteFileAtomic(ProgramFileName(report), texts.Report());
+  } else if (verb == "walk-keys") {
+    // The walk, every window it meets (and then every other one) walked by keys.
+    std::istringstream names(argument);
+    std::string report, name;
+    names >> report;
+    std::set<std::string> skip;
+    while (names >> name) skip.insert(name);
+    TKeyRecord keys;
+    TMenuWalk(std::move(skip), &keys).Run();
+    keys.Rest();
+    WriteFileAtomic(ProgramFileName(report), keys.Report());
   } else if (verb == "walked-enabled") {
     // Every command the walks met was enabled in one of the states they visited, but the NAMEd.
     std::istringstream names(argument);

@@ -20,7 +20,9 @@
 //                    closes it with N: a STEP is a key pressed in its focused control,
 //                    "type:TEXT" typed there, "click:NAME", its control NAME clicked
 //                    (not one hidden, disabled or beyond the window's edge),
-//                    "pick:NAME:N", item N of its radio group or drop-down NAME chosen, or
+//                    "pick:NAME:N", item N of its radio group or drop-down NAME chosen,
+//                    "keys:FILE", its keyboard walk appended to FILE as walk-keys reports it
+//                    (Esc at its end closes it), or
 //                    "place:FILE", its place on the
 //                    screen written to FILE as "LEFT TOP WIDTH HEIGHT", or "caret:FILE", the
 //                    editor's caret as save-caret writes it; "answer messagedlg N place:FILE"
@@ -51,6 +53,13 @@
 //                    the script asked before too) to REPORT: "PATH<TAB>KIND<TAB>clipped|fits
 //                    NEED/ROOM|covered by PATH<TAB>TEXT"; a path that showed another text later
 //                    gives it as "PATH~N"
+//   walk-keys REPORT [NAME...]  walks as walk-menus does, and presses Tab in each window it
+//                    meets (then in every other window, shown a moment) until the focus comes
+//                    round, turns the pages of its page controls by arrows on their tabs, then
+//                    presses Esc; REPORT gets "FORM<TAB>chain<TAB>CONTROLS" for each window and a
+//                    line for each fault: "FORM<TAB>missed<TAB>FORM.NAME" (a control a user could
+//                    operate that Tab never reached), "FORM<TAB>stuck<TAB>FORM.NAME" (Tab stayed
+//                    there or left the window), "FORM<TAB>stays up" (Esc did not close it)
 //   walked-enabled [NAME...]  fails for a command the walks so far found disabled in every
 //                    state they visited, but the NAMEd ones
 //   open FILE        opens FILE as File > Open does (what goes wrong is asked, as there)

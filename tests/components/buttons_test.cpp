@@ -1,13 +1,16 @@
 // Glyph buttons: the shared glyph cache (one list per size, first free index reused, a list
 // freed with its last image), the state images, toggle groups, the drop-down menu, hover only
-// in an active application, and the speed button's repeat.
+// in an active application, the speed button's repeat, and Tab and Space on graphic buttons.
 #include <gtest/gtest.h>
 
 #include "components/ex_speed_button.h"
+#include "components/toolbar_controls.h"
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
-#include "platform/gui/forms/form.h"
 #include "platform/gui/controls/menus.h"
+#include "platform/gui/controls/std_controls.h"
+#include "platform/gui/desktop/key_send.h"
+#include "platform/gui/forms/form.h"
 
 namespace {
 
@@ -138,6 +141,39 @@ TEST(GlyphButton, NoHoverLightWhileTheApplicationIsInactive) {
   button->Perform(CM_MOUSEENTER);
   EXPECT_EQ(button->MouseInControl(), Application->Active());
   EXPECT_EQ(entered, Application->Active() ? 1 : 0);
+}
+
+// Graphic buttons are reached by Tab and pressed by Space, as buttons with windows are; a
+// toolbar's buttons and an edit's button stay out of Tab.
+TEST(GlyphButton, TabReachesItAndSpacePressesIt) {
+  EnsureGuiApplication();
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  auto* speed = new TSpeedButton(&form);
+  auto* glyph = new TExSpeedButton(&form);
+  for (TGraphicControl* button : {static_cast<TGraphicControl*>(speed), static_cast<TGraphicControl*>(glyph)}) {
+    button->SetParent(&form);
+    button->SetLeft(100);
+  }
+  glyph->SetGroupIndex(1);
+  glyph->SetAllowAllUp(true);
+  int clicks = 0;
+  speed->OnClick = glyph->OnClick = [&](TObject*) { ++clicks; };
+  form.Show();
+  FocusNow(edit);
+  SendKeyTo(edit, VK_TAB, 0);
+  ASSERT_TRUE(speed->HasFocus());
+  SendKeyTo(&form, VK_SPACE, 0);
+  EXPECT_EQ(clicks, 1);
+  SendKeyTo(&form, VK_TAB, 0);
+  ASSERT_TRUE(glyph->HasFocus());
+  SendKeyTo(&form, VK_SPACE, 0);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(glyph->Down());  // a toggle flips, as by a click
+  SendKeyTo(&form, VK_TAB, 0);
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_FALSE(TFlatToolbarButton(nullptr).TabReach());
 }
 
 }  // namespace

@@ -135,6 +135,22 @@ TEST(FormTest, EnterAndEscReachDefaultAndCancelButtons) {
   EXPECT_TRUE(cancelled);
 }
 
+// Without a Cancel button Esc closes any window beside the main one that has a border; a
+// borderless note stays.
+TEST(FormTest, EscClosesEveryBorderedWindow) {
+  EnsureGuiApplication();
+  for (const auto [style, closes] : {std::pair{bsSizeable, true}, {bsSingle, true}, {bsDialog, true},
+                                     {bsSizeToolWin, true}, {bsNone, false}}) {
+    TForm form(nullptr);
+    form.SetBorderStyle(style);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    form.Show();
+    SendKey(edit, Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(!form.Visible(), closes) << int(style);
+  }
+}
+
 TEST(FormTest, KeyPreviewLetsTheFormSeeAndEatKeysFirst) {
   Dialog d;
   std::vector<std::string> seen;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "components/colour_swatch.h"
 #include "components/form_placement.h"
 #include "components/spin_edit.h"
 #include "platform/gui/application.h"

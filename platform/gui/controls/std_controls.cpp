@@ -334,7 +334,10 @@ void TBitBtn::Click() {
 
 // --- TSpeedButton ---
 
-TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 23, 22); }
+TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
+  SetBounds(0, 0, 23, 22);
+  SetTabReach(true);  // Space presses it, as a button
+}
 
 // The speed button's widget: the plain face, and the control's own painting over it when it
 // paints its content.
@@ -368,7 +371,6 @@ private:
 
 QWidget* TSpeedButton::CreateWidget(QWidget* parent) {
   auto* b = new TSpeedToolButton(this, parent);
-  b->setFocusPolicy(Qt::NoFocus);
   QObject::connect(b, &QToolButton::clicked, [this] { GuardedCall([this] { Click(); }); });
   return b;
 }

@@ -537,8 +537,8 @@ bool TCustomForm::DialogKey(uint16_t key, TShiftState shift) {
         return true;
       }
     // Without a Cancel button Esc closes the window all the same (a modal one answers Cancel):
-    // any modal window, and a dialog or tool window beside the main window.
-    if (Modal() || borderStyle_ == bsDialog || borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) {
+    // any window but the main one, a window inside another and a borderless note.
+    if (Modal() || (this != Application->MainForm() && !Parent() && borderStyle_ != bsNone)) {
       Close();
       return true;
     }

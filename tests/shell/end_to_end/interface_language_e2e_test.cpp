@@ -337,6 +337,26 @@ TEST(InterfaceLanguageEndToEnd, TheStatusBarFitsAndFollowsALanguageSwitchAtOnce)
       EXPECT_EQ(shown.first.rfind("fits", 0), 0u) << "panel " << index << " (" << shown.first << "): " << shown.second;
 }
 
+// A large document in a window 800 pixels wide: a six-digit line count and a five-digit column,
+// and a selection of six-digit numbers, shorten the line and position panels to their numbers
+// rather than clip them.
+TEST(InterfaceLanguageEndToEnd, TheStatusBarShortensItsTextsForALargeDocument) {
+  ProgramFolders f;
+  f.Write("big.txt", std::string(120000, '\n') + std::string(12000, 'x'));
+  f.Write("run.script", "wait-text xxx\nkey Ctrl+End\nsave-shown " + f.Path("end.txt") +
+                            "\nkey Ctrl+Shift+Home\nsave-shown " + f.Path("all.txt") + "\nclose\n");
+  ProgramRun run({f.Path("big.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const auto end = StatusPanels(ProgramRun::ReadText(f.Path("end.txt")));
+  const auto all = StatusPanels(ProgramRun::ReadText(f.Path("all.txt")));
+  ASSERT_TRUE(end.count(0) && all.count(1));
+  EXPECT_EQ(end.at(0).second, "120001:12001");
+  EXPECT_EQ(all.at(1).second, "0-132000 (132000)");
+  for (const auto* panels : {&end, &all})
+    for (const auto& [index, shown] : *panels)
+      EXPECT_EQ(shown.first.rfind("fits", 0), 0u) << "panel " << index << " (" << shown.first << "): " << shown.second;
+}
+
 // A walk of the File menu, told to skip nothing there, starts no second copy of the program
 // (New Instance would leave one running after the script).
 TEST(InterfaceLanguageEndToEnd, AWalkLeavesNoProgramBehind) {

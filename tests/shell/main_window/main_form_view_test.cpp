@@ -46,6 +46,11 @@ TEST(StatusBarText, PanelTexts) {
   EXPECT_EQ(RunTimeText(0), "Processed in 0 sec");
   EXPECT_EQ(RunTimeText(125 * second), "Processed in 2 min 5 sec");
   EXPECT_EQ(RunTimeText(3723 * second), "Processed in 1 h 2 m 3 s");
+  // The brief forms of a panel too narrow for the full text.
+  EXPECT_EQ(RunSpanText(3723 * second), "1 h 2 m 3 s");
+  EXPECT_EQ(BriefLineText(123456, 12345), "123456:12345");
+  EXPECT_EQ(BriefPositionText(70, 0, 1234567), "70/1234567");
+  EXPECT_EQ(BriefPositionText(70, 30, 1234567), "70-100 (30)");
 }
 
 TEST(StatusBarText, PatternsOfALanguageFileFillOnlyTheirNumbers) {
