@@ -121,15 +121,8 @@ TEST(CalcEndToEnd, TheContentFollowsTheWindowsSize) {
 }
 
 TEST(CalcEndToEnd, SpinnersFollowALiveLanguageSwitch) {
-  std::vector<std::string> languages;
-  for (const auto& entry : std::filesystem::directory_iterator(QM_PROGRAM_DIR))
-    if (entry.path().extension() == ".lng") languages.push_back(entry.path().filename().string());
-  std::sort(languages.begin(), languages.end());
-  const auto russian = std::find(languages.begin(), languages.end(), "russian.lng");
-  ASSERT_NE(russian, languages.end());
   ProgramFolders f;
-  RunCalc(f, "in-window PrefForm 1 pick:LangCombo:" + std::to_string(russian - languages.begin()) +
-                 "\nclick FileSettings\nsave-shown " + f.Path("shown.txt") + "\n");
+  RunCalc(f, SwitchToRussianSteps() + "save-shown " + f.Path("shown.txt") + "\n");
   const std::string shown = ProgramRun::ReadText(f.Path("shown.txt"));
   EXPECT_NE(shown.find("\xD0\x93\xD1\x80\xD0\xB0\xD0\xB4\xD1\x83\xD1\x81\xD1\x8B"), std::string::npos) << shown;  // "Градусы"
   EXPECT_NE(shown.find("\t\xD0\x94\xD0\xB5\xD1\x81\n"), std::string::npos) << shown;  // "Дес"

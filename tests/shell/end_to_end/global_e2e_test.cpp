@@ -218,6 +218,17 @@ TEST(GlobalActionsEndToEnd, DecodeFromKoiHotKeyConvertsAnotherProgramsSelection)
   EXPECT_EQ(program.Finish(), 0) << program.Stderr();
 }
 
+// Scroll Lock over "privet, mir" in the other program: the quick conversion window's action
+// puts "привет, мир" back in its place.
+void ConvertPrivetMirByScrollLock(TProgramBesideEdit& program) {
+  TForeignEdit& edit = program.Edit();
+  ASSERT_EQ(edit.Ask("text privet, mir"), "ok");
+  ASSERT_TRUE(program.FocusOnEdit());
+  PressKeys(program.X(), {0xff14});  // Scroll Lock
+  const std::string russian = WideToUtf8(u"привет, мир");
+  EXPECT_EQ(edit.AskUntil("get", "text " + russian, 20s), "text " + russian);
+}
+
 // Scroll Lock over another program's selection shows the quick conversion window with that
 // text; its De-Transliterate button (clicked, or by its access key) runs the correction engine
 // (in the progress window) and the result goes back in place of the selection.
@@ -226,12 +237,7 @@ TEST(GlobalActionsEndToEnd, TheQuickPanelsEngineButtonConvertsAnotherProgramsSel
   for (const char* use : {"click:BtnDeTransliterate", "Alt+D"}) {
     SCOPED_TRACE(use);
     TProgramBesideEdit program(std::string("answer form 2 ") + use + "\n");
-    TForeignEdit& edit = program.Edit();
-    ASSERT_EQ(edit.Ask("text privet, mir"), "ok");
-    ASSERT_TRUE(program.FocusOnEdit());
-    PressKeys(program.X(), {0xff14});  // Scroll Lock
-    const std::string russian = WideToUtf8(u"привет, мир");
-    EXPECT_EQ(edit.AskUntil("get", "text " + russian, 20s), "text " + russian);
+    ConvertPrivetMirByScrollLock(program);
     EXPECT_EQ(program.Finish(), 0) << program.Stderr();
   }
 }
@@ -338,12 +344,7 @@ TEST(GlobalActionsEndToEnd, TheQuickWindowLeavesTheEditorAsItWas) {
                              "wait-file " + (out / "go").string() + "\nsave-status " + (out / "status").string() +
                              "\nsave-text " + (out / "text").string() + "\nsave-caret " + (out / "caret").string() +
                              "\nanswer messagedlg 7\n");
-  TForeignEdit& edit = program.Edit();
-  ASSERT_EQ(edit.Ask("text privet, mir"), "ok");
-  ASSERT_TRUE(program.FocusOnEdit());
-  PressKeys(program.X(), {0xff14});  // Scroll Lock
-  const std::string russian = WideToUtf8(u"привет, мир");
-  EXPECT_EQ(edit.AskUntil("get", "text " + russian, 20s), "text " + russian);
+  ConvertPrivetMirByScrollLock(program);
   std::ofstream(out / "go").put('\n');
   const auto limit = std::chrono::steady_clock::now() + 20s;
   while (!std::filesystem::exists(out / "caret") && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(100ms);

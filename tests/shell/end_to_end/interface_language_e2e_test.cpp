@@ -371,16 +371,9 @@ TEST(InterfaceLanguageEndToEnd, AWalkLeavesNoProgramBehind) {
 // The interface language switched live over a plain text: the menus speak Russian at once, and
 // the preferences applied leave the text as it was, with nothing to undo.
 TEST(InterfaceLanguageEndToEnd, ALiveSwitchLeavesThePlainTextWithNothingToUndo) {
-  std::vector<std::string> languages;
-  for (const auto& entry : std::filesystem::directory_iterator(QM_PROGRAM_DIR))
-    if (entry.path().extension() == ".lng") languages.push_back(entry.path().filename().string());
-  std::sort(languages.begin(), languages.end());
-  const auto russian = std::find(languages.begin(), languages.end(), "russian.lng");
-  ASSERT_NE(russian, languages.end());
   ProgramFolders f;
   f.Write("plain.txt", "text\n");
-  f.Write("run.script", "in-window PrefForm 1 pick:LangCombo:" + std::to_string(russian - languages.begin()) +
-                            "\nclick FileSettings\nsave-states " + f.Path("states.txt") + " EditUndoCmd\n"
+  f.Write("run.script", SwitchToRussianSteps() + "save-states " + f.Path("states.txt") + " EditUndoCmd\n"
                             "save-menus " + f.Path("menus.txt") + "\nclose\n");
   ProgramRun run({f.Path("plain.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();

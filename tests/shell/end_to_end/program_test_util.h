@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,3 +160,15 @@ public:
 private:
   TempFolder folder;
 };
+
+// Script steps that switch the interface to Russian live, as a user does: the language is
+// picked in the preferences window's list (the language files beside the program, by name).
+inline std::string SwitchToRussianSteps() {
+  std::vector<std::string> languages;
+  for (const auto& entry : std::filesystem::directory_iterator(QM_PROGRAM_DIR))
+    if (entry.path().extension() == ".lng") languages.push_back(entry.path().filename().string());
+  std::sort(languages.begin(), languages.end());
+  const auto russian = std::find(languages.begin(), languages.end(), "russian.lng");
+  if (russian == languages.end()) throw std::runtime_error("russian.lng is not beside the program");
+  return "in-window PrefForm 1 pick:LangCombo:" + std::to_string(russian - languages.begin()) + "\nclick FileSettings\n";
+}
