@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/code_pages.h"
 #include "shell/preferences/language_list.h"
 #include "tests/shell/end_to_end/program_test_util.h"
 
@@ -32,7 +33,9 @@ const std::set<std::string> kNotMeantForKeys = {
 // the menus.
 const char* const kWalked[] = {"PrefForm", "FindForm", "RevForm", "AskForm", "CyrForm", "CalcForm", "FormGenChar",
                                "ReformatForm", "MixedCharForm", "AutoLangForm", "SortForm", "NetDialog", "QuickForm",
-                               "RichPreviewForm", "VirtualKbd", "DebugForm", "ObjectPropsForm", "PasteSpecialForm"};
+                               "RichPreviewForm", "VirtualKbd", "DebugForm", "ObjectPropsForm", "PasteSpecialForm",
+                               // and those that come up only during a spelling check or a decoding
+                               "SCStart", "SCPopup", "SCMessage", "SCList", "SCSetup", "AutoForm"};
 
 std::string KeyWalkReport(const std::string& languageFile) {
   ProgramFolders f;
@@ -41,10 +44,30 @@ std::string KeyWalkReport(const std::string& languageFile) {
     StoreLanguage(languageFile);
   }
   std::filesystem::copy_file(std::string(QM_FIXTURES_DIR) + "/rtf/wordpad-style-cp1251.rtf", f.Path("letter.rtf"));
+  const std::string plans = "keys:" + f.Path("plans.txt");
+  // The spelling windows come up only during a check: on typed text the start window (walked
+  // once, its Esc cancelling the check), the correction popup for "Wrold", the finding window
+  // for "is is", then the results list of an automatic check and the languages window from the
+  // options. The decoder's window of a chain it found comes up during its search, on text
+  // written in Windows-1251 and read as Mac Cyrillic; its Esc searches on.
+  const std::string damaged =
+      WideToUtf8(AnsiToWide(WideToAnsi(u"\u041A\u0430\u043A \u0437\u0430\u043C\u0435\u043D\u0438\u0442\u044C "
+                                       u"\u043F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u0443?",
+                                       1251),
+                            10007));
+  const std::string during =
+      "click SelectAll1\ntype Wrold is is here.\n"
+      "in-window SCStart 2 " + plans + "\nclick CheckStart\n"
+      "in-window SCStart 1 pick:RGScope:0 click:BtnStart\nin-window SCPopup 7 " + plans + "\nin-window SCMessage 7 " +
+      plans + "\nanswer messagedlg 1\nclick CheckStart\n"
+      "in-window SCStart 1 pick:RGMode:1 pick:RGScope:0 click:BtnStart\nanswer messagedlg 1\nclick CheckStart\n"
+      "in-window SCOptions 2 click:BtnDictionaries\nin-window SCSetup 2 " + plans + "\nclick Configure1\n"
+      "click SelectAll1\ntype " + damaged + "\nin-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6 " + plans +
+      "\nin-window AutoForm 6\nanswer messagedlg 1\nclick AutoDecodeCyrillic1\n"
+      "answer messagedlg 7\nopen " + f.Path("letter.rtf") + "\n";
   // The object windows come up only for an object: one is embedded from a file, its properties
   // shown, then it is copied and pasted specially.
-  const std::string plans = "keys:" + f.Path("plans.txt");
-  f.Write("keys.script", "wait-text \xD0\x9F\nanswer openfile 1 " + f.Path("letter.rtf") +
+  f.Write("keys.script", "wait-text \xD0\x9F\n" + during + "wait-text \xD0\x9F\nanswer openfile 1 " + f.Path("letter.rtf") +
                              "\nclick ObjectFromFile\nkey Shift+Left\nanswer form 2 " + plans +
                              "\nclick ObjectProperties1\nclick EditCopyItem\nanswer form 2 " + plans +
                              "\nclick PasteSpecial1\nclick SelectAll1\nwalk-keys " + f.Path("keys.txt") + " " + kOutside +
