@@ -17,6 +17,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Runs the program's script with the file types of the folder's "system" folder only.
+void RunWithSystemTypes(ProgramFolders& f) {
+  auto env = f.Env("run.script");
+  env["XDG_DATA_DIRS"] = f.Path("system");
+  ProgramRun run({}, env);
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+}
+
+// Removes the associations and desktop entry the program wrote for the user.
+void ForgetAssociations() {
+  std::filesystem::remove(std::string(std::getenv("XDG_CONFIG_HOME")) + "/mimeapps.list");
+  std::filesystem::remove_all(std::string(std::getenv("XDG_DATA_HOME")) + "/applications");
+}
+
 TEST(DesktopEndToEnd, AddedWordsLiveInTheUserDataFolderAndSurviveARestart) {
   const std::string programCopy = std::string(QM_PROGRAM_DIR) + "/Dict/russian.qud";
   const std::string userCopy = UserDataFolder() + "russian.qud";
@@ -59,16 +73,12 @@ TEST(DesktopEndToEnd, AssociatingAllTypesAndThenNoneKeepsTheUsersDefaultEditor) 
                         "in-window PrefForm 1 click:BtnDeselectAll\n"
                         "click FileSettings\n"
                         "close\n");
-  auto env = f.Env("run.script");
-  env["XDG_DATA_DIRS"] = f.Path("system");
-  ProgramRun run({}, env);
-  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  RunWithSystemTypes(f);
   EXPECT_EQ(ProgramRun::ReadText(mimeApps), before);
   // The entry shows the program's own icon.
   EXPECT_NE(ProgramRun::ReadText(entry).find("\nIcon=" + std::string(QM_PROGRAM_DIR) + "/quillomark.png\n"), std::string::npos)
       << ProgramRun::ReadText(entry);
-  std::filesystem::remove(mimeApps);
-  std::filesystem::remove_all(std::string(std::getenv("XDG_DATA_HOME")) + "/applications");
+  ForgetAssociations();
 }
 
 // The last of many types, reached by the keyboard alone, set by itself: the list scrolls to it
@@ -85,13 +95,9 @@ TEST(DesktopEndToEnd, TheLastTypeOfALongListIsSetByItself) {
   f.Write("run.script", "in-window PrefForm 1 Ctrl+Tab Ctrl+Tab click:AssList End Space\n"
                         "click FileSettings\n"
                         "close\n");
-  auto env = f.Env("run.script");
-  env["XDG_DATA_DIRS"] = f.Path("system");
-  ProgramRun run({}, env);
-  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  RunWithSystemTypes(f);
   EXPECT_EQ(ProgramRun::ReadText(mimeApps), "[Default Applications]\ntext/x-quokka=quillomark.desktop\n");
-  std::filesystem::remove(mimeApps);
-  std::filesystem::remove_all(std::string(std::getenv("XDG_DATA_HOME")) + "/applications");
+  ForgetAssociations();
 }
 
 // The translators' key in Preferences writes the language template into the user's data
