@@ -70,10 +70,9 @@ std::string RunTimeText(double days) { return ToolMessage("StatusProcessed", "Pr
 std::string RunSpanText(double days) {
   const long long total = days > 0 ? static_cast<long long>(std::floor(days * 86400.0 + 1e-6)) : 0;
   const long long hours = total / 3600, minutes = total / 60 % 60, seconds = total % 60;
-  const std::string span = hours > 0     ? Format("StatusHours", "%d h %d m %d s", {hours, minutes, seconds})
-                           : minutes > 0 ? Format("StatusMinutes", "%d min %d sec", {minutes, seconds})
-                                         : Format("StatusSeconds", "%d sec", {seconds});
-  return span;
+  return hours > 0     ? Format("StatusHours", "%d h %d m %d s", {hours, minutes, seconds})
+         : minutes > 0 ? Format("StatusMinutes", "%d min %d sec", {minutes, seconds})
+                       : Format("StatusSeconds", "%d sec", {seconds});
 }
 
 std::string CopyInfoText(int selStart, int selLength, int line, int column) {
