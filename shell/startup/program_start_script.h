@@ -13,6 +13,9 @@
 //   save-text FILE   writes the editor text to FILE as UTF-8
 //   save-caret FILE  writes "POSITION X Y" of the editor's caret: its place in the text and the
 //                    top left of its drawing in the editor's text area (a selection's start)
+//   resize W H       sizes the main window to W x H pixels, as dragging its frame does
+//   save-focus FILE  writes "FORM.NAME" of the window that has the keyboard now and of its
+//                    control that has it ("FORM.-": none; "-": no window of the program)
 //   save-screen FILE writes "LEFT TOP WIDTH HEIGHT" of the screen's available area
 //   answer KIND N    queues the answer N (modal result or ID) for the next question of KIND
 //                    (messagedlg, messagebox, form: a dialog window of the program's own, left
