@@ -1112,9 +1112,9 @@ void RunLine(const std::string& line) {
     throw Exception("unknown action: " + line);
 }
 
-// The script's lines; `answers` true runs only the answers (and the start of the text record)
-// it starts with: they answer the questions of the start-up and record its windows; false
-// runs the rest.
+// The script's lines; `answers` true runs only the answers (and the start of the text record,
+// and window plans) it starts with: they answer the questions of the start-up, record its
+// windows and use them; false runs the rest.
 void RunScript(const std::string& fileName, bool answers) {
   try {
     std::istringstream lines(ReadFileBytes(ProgramFileName(fileName)));
@@ -1122,7 +1122,8 @@ void RunScript(const std::string& fileName, bool answers) {
     bool leading = true;
     while (g_exitCode == 0 && std::getline(lines, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      leading = leading && (line.rfind("answer", 0) == 0 || line.rfind("record-texts", 0) == 0);
+      leading = leading && (line.rfind("answer", 0) == 0 || line.rfind("record-texts", 0) == 0 ||
+                            line.rfind("in-window", 0) == 0);
       if (leading == answers)
         RunLine(line);
       else if (answers)

@@ -1,6 +1,6 @@
 // Tests drive the real program through a script of actions: $QUILLOMARK_TEST_SCRIPT names a
-// file that runs once the message loop has started; the answers (and record-texts) it starts
-// with run before the start-up, for its questions and windows. One action a line ('#' starts
+// file that runs once the message loop has started; the answers (and record-texts and
+// in-window plans) it starts with run before the start-up, for its questions and windows. One action a line ('#' starts
 // a comment):
 //   click NAME       clicks the main window's component NAME (menu item, control or action) as
 //                    a user does; fails when no user could (hidden, disabled, closed-off menu);
