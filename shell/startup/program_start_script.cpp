@@ -493,8 +493,8 @@ int ShowUsing(TCustomForm& form, const std::vector<std::string>& steps, int resu
 
 // "in-window FORM N STEP...": the next time the window FORM is up modally, the steps are taken
 // in it and it closes with N; a window the program shows without a loop of its own (a progress
-// window) takes the steps while it is up. The plans wait in order; each has a timer of its own, since a
-// step may open the next window while its own timer's handler runs.
+// window) takes the steps while it is up. The plans wait in order; each has a timer of its own,
+// since a step may open the next window while its own timer's handler runs.
 struct TWindowPlan {
   std::string Form;
   int Result = 0;

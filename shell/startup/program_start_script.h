@@ -40,7 +40,9 @@
 //                    window of the program's own is asked by its title)
 //   in-window FORM N STEP...  the next time the window named FORM is up modally (shown by the
 //                    program itself), the STEPs (as for answer form) are taken in it and it
-//                    closes with N; such plans are used in the order given
+//                    closes with N; such plans are used in the order given; a window the
+//                    program shows without a loop of its own (a progress window) takes the
+//                    STEPs while it is up, closed by them or by the program
 //   record-opens FILE  hands nothing to the desktop from now on: each file or address the
 //                    program would open with the desktop's program is appended to FILE instead
 //   save-shown FILE  writes the texts of the windows up now to FILE as check-texts does
