@@ -9,9 +9,18 @@
 
 namespace {
 
+// The letters of the European alphabets past ASCII: Latin with marks, Greek and Cyrillic.
+// Browsers copy an address with such letters as they are ("/wiki/Москва"), not in %XX codes.
+bool IsWideLetter(char16_t c) {
+  if (c >= 0x00C0 && c <= 0x024F) return c != 0x00D7 && c != 0x00F7;
+  if (c == 0x0386 || (c >= 0x0388 && c <= 0x03FF)) return true;
+  return (c >= 0x0400 && c <= 0x0481) || (c >= 0x048A && c <= 0x052F);
+}
+
 // The characters of a URL: letters, digits and every mark that RFC 3986 allows, '%' and '\'.
 bool IsURLChar(char16_t c) {
   if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) return true;
+  if (c >= 0x00C0) return IsWideLetter(c);
   return std::u16string_view(u"-._~:/?#[]@!$&'()*+,;=%\\").find(c) != std::u16string_view::npos;
 }
 
