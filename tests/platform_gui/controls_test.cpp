@@ -82,6 +82,25 @@ TEST(ControlsTest, ListsKeepItemsIndexAndSelection) {
   EXPECT_TRUE(list->Selected(1));
 }
 
+// Keys in a list of one choice: the arrows move the choice, Space keeps it where it is (it moved
+// to the next entry, as the widget's search by typed letters does).
+TEST(ControlsTest, SpaceInAListKeepsItsChoice) {
+  TForm form(nullptr);
+  auto* list = Make<TListBox>(form);
+  AssignStrings(*list->Items(), {"Custom", "Hex (=)", "Hex (%)", "Decimal"});
+  list->SetItemIndex(1);
+  form.Show();
+  list->SetFocus();
+  const struct {
+    uint16_t Key;
+    int Expected;
+  } steps[] = {{VK_SPACE, 1}, {VK_SPACE, 1}, {VK_DOWN, 2}, {VK_SPACE, 2}, {VK_UP, 1}};
+  for (const auto& step : steps) {
+    SendKeyTo(list, step.Key, 0);
+    EXPECT_EQ(list->ItemIndex(), step.Expected) << step.Key;
+  }
+}
+
 // An editable box shows its text in its edit, takes typing (OnChange, MaxLength) also after a
 // change of style, and drops down the same list as Qt's own editable combo box.
 TEST(ControlsTest, EditableComboTakesTypingAndDropsDownLikeQts) {

@@ -1165,6 +1165,13 @@ void TListBox::InitWidget() {
   SyncItems();
 }
 
+void TListBox::KeyDown(uint16_t& key, TShiftState shift) {
+  TWinControl::KeyDown(key, shift);
+  // Space chooses the entry that has the choice already: it never moves to the next one, as
+  // the widget's search by typed letters would.
+  if (key == VK_SPACE && !multiSelect_ && !(shift & (ssShift | ssCtrl | ssAlt))) key = 0;
+}
+
 void TListBox::ApplySelectionMode() {
   if (auto* l = static_cast<QListWidget*>(ExistingWidget()))
     l->setSelectionMode(!multiSelect_ ? QAbstractItemView::SingleSelection
