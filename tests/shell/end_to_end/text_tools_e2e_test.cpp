@@ -3,6 +3,7 @@
 // see them), Reformat keeps the lines of a list, and the Universal Decoder reads real mail.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -98,6 +99,38 @@ TEST(TextToolsEndToEnd, UniversalDecoderReadsRealMail) {
   ProgramRun run({f.Path("mail.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
   EXPECT_EQ(ProgramRun::ReadText(f.Path("decoded.txt")), WideToUtf8(u"Цена: 5 €, Москва склад\r"));
+}
+
+// An address with Cyrillic letters, typed as browsers copy it or decoded from %XX codes by the
+// Universal Decoder, is one link to its end: a click far into its Cyrillic part opens it whole.
+TEST(TextToolsEndToEnd, LinksRunOverCyrillicLettersTypedOrDecoded) {
+  const std::u16string path = u"Москва_Санкт-Петербург_Новосибирск_Екатеринбург_Нижний_Новгород";
+  const std::string address = "https://ru.wikipedia.org/wiki/" + WideToUtf8(path);
+  std::string encoded = "https://ru.wikipedia.org/wiki/";
+  for (unsigned char byte : WideToUtf8(path)) {
+    char code[4];
+    std::snprintf(code, sizeof code, "%%%02X", byte);
+    encoded += byte < 0x80 ? std::string(1, char(byte)) : std::string(code);
+  }
+  const struct {
+    const char* Name;
+    std::string Steps;
+  } cases[] = {
+      {"typed", "type " + address + " x\n"},
+      {"decoded", "type " + encoded + " x\nin-window MailForm 1 click:PresetList Down\nclick DecodeDelimited1\n"},
+  };
+  for (const auto& c : cases) {
+    ProgramFolders f;
+    f.Write("run.script", c.Steps + "idle 100\n"
+                          "save-text " + f.Path("text.txt") + "\n"
+                          "record-opens " + f.Path("opened.txt") + "\n"
+                          "mouse press Editor 400 8\nmouse release Editor 400 8\n"
+                          "answer messagedlg 7\nclose\n");
+    ProgramRun run({}, f.Env("run.script"));
+    ASSERT_EQ(run.Wait(30s), 0) << c.Name << run.Stderr();
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), address + " x") << c.Name;
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("opened.txt")), address + "\n") << c.Name;
+  }
 }
 
 // Numbers in words: the list of languages is wide enough for its longest entry (none is cut),
