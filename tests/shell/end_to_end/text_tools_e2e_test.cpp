@@ -22,17 +22,30 @@ constexpr uint32_t kNavy = 0x800000, kMaroon = 0x000080;
 
 bool HaveValidators() { return FileExists(QM_PROGRAM_DIR "/russian.qgo"); }
 
-// Opens `text` as a UTF-8 .txt, takes the script `steps` and saves the document as RTF.
-TRichDocument RunOnPlainText(const std::u16string& text, const std::string& steps) {
+// Opens the file `name` holding `bytes`, takes the script `steps` and saves the document as RTF.
+TRichDocument RunOnDocument(const std::string& name, const std::string& bytes, const std::string& steps) {
   ProgramFolders f;
-  f.Write("plain.txt", WideToUtf8(text));
+  f.Write(name, bytes);
   f.Write("run.script", steps + "answer savefile 8 " + f.Path("marked.rtf") +
                             "\nclick FileSaveAsItem\n"
                             "answer messagedlg 7\n"
                             "close\n");
-  ProgramRun run({f.Path("plain.txt")}, f.Env("run.script"));
+  ProgramRun run({f.Path(name)}, f.Env("run.script"));
   EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
   return ReadRtf(ProgramRun::ReadText(f.Path("marked.rtf")));
+}
+
+// Opens `text` as a UTF-8 .txt, takes the script `steps` and saves the document as RTF.
+TRichDocument RunOnPlainText(const std::u16string& text, const std::string& steps) {
+  return RunOnDocument("plain.txt", WideToUtf8(text), steps);
+}
+
+// The paragraphs of a document, each followed by "|", a numbered or bulleted one after "#".
+std::u16string Paragraphs(const TRichDocument& doc) {
+  std::u16string text;
+  for (const TRichParagraph& paragraph : doc.Paragraphs)
+    text += (paragraph.Format.Numbering != nkNone ? u"#" : u"") + paragraph.Text() + u"|";
+  return text;
 }
 
 // The format of each word (text between blanks and line ends) of the document, in order.
@@ -64,6 +77,44 @@ TEST(TextToolsEndToEnd, ReformatMarksOnlyWhatItChangedAndKeepsListLines) {
   EXPECT_EQ(text, u"Это пример текста, который течёт.|1. First item|2. Second item||");
   for (const auto& [word, format] : Words(doc))
     EXPECT_EQ(format.Color, word == u"пример" ? kNavy : RichAutoColor) << WideToUtf8(word);
+}
+
+// After a list, in a plain text or a formatted one, the next paragraph starts on its own line
+// (it was joined onto the last item), with the window's default options and its others; a
+// formatted list's numbers and bullets stay with their items.
+TEST(TextToolsEndToEnd, ReformatStartsTheParagraphAfterAList) {
+  const std::u16string plain = u"Шаги:\n1. Первый шаг\n2. Второй шаг\nПосле списка\nидёт текст.\n- раз\n- два\nКонец.\n";
+  const std::string rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Steps:\\par\n"
+      "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li720 First step\\par\n"
+      "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li720 Second step\\par\n"
+      "\\pard After the list\\par\n"
+      "{\\pntext \\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb \\'b7}}\\fi-360\\li720 one\\par\n"
+      "{\\pntext \\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb \\'b7}}\\fi-360\\li720 two\\par\n"
+      "\\pard The end.}";
+  const struct {
+    const char* Name;
+    bool Rtf;
+    std::string Options;  // steps in the Reformat window
+    std::u16string Expected;
+  } cases[] = {
+      {"plain, defaults", false, "", u"Шаги:|1. Первый шаг|2. Второй шаг|После списка идёт текст.|- раз|- два|Конец.||"},
+      {"plain, double breaks", false, " pick:RGParagraph:2",
+       u"Шаги:||1. Первый шаг|2. Второй шаг||После списка идёт текст.||- раз|- два||Конец.||"},
+      {"plain, single breaks", false, " pick:RGParagraph:1",
+       u"Шаги:|1. Первый шаг|2. Второй шаг|После списка идёт текст.|- раз|- два|Конец.||"},
+      {"plain, lines kept", false, " click:CBParagraphs",
+       u"Шаги:|1. Первый шаг|2. Второй шаг|После списка|идёт текст.|- раз|- два|Конец.||"},
+      {"formatted, defaults", true, "", u"Steps:|#First step|#Second step|After the list|#one|#two|The end.|"},
+      {"formatted, double breaks", true, " pick:RGParagraph:2",
+       u"Steps:||#First step|#Second step||After the list||#one|#two||The end.|"},
+  };
+  for (const auto& c : cases) {
+    const std::string steps = "in-window ReformatForm 1" + c.Options + "\nclick Reformat1\n";
+    const TRichDocument doc =
+        c.Rtf ? RunOnDocument("list.rtf", rtf, steps) : RunOnPlainText(plain, steps);
+    EXPECT_EQ(Paragraphs(doc), c.Expected) << c.Name;
+  }
 }
 
 TEST(TextToolsEndToEnd, MixedCharactersMarkFixedAndAmbiguousWordsOnly) {
