@@ -210,8 +210,9 @@ void TLabel::ApplyLabel() {
   label->setAutoFillBackground(!transparent_ && !ParentColor());
   QWidget* buddy = focusControl_ ? focusControl_->Widget() : nullptr;
   label->setBuddy(buddy);
-  // Without a control to focus the accelerator mark is only hidden.
-  label->setText(ToQ(showAccelChar_ && !buddy ? StripHotkey(text_) : text_));
+  // Without a control to focus the accelerator mark is only hidden. A line end (CR, LF or
+  // CR LF) starts a new line, as the window system's labels show it.
+  label->setText(ToQText(showAccelChar_ && !buddy ? StripHotkey(text_) : text_));
   AdjustSize();
 }
 
