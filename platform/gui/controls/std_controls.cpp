@@ -31,20 +31,6 @@
 namespace {
 
 // Our texts use CR LF line ends; Qt's editors use LF.
-QString ToQText(const std::string& text) {
-  std::string lf;
-  lf.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      lf += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      lf += text[i];
-    }
-  }
-  return ToQ(lf);
-}
-
 std::string FromQText(const QString& text) {
   std::string lf = FromQ(text), crlf;
   crlf.reserve(lf.size());
