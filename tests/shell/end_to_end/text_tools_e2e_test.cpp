@@ -135,10 +135,12 @@ TEST(TextToolsEndToEnd, DetectLanguageGivesEachRunItsOwnLanguage) {
     EXPECT_EQ(format.Lcid, word == u"world" ? 1033u : 1049u) << WideToUtf8(word);
 }
 
-// Quoted-printable mail in UTF-8 with soft line breaks, and a run of codes in code page 1251.
+// Quoted-printable mail in UTF-8 with soft line breaks, and a run of codes in code page 1251;
+// its subject in encoded words of KOI8-R (base64 and quoted-printable), on a line of its own.
 TEST(TextToolsEndToEnd, UniversalDecoderReadsRealMail) {
   ProgramFolders f;
   f.Write("mail.txt",
+          "Subject: =?koi8-r?B?8NLJ18XU?=\n =?KOI8-R?Q?_=CD=C9=D2?=\n"
           "=D0=A6=D0=B5=\n=D0=BD=D0=B0: 5 =E2=82=AC, =D0=9C=D0=BE=D1=81=D0=BA=D0=B2=D0=B0 =\n"
           "=F1=EA=EB=E0=E4\n");
   f.Write("run.script",
@@ -149,7 +151,7 @@ TEST(TextToolsEndToEnd, UniversalDecoderReadsRealMail) {
           "close\n");
   ProgramRun run({f.Path("mail.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
-  EXPECT_EQ(ProgramRun::ReadText(f.Path("decoded.txt")), WideToUtf8(u"Цена: 5 €, Москва склад\r"));
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("decoded.txt")), WideToUtf8(u"Subject: Привет мир\rЦена: 5 €, Москва склад\r"));
 }
 
 // An address with Cyrillic letters, typed as browsers copy it or decoded from %XX codes by the
