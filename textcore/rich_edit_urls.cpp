@@ -54,6 +54,29 @@ const TURLCollection& StandardURLs() {
   return *urls;
 }
 
+// A link's text in the system code page for its events: a character the code page cannot hold
+// is written in %XX codes of its UTF-8 bytes, as a browser writes it, so the address still works.
+std::string LinkText(std::u16string_view link) {
+  bool lossy = false;
+  std::string text = WideToAnsi(link, SystemCodePage(), &lossy);
+  if (!lossy) return text;
+  text.clear();
+  for (size_t i = 0; i < link.size(); ++i) {
+    const size_t length = link[i] >= 0xD800 && link[i] <= 0xDBFF && i + 1 < link.size() ? 2 : 1;
+    const std::u16string_view character = link.substr(i, length);
+    bool lost = false;
+    const std::string held = WideToAnsi(character, SystemCodePage(), &lost);
+    if (!lost) {
+      text += held;
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      for (unsigned char byte : WideToUtf8(character)) text += {'%', kHex[byte >> 4], kHex[byte & 15]};
+    }
+    i += length - 1;
+  }
+  return text;
+}
+
 }  // namespace
 
 void TCustomRichEditW::DetectURLs(int start, int end) {
@@ -157,7 +180,7 @@ const TURLType* TURLCollection::KindOf(const std::string& linkText) const {
 }
 
 void TCustomRichEditW::Link(int event, int start, int end) {
-  const std::string text = WideToAnsi(control_->TextRange(start, end), SystemCodePage());
+  const std::string text = LinkText(control_->TextRange(start, end));
   const TURLType* kind = customURLs_->KindOf(text);
   switch (TRichLinkEvent(event)) {
     case TRichLinkEvent::MouseMove: {

@@ -120,6 +120,27 @@ TEST_F(RichEditUrlsTest, LettersOfOtherAlphabetsStayInTheLink) {
   }
 }
 
+// A click on a link hands its address on in the system code page; letters the code page
+// cannot hold go as %XX codes of their UTF-8 bytes (they went as "?").
+TEST_F(RichEditUrlsTest, AClickHandsOnAnAddressThatStillWorks) {
+  std::string clicked;
+  edit->OnURLClick = [&](TObject*, const std::string& url) { clicked = AnsiToUtf8(url); };
+  const struct {
+    std::u16string Link;
+    std::string Expected;
+  } cases[] = {
+      {u"https://ru.wikipedia.org/wiki/Москва", "https://ru.wikipedia.org/wiki/Москва"},
+      {u"https://de.wikipedia.org/wiki/Straße", "https://de.wikipedia.org/wiki/Stra%C3%9Fe"},
+      {u"http://x.gr/Αθήνα_ёж", "http://x.gr/%CE%91%CE%B8%CE%AE%CE%BD%CE%B1_ёж"},
+  };
+  for (const auto& c : cases) {
+    edit->SetTextW(c.Link);
+    clicked.clear();
+    edit->Control().OnLink(TRichLinkEvent::LButtonUp, 0, int(c.Link.size()));
+    EXPECT_EQ(clicked, c.Expected);
+  }
+}
+
 // A change is read outward until a character that ends a link, however long the link: typing
 // into one far from its ends marks it whole, and a blank typed into it unmarks the part after.
 TEST_F(RichEditUrlsTest, ChangesDeepInsideALongLinkTakeTheWholeLink) {

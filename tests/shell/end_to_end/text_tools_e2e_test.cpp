@@ -156,6 +156,7 @@ TEST(TextToolsEndToEnd, UniversalDecoderReadsRealMail) {
 
 // An address with Cyrillic letters, typed as browsers copy it or decoded from %XX codes by the
 // Universal Decoder, is one link to its end: a click far into its Cyrillic part opens it whole.
+// Letters the system code page lacks go to the browser in %XX codes.
 TEST(TextToolsEndToEnd, LinksRunOverCyrillicLettersTypedOrDecoded) {
   const std::u16string path = u"Москва_Санкт-Петербург_Новосибирск_Екатеринбург_Нижний_Новгород";
   const std::string address = "https://ru.wikipedia.org/wiki/" + WideToUtf8(path);
@@ -165,12 +166,18 @@ TEST(TextToolsEndToEnd, LinksRunOverCyrillicLettersTypedOrDecoded) {
     std::snprintf(code, sizeof code, "%%%02X", byte);
     encoded += byte < 0x80 ? std::string(1, char(byte)) : std::string(code);
   }
+  const std::string greek = WideToUtf8(u"https://el.wikipedia.org/wiki/Αθήνα_Θεσσαλονίκη_Πάτρα_Ηράκλειο_Λάρισα");
+  const std::string greekOpened =
+      "https://el.wikipedia.org/wiki/%CE%91%CE%B8%CE%AE%CE%BD%CE%B1_%CE%98%CE%B5%CF%83%CF%83%CE%B1%CE%BB%CE%BF%CE%BD%CE%AF"
+      "%CE%BA%CE%B7_%CE%A0%CE%AC%CF%84%CF%81%CE%B1_%CE%97%CF%81%CE%AC%CE%BA%CE%BB%CE%B5%CE%B9%CE%BF_%CE%9B%CE%AC%CF%81%CE%B9%CF%83%CE%B1";
   const struct {
     const char* Name;
-    std::string Steps;
+    std::string Steps, Text, Opened;
   } cases[] = {
-      {"typed", "type " + address + " x\n"},
-      {"decoded", "type " + encoded + " x\nin-window MailForm 1 click:PresetList Down\nclick DecodeDelimited1\n"},
+      {"typed", "type " + address + " x\n", address, address},
+      {"decoded", "type " + encoded + " x\nin-window MailForm 1 click:PresetList Down\nclick DecodeDelimited1\n", address,
+       address},
+      {"Greek", "type " + greek + " x\n", greek, greekOpened},
   };
   for (const auto& c : cases) {
     ProgramFolders f;
@@ -181,8 +188,8 @@ TEST(TextToolsEndToEnd, LinksRunOverCyrillicLettersTypedOrDecoded) {
                           "answer messagedlg 7\nclose\n");
     ProgramRun run({}, f.Env("run.script"));
     ASSERT_EQ(run.Wait(30s), 0) << c.Name << run.Stderr();
-    EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), address + " x") << c.Name;
-    EXPECT_EQ(ProgramRun::ReadText(f.Path("opened.txt")), address + "\n") << c.Name;
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), c.Text + " x") << c.Name;
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("opened.txt")), c.Opened + "\n") << c.Name;
   }
 }
 
