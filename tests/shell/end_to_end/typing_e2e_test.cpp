@@ -95,11 +95,14 @@ bool WaitUntil(const std::function<bool()>& done) {
   return true;
 }
 
+// Presses and releases the key; it has gone out to the focused window when this returns. The X
+// server hands a fake key on as it reads the request, and drops the requests it has not read yet
+// from a client that hangs up: the answer to a question asked after the key is the proof.
 void PressKey(xcb_connection_t* c, uint32_t keysym) {
   const uint8_t code = X11KeyCode(c, keysym);
   xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-  xcb_flush(c);
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 // On a bare X server, with no window manager to pass the keyboard on: a tool window opened by
