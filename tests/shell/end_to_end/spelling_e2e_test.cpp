@@ -55,6 +55,28 @@ TEST(SpellingEndToEnd, DeletingARepeatedWordLeavesCleanTextAndCancelSaysNothingM
   EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")).substr(0, clean.size()), clean);
 }
 
+// "wrold" added to the user's dictionary from the popup is not asked about again further down,
+// not even as a possible slip for "world" (every later one used to come back as "Suspect !").
+// The popup comes once: a second one, with no plan for it, would fail the script.
+TEST(SpellingEndToEnd, AWordTheUserAddedIsNotAskedAboutAgain) {
+  ProgramFolders f;
+  f.Write("note.txt", "The wrold is here. Another wrold there and one more wrold.\n");
+  f.Write("run.script",
+          "wait-text Another\n"
+          "in-window SCStart 1 click:BtnStart\n"
+          "in-window SCPopup 5\n"
+          "in-window SCAddWord 1 click:BtnAdd\n"
+          "answer messagedlg 1\n"  // the check is complete
+          "click CheckStart\n"
+          "asked complete\n"
+          "close\n");
+  auto env = f.Env("run.script");
+  env["XDG_DATA_HOME"] = f.Path("data");  // the user's dictionaries
+  ProgramRun run({f.Path("note.txt")}, env);
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_NE(ProgramRun::ReadText(f.Path("data/quillomark/english.qud")).find("wrold"), std::string::npos);
+}
+
 // The width a shown-texts report gives the column at `path` ("PATH<TAB>column<TAB>fits N/WIDTH...").
 int ColumnWidth(const std::string& report, const std::string& path) {
   std::istringstream lines(report);
