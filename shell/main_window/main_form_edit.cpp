@@ -43,7 +43,10 @@ void TMainForm::EditUndoCmdUpdate(TObject*) {
   EditUndoCmd->SetEnabled(idle && Editor->CanUndo());
   ObjectProperties1->SetEnabled(idle && Editor->Control().SelectionType() == SEL_OBJECT);
   EditRedoCmd->SetEnabled(idle && Editor->CanRedo());
-  EditPasteCmd->SetEnabled(idle && Editor->Control().CanPaste());
+  const bool canPaste = idle && Editor->Control().CanPaste();
+  EditPasteCmd->SetEnabled(canPaste);
+  // Paste Russian takes what Paste takes (with nothing to paste it did nothing).
+  if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("PasteRussian1"))) item->SetEnabled(canPaste);
 }
 
 void TMainForm::GotoLine1Click(TObject*) {

@@ -122,6 +122,22 @@ TEST(MainWindowEndToEnd, ThePlainViewOffersOnlyWhatPlainTextHolds) {
   }
 }
 
+// Paste Russian is offered only when there is something to paste (it used to be offered with an
+// empty clipboard and then did nothing); once text is copied it pastes it.
+TEST(MainWindowEndToEnd, PasteRussianIsOfferedOnlyWithSomethingToPaste) {
+  ProgramFolders f;
+  f.Write("note.txt", "alpha\n");
+  f.Write("run.script", "wait-text alpha\nidle 50\nsave-states " + f.Path("empty.txt") +
+                            " PasteRussian1\nkey Ctrl+A\nkey Ctrl+C\nkey Ctrl+End\nidle 50\nsave-states " +
+                            f.Path("copied.txt") + " PasteRussian1\nclick PasteRussian1\nsave-text " +
+                            f.Path("text.txt") + "\nanswer messagedlg 7\nclose\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_EQ(ReadStates(f.Path("empty.txt")).at("PasteRussian1").rfind("unusable", 0), 0u);
+  EXPECT_EQ(ReadStates(f.Path("copied.txt")).at("PasteRussian1"), "usable unchecked");
+  EXPECT_NE(ProgramRun::ReadText(f.Path("text.txt")).find("alpha"), ProgramRun::ReadText(f.Path("text.txt")).rfind("alpha"));
+}
+
 // A drag of the ruler's first-line marker is one undo step (it used to be one a changed indent,
 // the first Undo leaving indents the user never had), and the ruler follows Undo and Redo: after
 // Redo the marker stands where the drag left it and can be dragged on from there.
