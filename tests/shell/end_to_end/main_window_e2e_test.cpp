@@ -225,6 +225,46 @@ TEST(MainWindowEndToEnd, GoToLineLandsOnTheLineAskedFor) {
   EXPECT_EQ(Panel(f.Path("status.txt"), "Line:"), "Line: 5 of 7    Col: 4") << ProgramRun::ReadText(f.Path("status.txt"));
 }
 
+// On a text of many screens Find Next and Go to Line show the line they land on whole: the
+// paragraphs a jump brought into view took their real heights only as they were drawn, which
+// pushed the line below the editor's edge. A line number typed into Go to Line takes the place
+// of the one shown (typing 1100 used to ask for line 11100).
+TEST(MainWindowEndToEnd, AJumpFarDownShowsTheLineItLandsOnWhole) {
+  ProgramFolders f;
+  std::string text;
+  for (int line = 1; line <= 3000; ++line)
+    text += line % 170 == 0 ? "Here the Wrold is.\n" : "Строка обычного русского текста, and some English words here.\n";
+  f.Write("note.txt", text);
+  const struct {
+    const char* name;
+    const char* steps;
+    const char* line;
+  } jumps[] = {
+      {"find", "click Find1\ntype-in FindForm.EditFind Wrold\nclick FindForm.BtnNext\nclick FindForm.BtnNext\n"
+               "click FindForm.BtnNext\n", "Line: 510 "},
+      {"go to", "in-window GotoLineForm 1 type:1100\nclick GotoLine1\n", "Line: 1100 "},
+  };
+  for (const auto& jump : jumps) {
+    f.Write("run.script", "wait-text Wrold\nsave-places " + f.Path("editor.txt") + " Editor\nsave-caret " +
+                              f.Path("first.txt") + "\nkey Down\nsave-caret " + f.Path("second.txt") +
+                              "\nkey Up\n" + jump.steps + "idle 100\nsave-caret " + f.Path("caret.txt") +
+                              "\nsave-status " + f.Path("status.txt") + "\nclose\n");
+    ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+    ASSERT_EQ(run.Wait(30s), 0) << jump.name << "\n" << run.Stderr();
+    std::istringstream editor(ProgramRun::ReadText(f.Path("editor.txt"))), first(ProgramRun::ReadText(f.Path("first.txt"))),
+        second(ProgramRun::ReadText(f.Path("second.txt"))), caret(ProgramRun::ReadText(f.Path("caret.txt")));
+    std::string name, parent;
+    int left = 0, top = 0, width = 0, height = 0, position = 0, x = 0, y1 = 0, y2 = 0, y = 0;
+    ASSERT_TRUE(editor >> name >> parent >> left >> top >> width >> height) << jump.name;
+    ASSERT_TRUE(first >> position >> x >> y1 && second >> position >> x >> y2 && caret >> position >> x >> y)
+        << jump.name;
+    EXPECT_GE(y, 0) << jump.name;
+    EXPECT_LE(y + (y2 - y1), height) << jump.name << ": the line at " << y << ", the editor " << height << " high";
+    EXPECT_EQ(Panel(f.Path("status.txt"), "Line:").rfind(jump.line, 0), 0u)
+        << jump.name << ": " << Panel(f.Path("status.txt"), "Line:");
+  }
+}
+
 // The formatting toolbar shows the format the caret types with: at start the default font's
 // size (it showed the layout's 8 until the caret moved), and after an open the format at the
 // start of the document (it kept the previous document's until the caret moved).
