@@ -57,7 +57,9 @@ TEST(SpellingEndToEnd, DeletingARepeatedWordLeavesCleanTextAndCancelSaysNothingM
 
 // "wrold" added to the user's dictionary from the popup is not asked about again further down,
 // not even as a possible slip for "world" (every later one used to come back as "Suspect !").
-// The popup comes once: a second one, with no plan for it, would fail the script.
+// The popup comes once: a second one, with no plan for it, would fail the script. The Add Words
+// window takes typing at once: a word typed below "wrold" is added too (the window used to come
+// up with no control holding the keyboard, and typing went nowhere).
 TEST(SpellingEndToEnd, AWordTheUserAddedIsNotAskedAboutAgain) {
   ProgramFolders f;
   f.Write("note.txt", "The wrold is here. Another wrold there and one more wrold.\n");
@@ -65,7 +67,7 @@ TEST(SpellingEndToEnd, AWordTheUserAddedIsNotAskedAboutAgain) {
           "wait-text Another\n"
           "in-window SCStart 1 click:BtnStart\n"
           "in-window SCPopup 5\n"
-          "in-window SCAddWord 1 click:BtnAdd\n"
+          "in-window SCAddWord 1 type:zyzzyx click:BtnAdd\n"
           "answer messagedlg 1\n"  // the check is complete
           "click CheckStart\n"
           "asked complete\n"
@@ -74,7 +76,9 @@ TEST(SpellingEndToEnd, AWordTheUserAddedIsNotAskedAboutAgain) {
   env["XDG_DATA_HOME"] = f.Path("data");  // the user's dictionaries
   ProgramRun run({f.Path("note.txt")}, env);
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
-  EXPECT_NE(ProgramRun::ReadText(f.Path("data/quillomark/english.qud")).find("wrold"), std::string::npos);
+  const std::string added = ProgramRun::ReadText(f.Path("data/quillomark/english.qud"));
+  EXPECT_NE(added.find("wrold"), std::string::npos) << added;
+  EXPECT_NE(added.find("zyzzyx"), std::string::npos) << added;
 }
 
 // The width a shown-texts report gives the column at `path` ("PATH<TAB>column<TAB>fits N/WIDTH...").
