@@ -45,8 +45,10 @@ void TMainForm::EditUndoCmdUpdate(TObject*) {
   EditRedoCmd->SetEnabled(idle && Editor->CanRedo());
   const bool canPaste = idle && Editor->Control().CanPaste();
   EditPasteCmd->SetEnabled(canPaste);
-  // Paste Russian takes what Paste takes (with nothing to paste it did nothing).
-  if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("PasteRussian1"))) item->SetEnabled(canPaste);
+  // Paste Russian takes what Paste takes (with nothing to paste it did nothing); the menu item
+  // is touched only on a change, since each change of it rebuilds its menu.
+  if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("PasteRussian1")); item && item->Enabled() != canPaste)
+    item->SetEnabled(canPaste);
 }
 
 void TMainForm::GotoLine1Click(TObject*) {
