@@ -447,7 +447,7 @@ void TMainForm::UpdateStatusBar() {
   const std::u16string around = control.TextRange(from, std::min(length, at + 2));
   ShowPanelText(kPanelLine, LineText(line, lineCount, column), BriefLineText(line, column));
   ShowPanelText(kPanelPosition, PositionText(selStart, selLength, length), BriefPositionText(selStart, selLength, length));
-  StatusBar->Panels()->Items(kPanelCode)->SetText(CharCodeText(around, at - from));
+  ShowPanelText(kPanelCode, CharCodeText(around, at - from), BriefCharCodeText(around, at - from));
   ShowDocumentEncoding();
   UpdateHistoryPreview(selStart, line);
 }
