@@ -728,11 +728,16 @@ void Answer(const std::string& argument) {
   int result = 0;
   if (!(in >> kind >> result)) throw Exception("answer needs a kind and a number: " + argument);
   if (kind == "messagedlg") {
-    // "answer messagedlg N [place:FILE]": FILE gets the main window's place as the question comes.
+    // "answer messagedlg N [place:FILE|text:FILE]": FILE gets the main window's place, or the
+    // editor's text, as the question comes.
     std::string place;
     in >> place;
     if (place.rfind("place:", 0) == 0)
       Dialogs().Answer(TDialogKind::MessageDlg, result, [file = place.substr(6)](TDialogRequest&) { SavePlace(*MainForm, file); });
+    else if (place.rfind("text:", 0) == 0)
+      Dialogs().Answer(TDialogKind::MessageDlg, result, [file = place.substr(5)](TDialogRequest&) {
+        WriteFileAtomic(ProgramFileName(file), WideToUtf8(MainForm->Editor->GetTextW()));
+      });
     else
       Dialogs().Answer(TDialogKind::MessageDlg, result);
   }

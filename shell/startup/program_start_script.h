@@ -29,7 +29,8 @@
 //                    "place:FILE", its place on the
 //                    screen written to FILE as "LEFT TOP WIDTH HEIGHT", or "caret:FILE", the
 //                    editor's caret as save-caret writes it; "answer messagedlg N place:FILE"
-//                    writes the main window's place so as the question comes); questions go to a scripted
+//                    writes the main window's place so as the question comes, "text:FILE"
+//                    the editor's text as save-text does); questions go to a scripted
 //                    dialog service, and
 //                    one nobody answered fails the script instead of waiting (so does
 //                    any window left waiting in its modal loop for 3 s: the failure names
