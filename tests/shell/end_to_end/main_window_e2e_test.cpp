@@ -58,7 +58,7 @@ TEST(MainWindowEndToEnd, TheViewComesBackAtTheNextStart) {
   ProgramFolders f;
   const std::string states = " ShowRuler1 WordWrap1 Ruler1 HistoryPane1";
   f.Write("first.script", "click ShowRuler1\nclick WordWrap1\nclick HistoryPane1\nidle 100\n"
-                          "mouse press HistPanes 399 200\nmouse move HistPanes 300 200\nmouse release HistPanes 300 200\n"
+                          "mouse press HistPanes 395 200\nmouse move HistPanes 300 200\nmouse release HistPanes 300 200\n"
                           "save-states " + f.Path("first.txt") + states + "\nsave-places " + f.Path("first-places.txt") +
                           " Editor\nclose\n");
   ProgramRun first({}, f.Env("first.script"));
