@@ -1,14 +1,19 @@
 #include "platform/gui/forms/form.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/exceptions.h"
 #include "platform/gui/application.h"
@@ -315,14 +320,87 @@ void TCustomForm::SetVisible(bool visible) {
   }
 }
 
+// Keys typed fast after the key that hid a window were sent to that window before it hid: they
+// go on to the control with the focus in the window that took over the keyboard, as they would
+// had they been typed a moment later. A modal window that has its result is as good as hidden,
+// but the window underneath is blocked until it hides: its keys wait until then. A release whose
+// press went elsewhere has nothing left to release.
+class TKeysAfterHide : public QObject {
+public:
+  using QObject::QObject;
+
+  // Sends again the keys that waited for `window`: to the window that took over once it has
+  // hidden, to the window itself when it stays.
+  void PassHeld(QWindow* window) {
+    std::vector<std::unique_ptr<QEvent>> held;
+    for (auto it = held_.begin(); it != held_.end();) {
+      if (it->first == window) {
+        held.push_back(std::move(it->second));
+        it = held_.erase(it);
+      } else {
+        it = it->first ? it + 1 : held_.erase(it);
+      }
+    }
+    for (auto& event : held) QCoreApplication::sendEvent(window, event.get());
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !watched->isWindowType())
+      return false;
+    TCustomForm* form = nullptr;
+    for (int i = 0; i < Screen->FormCount() && !form; ++i) {
+      TCustomForm* f = Screen->Forms(i);
+      if (f->WidgetCreated() && static_cast<QObject*>(f->ExistingWidget()->windowHandle()) == watched) form = f;
+    }
+    if (!form) return false;
+    if (form->ExistingWidget()->isVisible()) {
+      if (form->modalLevel_ == 0 || form->modalResult_ == mrNone) return false;
+      held_.emplace_back(static_cast<QWindow*>(watched), std::unique_ptr<QEvent>(event->clone()));
+      return true;
+    }
+    const auto key = static_cast<QKeyEvent*>(event)->nativeScanCode();
+    if (event->type() == QEvent::KeyRelease) {
+      if (passed_.erase(key) > 0 && heir_) QCoreApplication::sendEvent(heir_, event);
+      return true;
+    }
+    TCustomForm* heir = form->KeysHeir();
+    heir_ = heir ? heir->ExistingWidget()->focusWidget() : nullptr;
+    if (!heir_ && heir) heir_ = heir->ExistingWidget();
+    if (!heir_) return false;
+    passed_.insert(key);
+    QCoreApplication::sendEvent(heir_, event);
+    return true;
+  }
+
+private:
+  std::vector<std::pair<QPointer<QWindow>, std::unique_ptr<QEvent>>> held_;
+  QPointer<QWidget> heir_;
+  std::set<quint32> passed_;
+};
+
+namespace {
+
+TKeysAfterHide& KeysAfterHide() {
+  static QPointer<TKeysAfterHide> keys;
+  if (!keys) qApp->installEventFilter(keys = new TKeysAfterHide(qApp));
+  return *keys;
+}
+
+}  // namespace
+
+TCustomForm* TCustomForm::KeysHeir() const {
+  TCustomForm* to = openerAlive_.expired() ? nullptr : opener_;
+  if (!to || !to->Visible()) to = Application->MainForm();
+  return to && to != this && to->Visible() && to->WidgetCreated() ? to : nullptr;
+}
+
 void TCustomForm::HideWindow() {
   QWidget* w = ExistingWidget();
   const bool hadKeys = QApplication::activeWindow() == w;
   w->hide();
-  if (!hadKeys) return;
-  TCustomForm* to = openerAlive_.expired() ? nullptr : opener_;
-  if (!to || !to->Visible()) to = Application->MainForm();
-  if (to && to != this && to->Visible() && to->WidgetCreated()) to->ExistingWidget()->activateWindow();
+  if (TCustomForm* to = hadKeys ? KeysHeir() : nullptr) to->ExistingWidget()->activateWindow();
+  KeysAfterHide().PassHeld(w->windowHandle());
 }
 
 void TCustomForm::Loaded() {
@@ -451,6 +529,7 @@ int TCustomForm::ShowModal() {
                            !(w->windowFlags() & Qt::WindowStaysOnTopHint);
   modalResult_ = mrNone;
   ++modalLevel_;
+  TKeysAfterHide& keysAfterHide = KeysAfterHide();  // keys typed after the closing one wait
   std::weak_ptr<bool> alive = lifetime_;
   // The keyboard goes back where it was (the editor, say), not to the first control of the
   // window underneath.
@@ -485,6 +564,7 @@ int TCustomForm::ShowModal() {
       TCloseAction action = CloseQuery() ? DoClose() : caNone;
       if (action == caNone) {
         modalResult_ = mrNone;
+        keysAfterHide.PassHeld(w->windowHandle());
         continue;
       }
       if (action == caFree) Release();

@@ -119,12 +119,16 @@ protected:
 
 private:
   friend class TFormWidget;
+  friend class TKeysAfterHide;
   void ApplyWindowFlags();
   void PlaceOnFirstShow();
   void ShowWindow();
   // Hides the window; one that had the keyboard hands it back to the window it came up over
   // (else the main window): without a window manager nobody else would.
   void HideWindow();
+  // The window that takes the keyboard when this one hides: the one it came up over, else the
+  // main window; none when neither is shown.
+  TCustomForm* KeysHeir() const;
   // The close sequence; answers the action taken.
   TCloseAction DoClose();
 

@@ -107,39 +107,49 @@ void PressKey(xcb_connection_t* c, uint32_t keysym) {
 
 // On a bare X server, with no window manager to pass the keyboard on: a tool window opened by
 // its key takes the keys, and when Esc closes it they come back to the main window's editor,
-// where typing goes on.
+// where typing goes on: typed once the keyboard is back, or typed straight after Esc, before the
+// program has closed the window.
 TEST(TypingEndToEnd, TheKeysComeBackToTheEditorWhenAToolWindowClosesWithoutAWindowManager) {
   if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
-  ProgramFolders f;
-  f.Write("run.script", "wait-text abcdef\nsave-text " + f.Path("typed.txt") + "\nanswer messagedlg 7\nclose\n");
-  auto env = f.Env("run.script");
-  env["QT_QPA_PLATFORM"] = "xcb";
-  env["DISPLAY"] = Display().Name;
-  env["HOME"] = f.Path("home");
-  ProgramRun run({}, env);
-  xcb_connection_t* c = xcb_connect(Display().Name.c_str(), nullptr);
-  // The main window takes the keys as it comes up (its title ends in the program's name).
-  xcb_window_t window = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    window = FocusedWindow(c);
-    return window > 1 && window == WindowNamed(c, "- Quillomark");
-  })) << run.Stderr();
-  // F11 the calculator, F12 the character map, F6 the decoder (a modal one): each closed by Esc.
-  const struct {
-    uint32_t Key;  // keysym
-    const char* Typed;
-  } kWindows[] = {{0xFFC8, "ab"}, {0xFFC9, "cd"}, {0xFFC3, "ef"}};
-  for (const auto& w : kWindows) {
-    PressKey(c, w.Key);
-    EXPECT_TRUE(WaitUntil([&] { return FocusedWindow(c) != window; })) << std::hex << w.Key << " took no keys";
-    PressKey(c, 0xFF1B);
-    EXPECT_TRUE(WaitUntil([&] { return FocusedWindow(c) == window; })) << std::hex << w.Key << " kept the keys";
-    for (const char* k = w.Typed; *k; ++k) PressKey(c, static_cast<unsigned char>(*k));
+  for (const bool typedAhead : {false, true}) {
+    SCOPED_TRACE(typedAhead ? "typed straight after Esc" : "typed once the keyboard is back");
+    ProgramFolders f;
+    f.Write("run.script", "wait-text abcdef\nwait-file " + f.Path("done") + "\nsave-text " + f.Path("typed.txt") +
+                              "\nanswer messagedlg 7\nclose\n");
+    auto env = f.Env("run.script");
+    env["QT_QPA_PLATFORM"] = "xcb";
+    env["DISPLAY"] = Display().Name;
+    env["HOME"] = f.Path("home");
+    ProgramRun run({}, env);
+    xcb_connection_t* c = xcb_connect(Display().Name.c_str(), nullptr);
+    // The main window takes the keys as it comes up (its title ends in the program's name).
+    xcb_window_t window = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+      window = FocusedWindow(c);
+      return window > 1 && window == WindowNamed(c, "- Quillomark");
+    })) << run.Stderr();
+    // F11 the calculator, F12 the character map, F6 the decoder (a modal one): each closed by Esc.
+    const struct {
+      uint32_t Key;  // keysym
+      const char* Typed;
+    } kWindows[] = {{0xFFC8, "ab"}, {0xFFC9, "cd"}, {0xFFC3, "ef"}};
+    for (const auto& w : kWindows) {
+      PressKey(c, w.Key);
+      EXPECT_TRUE(WaitUntil([&] { return FocusedWindow(c) != window; })) << std::hex << w.Key << " took no keys";
+      PressKey(c, 0xFF1B);
+      auto type = [&] {
+        for (const char* k = w.Typed; *k; ++k) PressKey(c, static_cast<unsigned char>(*k));
+      };
+      if (typedAhead) type();
+      EXPECT_TRUE(WaitUntil([&] { return FocusedWindow(c) == window; })) << std::hex << w.Key << " kept the keys";
+      if (!typedAhead) type();
+    }
+    xcb_disconnect(c);
+    f.Write("done", "");
+    // The script goes on once the editor holds every letter typed and the keyboard is back.
+    EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("typed.txt")), "abcdef");
   }
-  xcb_disconnect(c);
-  // The script goes on once the editor holds every letter typed.
-  EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
-  EXPECT_EQ(ProgramRun::ReadText(f.Path("typed.txt")), "abcdef");
 }
 
 }  // namespace
