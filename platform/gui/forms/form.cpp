@@ -132,7 +132,7 @@ TCustomForm::~TCustomForm() {
   Screen->RemoveForm(this);
   if (modalLevel_) modalResult_ = mrCancel;
   DestroyComponents();
-  if (WidgetCreated()) Widget()->hide();
+  if (WidgetCreated()) HideWindow();
 }
 
 namespace {
@@ -268,6 +268,10 @@ void TCustomForm::SetVisible(bool visible) {
     TControl::SetVisible(true);
     DoShow();
     if (!Visible()) return;  // OnShow hid the form again
+    if (auto* opener = dynamic_cast<TCustomForm*>(FindControl(QApplication::activeWindow())); opener != this) {
+      opener_ = opener;
+      openerAlive_ = opener ? opener->lifetime_ : std::weak_ptr<bool>();
+    }
     if (windowState_ == wsMaximized) w->showMaximized();
     else if (windowState_ == wsMinimized) w->showMinimized();
     else w->show();
@@ -277,11 +281,21 @@ void TCustomForm::SetVisible(bool visible) {
     if (FormGoingHook()) FormGoingHook()(*this);
     TControl::SetVisible(false);
     if (WidgetCreated()) {
-      ExistingWidget()->hide();
+      HideWindow();
       if (modalLevel_ == 0) ExistingWidget()->setWindowModality(Qt::NonModal);  // see ShowInputModal
     }
     DoHide();
   }
+}
+
+void TCustomForm::HideWindow() {
+  QWidget* w = ExistingWidget();
+  const bool hadKeys = QApplication::activeWindow() == w;
+  w->hide();
+  if (!hadKeys) return;
+  TCustomForm* to = openerAlive_.expired() ? nullptr : opener_;
+  if (!to || !to->Visible()) to = Application->MainForm();
+  if (to && to != this && to->Visible() && to->WidgetCreated()) to->ExistingWidget()->activateWindow();
 }
 
 void TCustomForm::Loaded() {

@@ -116,6 +116,9 @@ private:
   void ApplyWindowFlags();
   void PlaceOnFirstShow();
   void ShowWindow();
+  // Hides the window; one that had the keyboard hands it back to the window it came up over
+  // (else the main window): without a window manager nobody else would.
+  void HideWindow();
   // The close sequence; answers the action taken.
   TCloseAction DoClose();
 
@@ -130,6 +133,9 @@ private:
   bool placed_ = false;
   bool active_ = false;
   TWinControl* activeControl_ = nullptr;
+  // The program's window that had the keyboard when this one was shown.
+  TCustomForm* opener_ = nullptr;
+  std::weak_ptr<bool> openerAlive_;
   TMainMenu* menu_ = nullptr;
   int helpContext_ = 0;
   std::unique_ptr<TCanvas> canvas_;
