@@ -136,6 +136,7 @@ TEST(TypingEndToEnd, TheKeysComeBackToTheEditorWhenAToolWindowClosesWithoutAWind
     EXPECT_TRUE(WaitUntil([&] { return FocusedWindow(c) == window; })) << std::hex << w.Key << " kept the keys";
     for (const char* k = w.Typed; *k; ++k) PressKey(c, static_cast<unsigned char>(*k));
   }
+  FocusedWindow(c);  // a round trip: the server has taken every key
   xcb_disconnect(c);
   // The script goes on once the editor holds every letter typed.
   EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
