@@ -384,6 +384,18 @@ class TTextRecord : public TFormVisitor {
 public:
   void Form(TCustomForm& form) override {
     for (TShownText& t : ShownTexts(form)) Add(std::move(t));
+    const TWindowFit fit = WindowFit(form);
+    if (fit.HasBand) {
+      // The widest band and the narrowest the window showed.
+      auto [at, added] = windows_.emplace(form.Name(), std::pair(fit, fit));
+      if (!added) {
+        TWindowFit& widest = at->second.first;
+        TWindowFit& narrowest = at->second.second;
+        if (fit.Band > widest.Band) widest = fit;
+        if (fit.Band < narrowest.Band) narrowest = fit;
+        widest.OnScreen = narrowest.OnScreen = widest.OnScreen && fit.OnScreen;
+      }
+    }
     if (!pictures_.empty() && pictured_.insert(form.Name()).second)
       SaveFormPicture(form, pictures_ + "/" + form.Name() + ".png");
   }
@@ -400,9 +412,21 @@ public:
     if (!request.Text.empty()) Add({path + ".Text", "message", request.Text, false});
   }
   bool Seen(const TCustomForm& form) const override { return forms_.count(form.Name()) > 0; }
-  // "PATH<TAB>KIND<TAB>clipped|fits NEED/ROOM|covered by PATH<TAB>TEXT" a line (UTF-8), by path.
+  // "PATH<TAB>KIND<TAB>clipped|fits NEED/ROOM|covered by PATH<TAB>TEXT" a line (UTF-8), by path;
+  // then "FORM<TAB>window<TAB>band PIXELS margin PIXELS[ off-screen]<TAB>" and, when it showed
+  // another, "FORM~1<TAB>..." for each window with a band under its controls (see WindowFit): the
+  // widest band it showed, then the narrowest, each with the margin above its controls then;
+  // "off-screen" when it ever left the screen.
   std::string Report() const {
     std::string lines;
+    const auto line = [](const std::string& path, const TWindowFit& fit) {
+      return path + "\twindow\tband " + std::to_string(fit.Band) + " margin " + std::to_string(fit.TopMargin) +
+             (fit.OnScreen ? "" : " off-screen") + "\t\n";
+    };
+    for (const auto& [name, fits] : windows_) {
+      lines += line(name, fits.first);
+      if (fits.second.Band != fits.first.Band) lines += line(name + "~1", fits.second);
+    }
     for (const auto& [path, t] : texts_)
       lines += path + "\t" + t.Kind + "\t" +
                (t.Clipped || t.CoveredBy.empty() ? (t.Clipped ? "clipped " : "fits ") + std::to_string(t.Need) + "/" + std::to_string(t.Room)
@@ -423,6 +447,7 @@ private:
     if (!added && Faulty(t) && !Faulty(at->second)) at->second = t;  // the first text, or the first fault
   }
   std::map<std::string, TShownText> texts_;
+  std::map<std::string, std::pair<TWindowFit, TWindowFit>> windows_;  // the widest band, the narrowest
   std::map<std::string, std::vector<std::string>> variants_;  // the texts each path showed, in order
   std::set<std::string> forms_, pictured_;
   std::string pictures_;

@@ -166,9 +166,36 @@ QWidget* TCustomForm::CreateWidget(QWidget* parent) {
 
 QWidget* TCustomForm::ClientWidget() { return static_cast<TFormWidget*>(Widget())->Client(); }
 
+namespace {
+
+// What the caption and the borders of a window of the border style add to its client area in a
+// layout: a layout gives a form's Width and Height with them, as the window was designed.
+TPoint LayoutFrame(TFormBorderStyle style) {
+  constexpr int caption = 26, toolCaption = 16, fixedBorder = 3, sizingBorder = 4;
+  switch (style) {
+    case bsNone: return {0, 0};
+    case bsSizeable: return {2 * sizingBorder, caption + 2 * sizingBorder};
+    case bsToolWindow: return {2 * fixedBorder, toolCaption + 2 * fixedBorder};
+    case bsSizeToolWin: return {2 * sizingBorder, toolCaption + 2 * sizingBorder};
+    default: return {2 * fixedBorder, caption + 2 * fixedBorder};
+  }
+}
+
+}  // namespace
+
 int TCustomForm::ClientHeight() const {
   int menu = WidgetCreated() ? static_cast<TFormWidget*>(ExistingWidget())->MenuHeight() : 0;
   return Height() - menu;
+}
+
+void TCustomForm::SetClientWidth(int v) {
+  if (ComponentState() & csLoading) layoutClientSize_.X = v;
+  else TWinControl::SetClientWidth(v);
+}
+
+void TCustomForm::SetClientHeight(int v) {
+  if (ComponentState() & csLoading) layoutClientSize_.Y = v;
+  else TWinControl::SetClientHeight(v);
 }
 
 void TCustomForm::InitWidget() {
@@ -299,6 +326,11 @@ void TCustomForm::HideWindow() {
 }
 
 void TCustomForm::Loaded() {
+  // The layout's frame comes off while loading still holds the controls where the layout put
+  // them, before the aligned ones fill the client area.
+  const TPoint frame = LayoutFrame(borderStyle_);
+  SetBounds(Left(), Top(), layoutClientSize_.X >= 0 ? layoutClientSize_.X : Width() - frame.X,
+            layoutClientSize_.Y >= 0 ? layoutClientSize_.Y : Height() - frame.Y);
   TWinControl::Loaded();
   if (visibleAfterLoad_) SetVisible(true);
 }

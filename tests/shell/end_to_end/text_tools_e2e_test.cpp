@@ -243,4 +243,20 @@ TEST(TextToolsEndToEnd, CharacterMapInsertsIntoPlainTextAndNamesBlocksInRussian)
   EXPECT_EQ(shown.find("Cyrillic"), std::string::npos) << shown;
 }
 
+// A UTF-8 file sorted into another file keeps its encoding and line ends: "café" stays whole
+// (the output used to be written in the Russian code page, "caf?", with CR LF).
+TEST(TextToolsEndToEnd, SortingAFileIntoAFileKeepsItsText) {
+  ProgramFolders f;
+  f.Write("words.txt", "яблоко\ncafé\nабрикос\nzebra\n");
+  f.Write("run.script", "in-window SortForm 1 click:RBInFile Tab type:" + f.Path("words.txt") +
+                            " click:RBOutFile Tab type:" + f.Path("sorted.txt") +
+                            "\nclick ListOperations1\nwait-file " + f.Path("sorted.txt") + "\nclose\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  const std::string sorted = ProgramRun::ReadText(f.Path("sorted.txt"));
+  for (const char* word : {"яблоко\n", "café\n", "абрикос\n", "zebra\n"})
+    EXPECT_NE(sorted.find(word), std::string::npos) << word << " in\n" << sorted;
+  EXPECT_EQ(sorted.size(), std::string("яблоко\ncafé\nабрикос\nzebra\n").size()) << sorted;
+}
+
 }  // namespace
