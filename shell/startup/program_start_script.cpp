@@ -562,7 +562,11 @@ void WaitText(const std::string& utf8) {
   const std::u16string wanted = Utf8ToWide(utf8);
   const auto limit = std::chrono::steady_clock::now() + kWaitLimit;
   while (MainForm->Editor->GetTextW().find(wanted) == std::u16string::npos) {
-    if (std::chrono::steady_clock::now() > limit) throw Exception("the editor never showed " + utf8);
+    if (std::chrono::steady_clock::now() > limit) {
+      const std::u16string text = MainForm->Editor->GetTextW();  // its end, where typing goes
+      const std::u16string shown = text.size() > 200 ? u"..." + text.substr(text.size() - 200) : text;
+      throw Exception("the editor never showed " + utf8 + "; it ends \"" + WideToUtf8(shown) + "\"");
+    }
     Application->ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

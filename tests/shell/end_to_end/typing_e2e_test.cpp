@@ -42,6 +42,7 @@ TEST(TypingEndToEnd, AutomaticDeTransliterationKeepsEveryKeyOfFastTyping) {
   if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
   ProgramFolders f;
   f.Write("run.script", "click AutoDeTransliteration1\n"
+                        "save-text " + f.Path("on.txt") + "\n"
                         "wait-file " + f.Path("done") + "\n"
                         "idle 500\n"
                         "save-text " + f.Path("typed.txt") + "\n"
@@ -54,12 +55,14 @@ TEST(TypingEndToEnd, AutomaticDeTransliterationKeepsEveryKeyOfFastTyping) {
   ProgramRun run({}, env);
   xcb_connection_t* c = xcb_connect(Display().Name.c_str(), nullptr);
   xcb_window_t window = 0;
-  for (const auto limit = std::chrono::steady_clock::now() + 60s; window == 0 && std::chrono::steady_clock::now() < limit;) {
+  // The keys go in once the window shows and the script has turned the conversion on.
+  for (const auto limit = std::chrono::steady_clock::now() + 60s;
+       (window == 0 || !std::filesystem::exists(f.Path("on.txt"))) && std::chrono::steady_clock::now() < limit;) {
     std::this_thread::sleep_for(100ms);
-    window = WindowNamed(c, "Quillomark");
+    if (window == 0) window = WindowNamed(c, "Quillomark");
   }
   ASSERT_NE(window, 0u) << run.Stderr();
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(std::filesystem::exists(f.Path("on.txt"))) << run.Stderr();
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
   free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   std::this_thread::sleep_for(500ms);
@@ -146,7 +149,7 @@ TEST(TypingEndToEnd, TheKeysComeBackToTheEditorWhenAToolWindowClosesWithoutAWind
     }
     xcb_disconnect(c);
     f.Write("done", "");
-    // The script goes on once the editor holds every letter typed and the keyboard is back.
+    // The script goes on once the editor holds every letter typed and the keyboard has come back.
     EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
     EXPECT_EQ(ProgramRun::ReadText(f.Path("typed.txt")), "abcdef");
   }
