@@ -33,7 +33,9 @@ private:
   const bool plain_;
 };
 
-// Reports how far a tool is (done of total); answers true to stop.
+// Reports how far a tool is (done of total); answers true to stop. A report of the whole
+// (done == total) is the last before the tool writes its result: it answers true also for a
+// Stop pressed while it handled messages, which no later report would see.
 using TToolStep = std::function<bool(int64_t done, int64_t total)>;
 
 // The program's settings key, under which each tool keeps its own section.

@@ -173,8 +173,10 @@ TSortResult TSortForm::Execute(TRichEditW& editor, const TToolStep& step,
   if (options.Sort) {
     stage("SortSorting");
     SortSortLines(lines, options);
-    if (step && step(1, 1)) return TSortResult::Stopped;
   }
+  // The last report before anything is written: a Stop asked until now leaves the text and
+  // the output file as they were.
+  if (step && step(1, 1)) return TSortResult::Stopped;
   if (RBOutFile->Checked()) {
     std::u16string text;
     for (const std::u16string& line : lines) text += line + (EncodeFile ? u"\r" : u"\r\n");

@@ -158,7 +158,8 @@ void TMainForm::EditRemoveHTMLExecute(TObject*) {
     length += Editor->Control().TextLength() - before;
     std::u16string text = Editor->Control().TextRange(start, start + length);
     ProgressSetCaption(GetLangMessage("StatRemoveHTML"));
-    if (!RemoveHtmlTags(text, [](int64_t position, int64_t total) { return ProgressStep(position, total); }))
+    if (!RemoveHtmlTags(text, [](int64_t position, int64_t total) { return ProgressStep(position, total); }) ||
+        ProgressStopRequested())
       return;  // the list replacements made stay; the tags do
     Editor->SetSelStart(start);
     Editor->SetSelLength(length);
@@ -241,6 +242,7 @@ void TMainForm::CaseToggleClick(TObject* Sender) {
     const std::u16string text = ChangeCaseW(Editor->GetSelTextW(), mode, [](int64_t position, int64_t total) {
       return ProgressStep(position, total);
     });
+    if (ProgressStopRequested()) return;  // also a Stop pressed during the last step
     Editor->SetSelStart(start);
     Editor->SetSelLength(length);
     Editor->SetSelTextW(text);
@@ -287,6 +289,7 @@ void TMainForm::ConvUNICODEExecute(TObject*) {
   RunOperation(GetLangMessage("StatEncode"), false, "", [&] {
     const std::u16string text = ConvertLocaleText(Editor->GetSelTextW(), upgrade, LocaleCodePage(language),
                                                   [](int64_t position, int64_t total) { return ProgressStep(position, total); });
+    if (ProgressStopRequested()) return;  // also a Stop pressed during the last step
     Editor->SetLanguage(upgrade ? language : LANG_ENGLISH_US);
     Editor->SetSelStart(start);
     Editor->SetSelLength(length);

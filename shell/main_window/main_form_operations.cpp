@@ -217,7 +217,8 @@ void TMainForm::RecodeCommand(int source, int target) {
   RunOperation(GetLangMessage("StatEncode"), false, CyrStepName({source, target}, GetLangMessage("AutoDecodeStep")), [&] {
     GetWorkText();
     // The same column twice changes nothing: the text (and its formatting) stays as it is.
-    if (source != target && RecodeWorkText(source, target)) {
+    // A Stop pressed while the last step handled messages still counts: nothing is written.
+    if (source != target && RecodeWorkText(source, target) && !ProgressStopRequested()) {
       PutWorkText();
       RepairWorkSigns({{source, target}});
     }

@@ -30,7 +30,9 @@ namespace {
 // write plain text).
 void ShowToolOptions(TObject*) { ShowProcessingOptions(false); }
 
-bool ToolStep(int64_t done, int64_t total) { return ProgressStep(done, total); }
+bool ToolStep(int64_t done, int64_t total) {
+  return ProgressStep(done, total) || (done >= total && ProgressStopRequested());
+}
 
 }  // namespace
 
@@ -44,7 +46,7 @@ void TMainForm::ConvCodeToCharExecute(TObject*) {
     const int start = whole ? 0 : Editor->SelStart();
     const std::u16string text = whole ? Editor->GetTextW() : Editor->GetSelTextW();
     std::u16string decoded;
-    if (!MailForm->Execute(text, decoded, ToolStep) || decoded == text) return;
+    if (!MailForm->Execute(text, decoded, ToolStep) || ProgressStopRequested() || decoded == text) return;
     // One replacement: one undo step takes the whole decoding back.
     if (whole) Editor->SelectAll();
     Editor->SetSelTextW(decoded);

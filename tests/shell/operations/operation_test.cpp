@@ -109,6 +109,31 @@ TEST_F(OperationTest, StopLeavesTheTextUnconverted) {
   EXPECT_FALSE(form->DocModified());  // a stopped operation changed nothing
 }
 
+// The Stop flag is read before a step handles its messages; a Stop pressed while the last step
+// handles them reaches no later step, yet nothing may be written after it.
+TEST_F(OperationTest, StopDuringTheLastStepWritesNothing) {
+  struct Case { const char* item; std::u16string text; };
+  const Case cases[] = {
+      {"KOI8toWin12511", Garbled(kRussian, 20866)},
+      {"CaseUpper", kRussian},
+  };
+  for (const Case& c : cases) {
+    SetText(c.text);
+    form->Editor->SelectAll();
+    bool pressed = false;
+    WhilePumping([&] {
+      if (form->ProgressBar1->Position() != 100 || pressed) return;
+      pressed = true;
+      ProgressCancel();
+    });
+    Click(c.item);
+    EXPECT_TRUE(pressed) << c.item;
+    EXPECT_EQ(Text(), c.text) << c.item;
+    EXPECT_FALSE(form->DocModified()) << c.item;
+    EXPECT_FALSE(form->Editor->CanUndo()) << c.item;
+  }
+}
+
 TEST_F(OperationTest, EscAsksAndStops) {
   SetText(Garbled(kRussian, 20866));
   TScriptedDialogs dialogs;

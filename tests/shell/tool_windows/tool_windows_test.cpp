@@ -5,6 +5,7 @@
 #include "platform/code_pages.h"
 #include "platform/gui/application.h"
 #include "platform/gui/forms/dialogs.h"
+#include "platform/gui/controls/common_controls.h"
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/controls/std_controls.h"
@@ -274,6 +275,41 @@ TEST_F(ToolWindowsTest, SortingOrdersCyrillicLinesAndReportsWhatIsMissing) {
   Click("ListOperations1", [&] { sort->SetModalResult(mrOk); });
   EXPECT_EQ(Text(), u"Анна\rВера\rЯков");
   EXPECT_EQ(main->Editor->Language(), 1033u);  // the editor takes the language chosen
+  TComponent::Free(sort);
+}
+
+// A Stop pressed while the last step before the result handles its messages reaches no later
+// step; the result is not written all the same, into the editor or the output file.
+TEST_F(ToolWindowsTest, SortingStoppedDuringItsLastStepWritesNothing) {
+  auto* sort = new TSortForm(Application);
+  const std::u16string text = u" щука\r ёж\r арбуз\r";
+  struct Case { bool sort, trim, toFile; int stopAt; };
+  // Sorting ends at 100%; a filter alone ends with the last line (two of three: 66%).
+  const Case cases[] = {{true, false, false, 100}, {false, true, false, 66}, {true, true, true, 100}};
+  for (const Case& c : cases) {
+    const std::string out = world.ProgramFolder + "sorted.txt";
+    DeleteFile(out);
+    sort->CBSort->SetChecked(c.sort);
+    sort->CBTrim->SetChecked(c.trim);
+    sort->RBOutFile->SetChecked(c.toFile);
+    sort->RBOutEdit->SetChecked(!c.toFile);
+    sort->RBInEdit->SetChecked(true);
+    sort->OutFile->SetText(out);
+    SetText(text);
+    bool pressed = false;
+    SetProgressMessagePump([&] {
+      if (!main->Busy() || main->ProgressBar1->Position() != c.stopAt || pressed) return;
+      pressed = true;
+      ProgressCancel();
+    });
+    Click("ListOperations1", [&] { sort->SetModalResult(mrOk); });
+    SetProgressMessagePump(nullptr);
+    EXPECT_TRUE(pressed) << c.stopAt;
+    EXPECT_EQ(Text(), text) << c.stopAt;
+    EXPECT_FALSE(main->DocModified()) << c.stopAt;
+    EXPECT_FALSE(main->Editor->CanUndo()) << c.stopAt;
+    EXPECT_FALSE(FileExists(out)) << c.stopAt;
+  }
   TComponent::Free(sort);
 }
 
