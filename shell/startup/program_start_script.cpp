@@ -11,6 +11,7 @@
 #include <sstream>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "platform/gui/desktop/mouse_send.h"
 #include "platform/gui/desktop/shell_open.h"
 #include "platform/gui/forms/shown_texts.h"
+#include "platform/gui/post_message.h"
 #include "platform/gui/timer.h"
 #include "platform/gui/forms/key_walk.h"
 #include "platform/gui/forms/window_walk.h"
@@ -38,6 +40,7 @@
 #include "shell/startup/form_list.h"
 #include "shell/main_window/main_form.h"
 #include "shell/documents/open_save.h"
+#include "shell/operations/progress.h"
 #include "textcore/rich_edit.h"
 
 namespace {
@@ -164,10 +167,12 @@ TShortCut KeyOf(const std::string& text) {
   return shortCut;
 }
 
+TShiftState ShiftOf(TShortCut shortCut) {
+  return ((shortCut & scShift) ? ssShift : 0) | ((shortCut & scCtrl) ? ssCtrl : 0) | ((shortCut & scAlt) ? ssAlt : 0);
+}
+
 void SendShortCut(TWinControl* target, TShortCut shortCut) {
-  const TShiftState shift = ((shortCut & scShift) ? ssShift : 0) | ((shortCut & scCtrl) ? ssCtrl : 0) |
-                            ((shortCut & scAlt) ? ssAlt : 0);
-  SendKeyTo(target, uint16_t(shortCut & 0x0FFF), shift);
+  SendKeyTo(target, uint16_t(shortCut & 0x0FFF), ShiftOf(shortCut));
 }
 
 // The window of that name, shown now.
@@ -210,6 +215,31 @@ void PressKey(const std::string& argument) {
   TWinControl* target = FocusedControl();
   if (!target || target->ParentForm() != MainForm) target = MainForm->ActiveControl();
   SendShortCut(target ? target : MainForm->Editor, KeyOf(argument));
+}
+
+// "at-progress PERCENT KEY": the next time the progress display shows PERCENT, KEY reaches the
+// main window while that step handles its messages, as a key the user presses during it does.
+class TKeyAtProgress : public TProgressView {
+public:
+  TKeyAtProgress(int percent, TShortCut key) : percent_(percent), key_(key) { AttachProgressView(this); }
+  void ShowGauge(int percent) override {
+    if (percent != percent_) return;
+    DetachProgressView(this);
+    PostMessage(MainForm, WM_KEYDOWN, key_ & 0x0FFF, intptr_t(ShiftOf(key_)));
+  }
+
+private:
+  int percent_;
+  TShortCut key_;
+};
+
+void KeyAtProgress(const std::string& argument) {
+  std::istringstream in(argument);
+  int percent = 0;
+  std::string key;
+  if (!(in >> percent >> key)) throw Exception("at-progress needs a percentage and a key: " + argument);
+  static std::unique_ptr<TKeyAtProgress> waiting;
+  waiting = std::make_unique<TKeyAtProgress>(percent, KeyOf(key));
 }
 
 // "type-in FORM.NAME TEXT": TEXT typed into a control of another window of the program, up now.
@@ -1066,6 +1096,8 @@ void RunLine(const std::string& line) {
     SaveStates(argument);
   else if (verb == "save-controls")
     SaveControls(argument);
+  else if (verb == "at-progress")
+    KeyAtProgress(argument);
   else if (verb == "type-in")
     TypeIn(argument);
   else if (verb == "asked")

@@ -8,6 +8,8 @@
 //   type-in FORM.NAME TEXT  types TEXT into a control of another window up now
 //   key KEY          presses KEY ("Ctrl+Alt+C") in the main window's focused control
 //   key FORM.NAME KEY  presses KEY in a control of another window up now
+//   at-progress PERCENT KEY  the next time the progress display shows PERCENT, KEY reaches the
+//                    main window while that step handles its messages (a key pressed during it)
 //   wait-text TEXT   waits (handling messages, at most 30 s) until the editor text holds TEXT
 //   wait-file FILE   waits (handling messages, at most 3 min) until FILE exists
 //   save-text FILE   writes the editor text to FILE as UTF-8

@@ -259,4 +259,36 @@ TEST(TextToolsEndToEnd, SortingAFileIntoAFileKeepsItsText) {
   EXPECT_EQ(sorted.size(), std::string("яблоко\ncafé\nабрикос\nzebra\n").size()) << sorted;
 }
 
+// Esc pressed while the last step of sorting handles its messages reaches no later step. With
+// Stop confirmed the lines stay as they were and Undo has nothing to take back; with No the
+// sorting goes on to its end.
+TEST(TextToolsEndToEnd, SortingStoppedDuringItsLastStepLeavesTheLines) {
+  for (const bool stop : {true, false}) {
+    ProgramFolders f;
+    f.Write("words.txt", "яблоко\nабрикос\nвишня\n");
+    f.Write("run.script", "in-window SortForm 1\n"
+                          "answer messagedlg " + std::string(stop ? "6" : "7") + "\n"
+                          "save-text " + f.Path("before.txt") + "\n"
+                          "at-progress 100 Esc\n"
+                          "click ListOperations1\n"
+                          "asked Stop the current operation?\n"
+                          "save-text " + f.Path("after.txt") + "\n"
+                          "save-states " + f.Path("states.txt") + " EditUndoCmd\n"
+                          "answer messagedlg 7\n"  // the sorted text is not saved
+                          "close\n");
+    ProgramRun run({f.Path("words.txt")}, f.Env("run.script"));
+    ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+    const std::string before = ProgramRun::ReadText(f.Path("before.txt"));
+    const std::string after = ProgramRun::ReadText(f.Path("after.txt"));
+    const std::string states = ProgramRun::ReadText(f.Path("states.txt"));
+    if (stop) {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(states.rfind("EditUndoCmd\tunusable", 0), 0u) << states;
+    } else {
+      EXPECT_EQ(after.find("абрикос"), 0u) << after;
+      EXPECT_EQ(states.rfind("EditUndoCmd\tusable", 0), 0u) << states;
+    }
+  }
+}
+
 }  // namespace

@@ -112,21 +112,25 @@ TEST_F(OperationTest, StopLeavesTheTextUnconverted) {
 // The Stop flag is read before a step handles its messages; a Stop pressed while the last step
 // handles them reaches no later step, yet nothing may be written after it.
 TEST_F(OperationTest, StopDuringTheLastStepWritesNothing) {
-  struct Case { const char* item; std::u16string text; };
+  // The case pass reports every 64K characters: of 100000, its last step shows 65%.
+  std::u16string lower;
+  while (lower.size() < 100000) lower += u"съешь же ещё этих мягких булок ";
+  lower.resize(100000);
+  struct Case { const char* item; std::u16string text; int lastStep; };
   const Case cases[] = {
-      {"KOI8toWin12511", Garbled(kRussian, 20866)},
-      {"CaseUpper", kRussian},
+      {"KOI8toWin12511", Garbled(kRussian, 20866), 100},
+      {"CaseUpper", lower, 65},
   };
   for (const Case& c : cases) {
     SetText(c.text);
     form->Editor->SelectAll();
     bool pressed = false;
     WhilePumping([&] {
-      if (form->ProgressBar1->Position() != 100 || pressed) return;
+      if (form->ProgressBar1->Position() != c.lastStep || pressed) return;
       pressed = true;
       ProgressCancel();
     });
-    Click(c.item);
+    dynamic_cast<TMenuItem&>(*form->FindComponent(c.item)).Click();
     EXPECT_TRUE(pressed) << c.item;
     EXPECT_EQ(Text(), c.text) << c.item;
     EXPECT_FALSE(form->DocModified()) << c.item;
