@@ -398,8 +398,10 @@ TCustomForm* TCustomForm::KeysHeir() const {
 void TCustomForm::HideWindow() {
   QWidget* w = ExistingWidget();
   const bool hadKeys = QApplication::activeWindow() == w;
-  w->hide();
+  // The window that takes over gets the keyboard before this one goes: hidden first, a key
+  // typed in between would find no window of the program and go to the desktop.
   if (TCustomForm* to = hadKeys ? KeysHeir() : nullptr) to->ExistingWidget()->activateWindow();
+  w->hide();
   KeysAfterHide().PassHeld(w->windowHandle());
 }
 
