@@ -373,7 +373,7 @@ TEST_F(SpellWindowsTest, StartWindowNamesTheScopeAndKeepsTheMode) {
   TSpellScope scope = TSpellScope::WholeText;
   // Without a selection: "From cursor", the stored choice kept; Automatic chosen and kept.
   Script.Then([&] {
-    EXPECT_EQ(start.RGScope->Items()->Strings(1), "From cursor");
+    EXPECT_EQ(start.RGScope->Items()->Strings(1), "&From cursor");
     EXPECT_EQ(start.RGScope->ItemIndex(), 1);
     start.RGMode->SetItemIndex(1);
     start.RGScope->SetItemIndex(0);
@@ -385,7 +385,7 @@ TEST_F(SpellWindowsTest, StartWindowNamesTheScopeAndKeepsTheMode) {
   EXPECT_EQ(StoredRunValue("RGMode_ItemIndex"), "1");
   // With a selection: "Selection", and chosen.
   Script.Then([&] {
-    EXPECT_EQ(start.RGScope->Items()->Strings(1), "Selection");
+    EXPECT_EQ(start.RGScope->Items()->Strings(1), "Se&lection");
     EXPECT_EQ(start.RGScope->ItemIndex(), 1);
     start.DialogKey(VK_RETURN, 0);
   });
