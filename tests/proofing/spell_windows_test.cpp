@@ -542,4 +542,28 @@ TEST(SpellPlacement, TheWindowIsOnTheScreenBesideTheWordWithoutCoveringIt) {
       }
 }
 
+// The results window stands inside the editor's top-right corner, moved only as far as it
+// takes to be wholly on the screen's area: an editor reaching past either edge or low on the
+// screen, or a window larger than the screen (kept at its top-left).
+TEST(SpellPlacement, TheResultsWindowStandsInTheEditorsCornerOnTheScreen) {
+  const TRect area{0, 30, 1280, 900};  // a panel above
+  const struct {
+    TRect Editor;
+    int Width, Height;
+    TPoint At;
+  } cases[] = {
+      {{10, 120, 800, 600}, 330, 320, {446, 128}},      // inside the corner, clear of the scroll bar
+      {{-400, 120, 200, 600}, 330, 320, {0, 128}},      // reaching past the left edge
+      {{900, 120, 1500, 600}, 330, 320, {950, 128}},    // past the right edge
+      {{10, -200, 800, 600}, 330, 320, {446, 30}},      // above the area
+      {{10, 800, 800, 1000}, 330, 320, {446, 580}},     // low on the screen
+      {{10, 120, 800, 600}, 1400, 1000, {0, 30}},       // larger than the screen
+  };
+  for (const auto& c : cases) {
+    const TPoint at = PlaceResults(c.Width, c.Height, c.Editor, area);
+    EXPECT_EQ(at.X, c.At.X) << c.Editor.Left << "," << c.Editor.Top;
+    EXPECT_EQ(at.Y, c.At.Y) << c.Editor.Left << "," << c.Editor.Top;
+  }
+}
+
 }  // namespace
