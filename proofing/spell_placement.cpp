@@ -13,8 +13,9 @@ TPoint PlaceBeside(int Width, int Height, TRect Word, TRect Area) {
   return {x(Word.Left), y(Word.Bottom + kGap)};  // no room around the word: on the screen at least
 }
 
-TPoint PlaceResults(int Width, TRect Editor, int ScreenWidth) {
+TPoint PlaceResults(int Width, int Height, TRect Editor, TRect Area) {
   constexpr int kScrollBarRoom = 24, kBelowTop = 8;
-  const int x = std::clamp(Editor.Right - Width - kScrollBarRoom, 0, std::max(0, ScreenWidth - Width));
-  return {x, std::max(0, Editor.Top + kBelowTop)};
+  const int x = std::clamp(Editor.Right - Width - kScrollBarRoom, Area.Left, std::max(Area.Left, Area.Right - Width));
+  const int y = std::clamp(Editor.Top + kBelowTop, Area.Top, std::max(Area.Top, Area.Bottom - Height));
+  return {x, y};
 }

@@ -7,6 +7,7 @@
 // `Word`: beside the word (below it, else above it, else at its side), wholly inside the
 // screen's available `Area` and clear of the word whenever the area leaves room for that.
 TPoint PlaceBeside(int Width, int Height, TRect Word, TRect Area);
-// The results window's top-left: inside the top-right corner of the editor's screen rectangle
-// `Editor` (clear of its scroll bar), kept on a screen `ScreenWidth` wide.
-TPoint PlaceResults(int Width, TRect Editor, int ScreenWidth);
+// The top-left of the results window, `Width` by `Height` with its frame: inside the top-right
+// corner of the editor's screen rectangle `Editor` (clear of its scroll bar), wholly inside the
+// screen's available `Area` where it fits.
+TPoint PlaceResults(int Width, int Height, TRect Editor, TRect Area);

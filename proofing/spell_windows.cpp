@@ -201,7 +201,10 @@ void TSpellWindows::AddBranch(TWordClass Kind, const std::string& Caption, unsig
   List()->AddBranch(Kind, Caption, Colour);
 }
 
-void TSpellWindows::Reset() { List()->Reset(); }
+void TSpellWindows::Reset() {
+  PlaceList();
+  List()->Reset();
+}
 
 bool TSpellWindows::Progress(int Percent) { return List()->Progress(Percent); }
 
@@ -210,18 +213,22 @@ void TSpellWindows::AddFinding(const std::string& Word, const std::string& Secon
   List()->AddFinding(Word, Second, Lcid, Group, Kind, Length, Start);
 }
 
-bool TSpellWindows::ShowResults() {
+void TSpellWindows::PlaceList() {
+  // First shown (as the check starts) over the editor's top-right corner, not at the screen's;
+  // later where the user left it.
+  if (FListPlaced || !FEdit) return;
+  FListPlaced = true;
   TSCList* list = List();
-  // First shown over the editor's top-right corner, not at the screen's; later where the user
-  // left it.
-  if (!FListPlaced && FEdit) {
-    FListPlaced = true;
-    const TPoint origin = FEdit->ClientToScreen(Point(0, 0));
-    const TPoint at = PlaceResults(list->Width(), Bounds(origin.X, origin.Y, FEdit->Width(), FEdit->Height()),
-                                   Screen->Width());
-    list->SetBounds(at.X, at.Y, list->Width(), list->Height());
-  }
-  return list->ShowResults();
+  const TPoint origin = FEdit->ClientToScreen(Point(0, 0));
+  const TPoint frame = list->FrameSize();
+  const TPoint at = PlaceResults(list->Width() + frame.X, list->Height() + frame.Y,
+                                 Bounds(origin.X, origin.Y, FEdit->Width(), FEdit->Height()), Screen->WorkAreaAt(origin));
+  list->SetBounds(at.X, at.Y, list->Width(), list->Height());
+}
+
+bool TSpellWindows::ShowResults() {
+  PlaceList();
+  return List()->ShowResults();
 }
 
 bool TSpellWindows::HasResults() { return FList && FList->HasResults(); }

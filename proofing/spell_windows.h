@@ -88,6 +88,8 @@ private:
   // Brings the word from `Start` of the editor being checked into view and puts `Window`
   // beside it on its screen (nothing while no editor is checked).
   void PlaceBesideWord(TCustomForm& Window, int Start, int Length);
+  // Puts the results window beside the editor the first time it comes up.
+  void PlaceList();
   // The results window's column captions in the interface language.
   void NameColumns();
 

@@ -287,7 +287,8 @@ std::string KeyWalkLines(TCustomForm& form) {
 // window (screen), "caret:FILE" the editor's caret as save-caret does, "screenshot:FILE" the main window's picture as it shows beside the window,
 // "picture:FILE" the window's own picture, "focused:FILE" appends the name of its control
 // that has the keyboard ("-" for none),
-// "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8), "keys:FILE" appends its
+// "shown:FILE" the texts it shows ("PATH<TAB>TEXT" a line, UTF-8), "letters:FILE" the access
+// letters of its buttons, check boxes and radio items ("PATH<TAB>LETTER", "" for none), "keys:FILE" appends its
 // keyboard walk as walk-keys reports it (its Esc closes the window); "wait-file:FILE" waits
 // with the window up until FILE exists.
 void UseWindow(TCustomForm& form, const std::string& step) {
@@ -321,6 +322,13 @@ void UseWindow(TCustomForm& form, const std::string& step) {
     std::string lines;
     for (const TShownText& t : ShownTexts(form)) lines += t.Path + "\t" + AnsiToUtf8(t.Text) + "\n";
     WriteFileAtomic(ProgramFileName(step.substr(6)), lines);
+    return;
+  }
+  if (step.rfind("letters:", 0) == 0) {
+    std::string lines;
+    for (const TShownText& t : ShownTexts(form))
+      if (t.Kind == "button" || t.Kind == "check") lines += t.Path + "\t" + t.Letter + "\n";
+    WriteFileAtomic(ProgramFileName(step.substr(8)), lines);
     return;
   }
   if (step.rfind("type:", 0) == 0) {
@@ -1015,9 +1023,12 @@ void RunLine(const std::string& line) {
     }
     WriteFileAtomic(ProgramFileName(argument), lines);
   } else if (verb == "save-menus") {
-    // "save-menus FILE": "MENU<TAB>CAPTION" of each shown item of the menu bar (MENU empty), of
-    // its menus (MENU the bar item's name) and of the editor's context menu, the captions as
-    // written, access letters marked.
+    // "save-menus FILE [SUBMENU...]": "MENU<TAB>CAPTION" of each shown item of the menu bar
+    // (MENU empty), of its menus (MENU the bar item's name), of the editor's context menu and of
+    // the submenus named, the captions as written, access letters marked.
+    std::istringstream in(argument);
+    std::string file;
+    in >> file;
     std::string lines;
     TMenuItem* bar = MainForm->MainMenu1->Items();
     for (int i = 0; i < bar->Count(); ++i) {
@@ -1032,7 +1043,14 @@ void RunLine(const std::string& line) {
     for (int k = 0; k < context->Count(); ++k)
       if (TMenuItem* item = context->Items(k); item->Visible() && !item->IsLine())
         lines += MainForm->PopupMenu1->Name() + "\t" + AnsiToUtf8(item->Caption()) + "\n";
-    WriteFileAtomic(ProgramFileName(argument), lines);
+    for (std::string name; in >> name;) {
+      auto* submenu = dynamic_cast<TMenuItem*>(MainForm->FindComponent(name));
+      if (!submenu) throw Exception("save-menus: no menu " + name);
+      for (int k = 0; k < submenu->Count(); ++k)
+        if (TMenuItem* item = submenu->Items(k); item->Visible() && !item->IsLine())
+          lines += name + "\t" + AnsiToUtf8(item->Caption()) + "\n";
+    }
+    WriteFileAtomic(ProgramFileName(file), lines);
   } else if (verb == "key-in") {
     // "key-in FORM KEY": a key pressed in another window of the program, up now.
     std::istringstream in(argument);

@@ -88,9 +88,9 @@
 //                    window: the text it shows and whether a button is pressed
 //   save-asked FILE  writes "title|message|filter<TAB>TEXT" of each question asked so far (a file
 //                    dialog: each entry of its filter as the dialog shows it)
-//   save-menus FILE  writes "MENU<TAB>CAPTION" of each shown item of the menu bar (MENU empty)
-//                    and of its menus (MENU the bar item's name) and of the editor's context
-//                    menu (MENU its name), captions with their '&'
+//   save-menus FILE [SUBMENU...]  writes "MENU<TAB>CAPTION" of each shown item of the menu bar
+//                    (MENU empty), of its menus (MENU the bar item's name), of the editor's
+//                    context menu (MENU its name) and of the submenus named, captions with their '&'
 //   screenshot FILE  saves a picture of the main window as PNG
 //   save-picture FORM FILE  saves a picture of the program's window FORM, shown now, as PNG
 //   close            closes the main window

@@ -515,6 +515,43 @@ TEST(ControlsTest, MenuLinesAreSeparatorsWithoutText) {
   qmenu->close();
 }
 
+// A menu that counts the changes its items report.
+class TCountingMenu : public TPopupMenu {
+public:
+  using TPopupMenu::TPopupMenu;
+  void MenuChanged(bool) override { ++changes; }
+  int changes = 0;
+};
+
+// Idle handlers set the state of every item each tick: a state set to what it is already
+// changes nothing, so the menu is not touched; a real change reaches it.
+TEST(ControlsTest, MenuItemStatesSetUnchangedLeaveTheMenuAlone) {
+  TForm form(nullptr);
+  auto* menu = new TCountingMenu(&form);
+  auto* item = new TMenuItem(&form);
+  item->SetCaption("&Open");
+  menu->Items()->Add(item);
+  item->QtAction();
+  const struct {
+    const char* name;
+    void (*set)(TMenuItem&, bool change);
+  } setters[] = {
+      {"Enabled", [](TMenuItem& m, bool change) { m.SetEnabled(m.Enabled() != change); }},
+      {"Visible", [](TMenuItem& m, bool change) { m.SetVisible(m.Visible() != change); }},
+      {"Checked", [](TMenuItem& m, bool change) { m.SetChecked(m.Checked() != change); }},
+      {"Caption", [](TMenuItem& m, bool change) { m.SetCaption(change ? m.Caption() + "x" : m.Caption()); }},
+  };
+  for (const auto& s : setters) {
+    SCOPED_TRACE(s.name);
+    menu->changes = 0;
+    for (int tick = 0; tick < 3; ++tick) s.set(*item, false);
+    EXPECT_EQ(menu->changes, 0);
+    s.set(*item, true);
+    EXPECT_EQ(menu->changes, 1);
+  }
+  EXPECT_FALSE(item->QtAction()->isEnabled());
+}
+
 TEST(ControlsTest, OwnerDrawnPopupItemsAreMeasuredAndDrawnByTheMenu) {
   TForm form(nullptr);
   auto* menu = new TPopupMenu(&form);

@@ -373,7 +373,7 @@ TEST_F(SpellWindowsTest, StartWindowNamesTheScopeAndKeepsTheMode) {
   TSpellScope scope = TSpellScope::WholeText;
   // Without a selection: "From cursor", the stored choice kept; Automatic chosen and kept.
   Script.Then([&] {
-    EXPECT_EQ(start.RGScope->Items()->Strings(1), "From cursor");
+    EXPECT_EQ(start.RGScope->Items()->Strings(1), "&From cursor");
     EXPECT_EQ(start.RGScope->ItemIndex(), 1);
     start.RGMode->SetItemIndex(1);
     start.RGScope->SetItemIndex(0);
@@ -385,7 +385,7 @@ TEST_F(SpellWindowsTest, StartWindowNamesTheScopeAndKeepsTheMode) {
   EXPECT_EQ(StoredRunValue("RGMode_ItemIndex"), "1");
   // With a selection: "Selection", and chosen.
   Script.Then([&] {
-    EXPECT_EQ(start.RGScope->Items()->Strings(1), "Selection");
+    EXPECT_EQ(start.RGScope->Items()->Strings(1), "Se&lection");
     EXPECT_EQ(start.RGScope->ItemIndex(), 1);
     start.DialogKey(VK_RETURN, 0);
   });
@@ -540,6 +540,30 @@ TEST(SpellPlacement, TheWindowIsOnTheScreenBesideTheWordWithoutCoveringIt) {
                           window.Top <= word.Bottom + 20 && word.Top - 20 <= window.Bottom;
         EXPECT_TRUE(near) << where;
       }
+}
+
+// The results window stands inside the editor's top-right corner, moved only as far as it
+// takes to be wholly on the screen's area: an editor reaching past either edge or low on the
+// screen, or a window larger than the screen (kept at its top-left).
+TEST(SpellPlacement, TheResultsWindowStandsInTheEditorsCornerOnTheScreen) {
+  const TRect area{0, 30, 1280, 900};  // a panel above
+  const struct {
+    TRect Editor;
+    int Width, Height;
+    TPoint At;
+  } cases[] = {
+      {{10, 120, 800, 600}, 330, 320, {446, 128}},      // inside the corner, clear of the scroll bar
+      {{-400, 120, 200, 600}, 330, 320, {0, 128}},      // reaching past the left edge
+      {{900, 120, 1500, 600}, 330, 320, {950, 128}},    // past the right edge
+      {{10, -200, 800, 600}, 330, 320, {446, 30}},      // above the area
+      {{10, 800, 800, 1000}, 330, 320, {446, 580}},     // low on the screen
+      {{10, 120, 800, 600}, 1400, 1000, {0, 30}},       // larger than the screen
+  };
+  for (const auto& c : cases) {
+    const TPoint at = PlaceResults(c.Width, c.Height, c.Editor, area);
+    EXPECT_EQ(at.X, c.At.X) << c.Editor.Left << "," << c.Editor.Top;
+    EXPECT_EQ(at.Y, c.At.Y) << c.Editor.Left << "," << c.Editor.Top;
+  }
 }
 
 }  // namespace

@@ -393,6 +393,7 @@ void TMenuItem::SetRadioItem(bool v) {
   Changed(false);
 }
 void TMenuItem::SetEnabled(bool v) {
+  if (v == enabled_) return;
   enabled_ = v;
   Changed(false);
 }

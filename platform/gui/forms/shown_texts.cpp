@@ -21,6 +21,7 @@
 
 #include "platform/gui/controls/common_controls.h"
 #include "platform/gui/forms/form.h"
+#include "platform/gui/forms/mnemonics.h"
 #include "platform/gui/qt_bridge.h"
 
 namespace {
@@ -36,6 +37,12 @@ QString Painted(const QString& text) {
     shown += text[i];
   }
   return shown;
+}
+
+// The access letter of a caption as written, upper case, in UTF-8.
+std::string LetterOf(const QString& text) {
+  const char16_t letter = MnemonicOf(text);
+  return letter ? QString(QChar(letter)).toStdString() : std::string();
 }
 
 int TextWidth(const QWidget* w, const QString& text) { return QFontMetrics(w->font()).horizontalAdvance(text); }
@@ -190,6 +197,7 @@ std::vector<TShownText> ShownTexts(TCustomForm& form) {
       if (label->textFormat() != Qt::PlainText && !label->pixmap().isNull()) continue;
       text = Painted(label->text());
       t.Kind = "label";
+      t.Letter = LetterOf(label->text());
       if (label->wordWrap()) {
         room = label->height();
         need = label->heightForWidth(label->width());
@@ -201,12 +209,14 @@ std::vector<TShownText> ShownTexts(TCustomForm& form) {
     } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
       text = Painted(box->text());
       t.Kind = "check";
+      t.Letter = LetterOf(box->text());
       room = box->width();
       need = box->sizeHint().width();
       extent = QRect(box->pos(), QSize(std::min(need, room), box->height()));  // its box and text
     } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
       text = Painted(radio->text());
       t.Kind = "check";
+      t.Letter = LetterOf(radio->text());
       room = radio->width();
       need = radio->sizeHint().width();
       extent = QRect(radio->pos(), QSize(std::min(need, room), radio->height()));  // its box and text
@@ -214,12 +224,14 @@ std::vector<TShownText> ShownTexts(TCustomForm& form) {
       if (qobject_cast<QTabBar*>(w->parentWidget())) continue;  // the tab bar's scroll arrows
       text = Painted(button->text());
       t.Kind = "button";
+      t.Letter = LetterOf(button->text());
       room = button->width();
       need = TextWidth(button, text) + 8 + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
       extent = DrawnExtent(button, button->rect(), Qt::AlignCenter, need, false);
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
       text = Painted(group->title());
       t.Kind = "group";
+      t.Letter = LetterOf(group->title());
       room = group->width();
       need = TextWidth(group, text) + 16;
       extent = DrawnExtent(group, group->rect(), Qt::AlignLeft | Qt::AlignTop, need, false);

@@ -16,6 +16,7 @@ struct TShownText {
   bool Clipped = false;  // wider (or, wrapped, taller) than the room its control gives it
   int Need = 0, Room = 0;  // pixels the text needs and its control gives (0 room: not measured)
   std::string CoveredBy;   // the neighbour control drawn over the text, "" for none
+  std::string Letter;      // its access letter, upper case, in UTF-8; "" for none
 };
 
 // A control that paints texts of its own (rows, column captions) tells them here: each with

@@ -223,14 +223,14 @@ TEST(InterfaceLanguageEndToEnd, FileDialogsNameTheirFiltersOnceInTheInterfaceLan
   }
 }
 
-// Every item of the menu bar and of each of its menus has an access letter, and no two items of
-// one menu share one, in either interface language.
+// Every item of the menu bar, of each of its menus and of the Check Spelling submenu has an
+// access letter, and no two items of one menu share one, in either interface language.
 TEST(InterfaceLanguageEndToEnd, EveryMenuItemHasAnAccessLetterOfItsOwn) {
   for (const std::string language : {"", "russian.lng"}) {
     SCOPED_TRACE(language);
     ProgramFolders f;
     // The history pane shown: its menu is on the bar too.
-    RunIn(f, language, "click HistoryPane1\nsave-menus " + f.Path("menus.txt") + "\nclose\n");
+    RunIn(f, language, "click HistoryPane1\nsave-menus " + f.Path("menus.txt") + " CheckGrammar1\nclose\n");
     std::map<std::string, std::map<char16_t, std::string>> letters;  // menu -> letter -> caption
     std::istringstream lines(ProgramRun::ReadText(f.Path("menus.txt")));
     int items = 0;
@@ -252,6 +252,33 @@ TEST(InterfaceLanguageEndToEnd, EveryMenuItemHasAnAccessLetterOfItsOwn) {
       EXPECT_TRUE(added) << (menu.empty() ? "the menu bar" : menu) << ": " << caption << " shares its letter with " << at->second;
     }
     EXPECT_GT(items, 50);
+    EXPECT_EQ(letters["CheckGrammar1"].size(), 5u);
+  }
+}
+
+// The spelling windows a check brings up, its start window and the correction popup, give
+// each button and radio item an access letter of its own, in either interface language.
+TEST(InterfaceLanguageEndToEnd, TheSpellingWindowsGiveEachButtonAnAccessLetterOfItsOwn) {
+  for (const std::string language : {"", "russian.lng"}) {
+    SCOPED_TRACE(language);
+    ProgramFolders f;
+    RunIn(f, language,
+          "type Wrold here.\nin-window SCStart 1 letters:" + f.Path("start.txt") + " pick:RGScope:0 click:BtnStart\n"
+          "in-window SCPopup 7 letters:" + f.Path("popup.txt") + "\nanswer messagedlg 1\nclick CheckStart\n"
+          "answer messagedlg 7\nclose\n");
+    for (const auto& [window, controls] : {std::pair<std::string, size_t>{"start.txt", 7}, {"popup.txt", 6}}) {
+      std::map<std::string, std::string> letters;  // letter -> control
+      std::istringstream lines(ProgramRun::ReadText(f.Path(window)));
+      size_t seen = 0;
+      for (std::string line; std::getline(lines, line); ++seen) {
+        const std::string path = line.substr(0, line.find('\t')), letter = line.substr(line.find('\t') + 1);
+        EXPECT_FALSE(letter.empty()) << path << " has no access letter";
+        if (letter.empty()) continue;
+        const auto [at, added] = letters.emplace(letter, path);
+        EXPECT_TRUE(added) << path << " shares its letter " << letter << " with " << at->second;
+      }
+      EXPECT_EQ(seen, controls) << window << ":\n" << ProgramRun::ReadText(f.Path(window));
+    }
   }
 }
 

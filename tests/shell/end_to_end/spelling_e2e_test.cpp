@@ -5,6 +5,7 @@
 // a column the user widens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -196,6 +197,42 @@ TEST(SpellingEndToEnd, EveryQuestionOfALongTextStandsOnTheScreenBesideItsVisible
                          letter.Top < window.Bottom();
     EXPECT_FALSE(covered) << what;
   }
+}
+
+// During an automatic check of a long text the results window comes up inside the editor's
+// top-right corner and wholly on the screen, not over the main window's menu at the screen's
+// corner (it used to move there only when the check ended).
+TEST(SpellingEndToEnd, TheResultsWindowComesUpBesideTheEditorWhileTheCheckRuns) {
+  ProgramFolders f;
+  std::string text;
+  for (int line = 0; line < 3000; ++line) text += "Every line of this note holds plain English words.\n";
+  f.Write("note.txt", text + "The wrold ends here.\n");
+  f.Write("run.script",
+          "wait-text wrold\n"
+          "save-screen " + f.Path("screen.txt") + "\n"
+          "save-places " + f.Path("editor.txt") + " Editor\n"
+          "in-window SCStart 1 pick:RGMode:1 click:BtnStart\n"
+          "in-window SCList 0 place:" + f.Path("list.txt") + " shown:" + f.Path("shown.txt") + "\n"
+          "answer messagedlg 1\n"  // the check is complete
+          "click CheckStart\n"
+          "close\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  // Taken while the check ran: its stop button was up.
+  const std::string shown = ProgramRun::ReadText(f.Path("shown.txt"));
+  ASSERT_NE(shown.find("SCList.SpeedButton1\t"), std::string::npos) << shown;
+  std::ifstream screenFile(f.Path("screen.txt")), editorFile(f.Path("editor.txt")), listFile(f.Path("list.txt"));
+  const TBox screen = ReadBox(screenFile), list = ReadBox(listFile);
+  std::string name, parent;
+  ASSERT_TRUE(editorFile >> name >> parent);
+  const TBox editor = ReadBox(editorFile);
+  const std::string what = "the list at " + std::to_string(list.Left) + "," + std::to_string(list.Top) + ", the editor at " +
+                           std::to_string(editor.Left) + "," + std::to_string(editor.Top);
+  ASSERT_GT(list.Width, 0) << what;
+  EXPECT_GE(list.Left, std::max(screen.Left, editor.Left)) << what;
+  EXPECT_GE(list.Top, std::max(screen.Top, editor.Top)) << what;
+  EXPECT_LE(list.Right(), std::min(screen.Right(), editor.Right())) << what;
+  EXPECT_LE(list.Bottom(), screen.Bottom()) << what;
 }
 
 }  // namespace

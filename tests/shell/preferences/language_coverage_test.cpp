@@ -72,7 +72,10 @@ TEST(LanguageCoverage, LanguageFilesHoldEveryTextOfTheWindows) {
         continue;
       }
       const std::string text = templ.ReadString(section, key, "");
-      EXPECT_EQ(WithoutAccelerator(english.ReadString(section, key, "")), text) << section << " " << key;
+      // Radio items and columns keep their access letters in the layout as in the language file.
+      const std::string englishText = english.ReadString(section, key, "");
+      const bool marked = std::string(section) == "Items" || std::string(section) == "Columns";
+      EXPECT_EQ(marked ? englishText : WithoutAccelerator(englishText), text) << section << " " << key;
       EXPECT_TRUE(russian.ValueExists(section, key)) << section << " " << key << " is missing in russian.lng";
       // The windows speak of this platform: no Windows start-up, registry and the like.
       for (const std::string& shown : {text, english.ReadString(section, key, ""), russian.ReadString(section, key, "")})
