@@ -6,7 +6,9 @@
 #include "platform/gui/controls/std_controls.h"
 #include "proofing/spell.h"
 #include "proofing/spell_editor_adapter.h"
+#include "proofing/word_script.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/rich_text.h"
 #include "textcore/rich_edit.h"
 
 namespace {
@@ -81,15 +83,29 @@ void TSCAddWord::AddWords() {
   TRichEditSpellEditor editor(*NewWords);
   const std::u16string text = NewWords->GetTextW();
   const std::vector<TLine> lines = LinesOf(text);
-  std::string skipped;
+  std::string skipped, mixed;
+  const auto keep = [](std::string& List, const std::u16string& Word) {
+    List = WideToAnsi(Word, SystemCodePage()) + (List.empty() ? "" : ", ") + List;
+  };
   // From the last line up, so the places of the lines above stay.
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     const std::u16string word = text.substr(line->Start, line->End - line->Start);
     if (IsBlank(word)) continue;
-    const LCID lcid = editor.LanguageAt(line->Start);
+    // A language the user chose for the line holds; otherwise its letters tell it.
+    LCID lcid = NewWords->Control().CharFormatAt(line->Start).Lcid;
+    if (!lcid) {
+      const TWordScript script = WordScript(word);
+      if (script == TWordScript::Mixed) {
+        keep(mixed, word);
+        continue;
+      }
+      lcid = script == TWordScript::Latin      ? LANG_ENGLISH_US
+             : script == TWordScript::Cyrillic ? LANG_RUSSIAN
+                                               : NewWords->Language();
+    }
     TQLanguage* language = FSpell ? FSpell->FindLanguage(lcid) : nullptr;
     if (!language) {
-      skipped = WideToAnsi(word, SystemCodePage()) + (skipped.empty() ? "" : ", ") + skipped;
+      keep(skipped, word);
       continue;
     }
     language->AddUserWord(WideToAnsi(word, CodePageOf(lcid)));
@@ -98,12 +114,16 @@ void TSCAddWord::AddWords() {
     editor.ReplaceSelection(u"");
   }
   NewWordsChange(NewWords);
-  if (!skipped.empty()) {
-    const std::string why = Message ? Message("SpellNoLanguage") : std::string();
-    MessageDlg((why.empty() ? std::string("These words were not added: their language has no spelling dictionary:") : why) +
-                   " " + skipped,
-               mtWarning, mbOK);
-  }
+  std::string report;
+  const auto explain = [&](const std::string& List, const char* Key, const char* English) {
+    if (List.empty()) return;
+    const std::string why = Message ? Message(Key) : std::string();
+    report += (report.empty() ? "" : "\n") + (why.empty() ? std::string(English) : why) + " " + List;
+  };
+  explain(skipped, "SpellNoLanguage", "These words were not added: their language has no spelling dictionary:");
+  explain(mixed, "SpellMixedLetters",
+          "These words were not added: they mix Latin and Cyrillic letters; choose their language in the list:");
+  if (!report.empty()) MessageDlg(report, mtWarning, mbOK);
 }
 
 void TSCAddWord::ChangeLines(const std::function<void(std::string&)>& Change) {
