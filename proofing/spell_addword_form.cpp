@@ -91,17 +91,10 @@ void TSCAddWord::AddWords() {
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     const std::u16string word = text.substr(line->Start, line->End - line->Start);
     if (IsBlank(word)) continue;
-    // A language the user chose for the line holds; otherwise its letters tell it.
-    LCID lcid = NewWords->Control().CharFormatAt(line->Start).Lcid;
+    const LCID lcid = LineLanguage(line->Start, word);
     if (!lcid) {
-      const TWordScript script = WordScript(word);
-      if (script == TWordScript::Mixed) {
-        keep(mixed, word);
-        continue;
-      }
-      lcid = script == TWordScript::Latin      ? LANG_ENGLISH_US
-             : script == TWordScript::Cyrillic ? LANG_RUSSIAN
-                                               : NewWords->Language();
+      keep(mixed, word);
+      continue;
     }
     TQLanguage* language = FSpell ? FSpell->FindLanguage(lcid) : nullptr;
     if (!language) {
@@ -124,6 +117,17 @@ void TSCAddWord::AddWords() {
   explain(mixed, "SpellMixedLetters",
           "These words were not added: they mix Latin and Cyrillic letters; choose their language in the list:");
   if (!report.empty()) MessageDlg(report, mtWarning, mbOK);
+}
+
+LCID TSCAddWord::LineLanguage(int Start, const std::u16string& Word) {
+  // A language the user chose for the line holds; otherwise its letters tell it.
+  if (const LCID chosen = NewWords->Control().CharFormatAt(Start).Lcid) return chosen;
+  switch (WordScript(Word)) {
+    case TWordScript::Latin: return LANG_ENGLISH_US;
+    case TWordScript::Cyrillic: return LANG_RUSSIAN;
+    case TWordScript::Mixed: return 0;
+    default: return NewWords->Language();
+  }
 }
 
 void TSCAddWord::ChangeLines(const std::function<void(std::string&)>& Change) {
@@ -169,7 +173,16 @@ void TSCAddWord::FormShow(TObject*) {
 void TSCAddWord::NewWordsChange(TObject*) { BtnAdd->SetEnabled(!IsBlank(NewWords->GetTextW())); }
 
 void TSCAddWord::NewWordsSelectionChange(TObject*) {
-  LangCombo->SetLanguage(TRichEditSpellEditor(*NewWords).LanguageAt(NewWords->SelStart()));
+  // The combo names the language the caret's line goes to.
+  const std::u16string text = NewWords->GetTextW();
+  const int caret = NewWords->SelStart();
+  for (const TLine& line : LinesOf(text))
+    if (caret >= line.Start && caret <= line.End) {
+      if (const LCID lcid = LineLanguage(line.Start, text.substr(line.Start, line.End - line.Start)))
+        LangCombo->SetLanguage(lcid);
+      return;
+    }
+  LangCombo->SetLanguage(TRichEditSpellEditor(*NewWords).LanguageAt(caret));
 }
 
 void TSCAddWord::NewWordsKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {

@@ -51,6 +51,9 @@ private:
   void SBTitleClick(TObject* Sender);
   void SBLowerClick(TObject* Sender);
   void SBClearClick(TObject* Sender);
+  // The language of the line at `Start` holding `Word`: the one chosen for it, else English for
+  // Latin letters and Russian for Cyrillic ones, else the window's; 0 when it mixes both alphabets.
+  LCID LineLanguage(int Start, const std::u16string& Word);
   // Rewrites every line through `Change` (8-bit text in the line's code page).
   void ChangeLines(const std::function<void(std::string&)>& Change);
 

@@ -109,13 +109,15 @@ TEST(SpellingEndToEnd, OneUndoTakesBackACheckRun) {
 }
 
 // Words typed in Add Words carry no language of their own: a Latin one goes to the English user
-// dictionary (it used to go to the Russian one), a Cyrillic one to the Russian; one mixing both
+// dictionary (it used to go to the Russian one), and the language list says so while it is
+// typed; a Cyrillic one goes to the Russian; one mixing both
 // alphabets stays in the window and the message names it.
 TEST(SpellingEndToEnd, ATypedWordGoesToTheDictionaryOfItsLetters) {
   ProgramFolders f;
   f.Write("run.script",
           "click AddSpellWords\n"
           "type-in SCAddWord.NewWords zyzzyxq\n"
+          "save-controls " + f.Path("combo.txt") + " SCAddWord.LangCombo\n"
           "key SCAddWord.NewWords Enter\n"
           "type-in SCAddWord.NewWords квоккаж\n"
           "key SCAddWord.NewWords Enter\n"
@@ -134,6 +136,8 @@ TEST(SpellingEndToEnd, ATypedWordGoesToTheDictionaryOfItsLetters) {
   const std::string russian = ProgramRun::ReadText(f.Path("data/quillomark/russian.qud"));
   EXPECT_EQ(english, "zyzzyxq\r\n");
   EXPECT_EQ(russian, "\xEA\xE2\xEE\xEA\xEA\xE0\xE6\r\n");  // "квоккаж" in code page 1251
+  const std::string combo = ProgramRun::ReadText(f.Path("combo.txt"));  // names where the word goes
+  EXPECT_NE(combo.find("\tEnglish"), std::string::npos) << combo;
   const std::string left = AnsiToUtf8(ProgramRun::ReadText(f.Path("left.txt")));
   EXPECT_NE(left.find("слoвo"), std::string::npos) << left;
 }
