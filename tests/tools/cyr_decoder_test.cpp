@@ -142,6 +142,12 @@ TEST_F(CyrDecoderTest, WrongConversionsOfTheProgramComeBackWithTheirSigns) {
       {u"Когда и как вы будете использовать файловый дескриптор — полностью зависит от вас.", {{0, 4}, {1, 0}}},
       // A long word with many doubtful letters.
       {u"Одежда девушки должна соответствовать её назначению.", {{1, 0}}},
+      // A letter, not a no-break space that splits a word in two known ones.
+      {u"Из памятки хирурга: Вырежь и сохрани.", {{1, 0}}},
+      // Slang the dictionary lacks.
+      {u"Вирусы - тоже проги, юзеры - тоже люди!", {{4, 3}}},
+      // Three conversions that moved few letters, but made four words unknown.
+      {u"Мужчины настолько сильнее женщин, что не позволяют женщинам быть слабее мужчин.", {{0, 2}, {1, 4}, {2, 0}}},
   };
   for (const Case& c : cases) {
     const std::string sentence = Cp1251(c.Sentence);
