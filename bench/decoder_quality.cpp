@@ -12,7 +12,8 @@
 // silently (one step deep) and from the window (six steps deep).
 // Two sets: "held_out", the prose the word frequencies never saw (datagen/corpus.py), which is
 // what the figures are; and "dev", sentences of the training prose, which the decoder may be
-// tuned on (its failures are listed).
+// tuned on (its failures are listed, each with the kind of chain accepted and, for conversions,
+// whether undoing the very chain made would have given the sentence back).
 #include <benchmark/benchmark.h>
 
 #include <array>
