@@ -36,7 +36,7 @@ set(QM_TEST_PCH <gtest/gtest.h> <algorithm> <filesystem> <fstream> <functional> 
 
 # One GoogleTest program per test folder; each test case runs as its own CTest test, headless.
 # The test entry point (tests/support) gives every test its own settings, runtime and home
-# folders and fails a test that touches the user's configuration folder.
+# folders and fails a test that changes what the program keeps in the user's own folders.
 # SUBDIRS names the sub-folders whose tests belong to the same program.
 function(qm_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;PCH" ${ARGN})

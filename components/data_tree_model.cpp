@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -38,8 +39,9 @@ PDataNode TDataTreeModel::MakeNode() {
   bool isRoot = root_ == nullptr;
   size_t internal = isRoot ? sizeof(void*) : Round8(size_t(TotalInternalDataSize()));
   size_t user = isRoot || nodeDataSize_ < 1 ? 0 : size_t(nodeDataSize_);
-  void* block = std::calloc(1, sizeof(TDataNode) + internal + user);
-  if (!block) throw std::bad_alloc();
+  const size_t bytes = sizeof(TDataNode) + internal + user;
+  void* block = std::calloc(1, bytes);
+  if (!block) throw EDataTreeError("Out of memory: a tree node of " + std::to_string(bytes) + " bytes cannot be made.");
   auto* node = new (block) TDataNode;
   node->NodeHeight = uint16_t(defaultNodeHeight_);
   node->TotalHeight = uint32_t(defaultNodeHeight_);

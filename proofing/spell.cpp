@@ -400,8 +400,11 @@ void TQSpell::TPass::CheckSpelling(TWord Word) {
   }
   if (valid) {
     if (O[ceSuspect] && !Word.Text.empty() && Word.Text.back() != '.') {
+      // A word the user put into the own dictionary is meant as it is, never a slip.
       const TQLanguage* language = S.FindLanguage(Word.Lcid);
-      if (!language || !language->IsCommonWord(Word.Text)) Decide(Word, true);
+      std::string own;
+      if (!language || (!language->IsCommonWord(Word.Text) && !language->FindUserWord(Word.Text, own, false)))
+        Decide(Word, true);
     }
   } else {
     Decide(Word, false);

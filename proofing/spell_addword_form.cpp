@@ -44,6 +44,7 @@ TSCAddWord::TSCAddWord(TComponent* Owner) : TForm(Owner) {
   Field("SBTitle", SBTitle);
   Field("SBLower", SBLower);
   Field("SBClear", SBClear);
+  Handler("FormShow", &TSCAddWord::FormShow);
   Handler("NewWordsChange", &TSCAddWord::NewWordsChange);
   Handler("NewWordsSelectionChange", &TSCAddWord::NewWordsSelectionChange);
   Handler("NewWordsKeyDown", &TSCAddWord::NewWordsKeyDown);
@@ -137,6 +138,12 @@ void TSCAddWord::ClearAll() {
   if (MessageDlg(question.empty() ? "Clear all words?" : question, mtConfirmation, mbYesNo) != mrYes) return;
   NewWords->SetTextW(u"");
   NewWordsChange(NewWords);
+}
+
+void TSCAddWord::FormShow(TObject*) {
+  // The keyboard goes to the words, and the language drop-down names the language at the caret.
+  if (NewWords->CanFocus()) NewWords->SetFocus();
+  NewWordsSelectionChange(NewWords);
 }
 
 void TSCAddWord::NewWordsChange(TObject*) { BtnAdd->SetEnabled(!IsBlank(NewWords->GetTextW())); }

@@ -41,6 +41,7 @@ public:
 
 private:
   void NewWordsChange(TObject* Sender);
+  void FormShow(TObject* Sender);
   void NewWordsSelectionChange(TObject* Sender);
   void NewWordsKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void LangComboChange(TObject* Sender);

@@ -9,9 +9,18 @@
 
 namespace {
 
+// The letters of the European alphabets past ASCII: Latin with marks, Greek and Cyrillic.
+// Browsers copy an address with such letters as they are ("/wiki/Москва"), not in %XX codes.
+bool IsWideLetter(char16_t c) {
+  if (c >= 0x00C0 && c <= 0x024F) return c != 0x00D7 && c != 0x00F7;
+  if (c == 0x0386 || (c >= 0x0388 && c <= 0x03FF)) return true;
+  return (c >= 0x0400 && c <= 0x0481) || (c >= 0x048A && c <= 0x052F);
+}
+
 // The characters of a URL: letters, digits and every mark that RFC 3986 allows, '%' and '\'.
 bool IsURLChar(char16_t c) {
   if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) return true;
+  if (c >= 0x00C0) return IsWideLetter(c);
   return std::u16string_view(u"-._~:/?#[]@!$&'()*+,;=%\\").find(c) != std::u16string_view::npos;
 }
 
@@ -43,6 +52,29 @@ const TURLCollection& StandardURLs() {
     return list;
   }();
   return *urls;
+}
+
+// A link's text in the system code page for its events: a character the code page cannot hold
+// is written in %XX codes of its UTF-8 bytes, as a browser writes it, so the address still works.
+std::string LinkText(std::u16string_view link) {
+  bool lossy = false;
+  std::string text = WideToAnsi(link, SystemCodePage(), &lossy);
+  if (!lossy) return text;
+  text.clear();
+  for (size_t i = 0; i < link.size(); ++i) {
+    const size_t length = link[i] >= 0xD800 && link[i] <= 0xDBFF && i + 1 < link.size() ? 2 : 1;
+    const std::u16string_view character = link.substr(i, length);
+    bool lost = false;
+    const std::string held = WideToAnsi(character, SystemCodePage(), &lost);
+    if (!lost) {
+      text += held;
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      for (unsigned char byte : WideToUtf8(character)) text += {'%', kHex[byte >> 4], kHex[byte & 15]};
+    }
+    i += length - 1;
+  }
+  return text;
 }
 
 }  // namespace
@@ -148,7 +180,7 @@ const TURLType* TURLCollection::KindOf(const std::string& linkText) const {
 }
 
 void TCustomRichEditW::Link(int event, int start, int end) {
-  const std::string text = WideToAnsi(control_->TextRange(start, end), SystemCodePage());
+  const std::string text = LinkText(control_->TextRange(start, end));
   const TURLType* kind = customURLs_->KindOf(text);
   switch (TRichLinkEvent(event)) {
     case TRichLinkEvent::MouseMove: {

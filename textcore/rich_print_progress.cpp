@@ -8,5 +8,12 @@ TRichPrntProgDlg::TRichPrntProgDlg(TComponent* owner) : TForm(owner) {
   Field("lblStatus", lblStatus);
   Field("lblTitle", lblTitle);
   Field("lblPageNumber", lblPageNumber);
+  Field("BtnCancel", BtnCancel);
+  Handler("BtnCancelClick", &TRichPrntProgDlg::BtnCancelClick);
   ReadForm();
+}
+
+void TRichPrntProgDlg::BtnCancelClick(TObject*) {
+  Hide();
+  if (OnCancel) OnCancel(this);
 }

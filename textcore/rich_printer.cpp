@@ -137,6 +137,7 @@ void TRichPrinter::Status(const std::string& text) {
   if (!showProgress_) return;
   if (!progress_) {
     progress_ = new TRichPrntProgDlg(nullptr);
+    progress_->OnCancel = [this](TObject*) { cancelled_ = true; };
     progress_->Show();
   }
   progress_->lblStatus->SetCaption(text);
@@ -166,6 +167,7 @@ void TRichPrinter::PrintRichEdit(TRichEditW& richEdit, int firstPageNumber) {
   if (area_.Width() < 1 || area_.Height() < 1)
     throw ELinePrinter("The margins leave no room to print on the page.");
   if (OnBeginDoc) OnBeginDoc(this);
+  cancelled_ = false;
   if (!preview_) {
     try {
       Device().BeginDoc();
@@ -212,7 +214,7 @@ void TRichPrinter::PrintRichEdit(TRichEditW& richEdit, int firstPageNumber) {
 
 void TRichPrinter::ReportProgress(int printed, int length) {
   const int percent = length > 0 ? int(int64_t(std::min(printed, length)) * 100 / length) : 100;
-  if ((OnProgress && OnProgress(this, percent)) || (preview_ && !sink_)) throw EAbort("");
+  if ((OnProgress && OnProgress(this, percent)) || cancelled_ || (preview_ && !sink_)) throw EAbort("");
 }
 
 void TRichPrinter::PreviewClosed(TRichPreviewSink* sink) {

@@ -104,7 +104,7 @@ public:
   // The preview window `sink` is gone: its rendering stops.
   void PreviewClosed(TRichPreviewSink* sink);
   // Told the share of the text printed after each page; true stops the job (EAbort), and a
-  // PDF file begun is removed.
+  // PDF file begun is removed. The progress window's Cancel stops it the same way.
   TProgressCallback OnProgress;
 
   TNotifyEvent OnBeginDoc, OnEndDoc, OnAbortDoc, OnNewPage;
@@ -132,6 +132,7 @@ private:
   TPageBorders borders_ = 0;
   double borderOffset_ = 2;
   bool showProgress_ = true, preview_ = false;
+  bool cancelled_ = false;  // the progress window's Cancel was pressed
   TPageOptions options_ = 0;
   std::string mainRegKey_ = "Software\\Vortanel\\Other";
   int page_ = 0;

@@ -1,5 +1,7 @@
 #include "tools/auto_form.h"
 
+#include <algorithm>
+
 #include "platform/gui/controls/std_controls.h"
 #include "textcore/rich_edit.h"
 
@@ -9,6 +11,7 @@ namespace {
 
 constexpr int kSampleHeight = 133;
 constexpr int kMargin = 8;  // between the parts of the dialog and around them
+constexpr int kStatusHeight = 96;  // the status group's least height
 
 }  // namespace
 
@@ -29,8 +32,9 @@ TAutoForm::~TAutoForm() {
 
 void TAutoForm::ShowVariant(const std::string& message, const std::u16string& sample) {
   BtnContinue->SetEnabled(true);
-  Label1->SetCaption(message);
+  ShowStatus(message);
   SampleText->SetTextW(sample);
+  SampleText->SetTop(GroupBox1->Top() + GroupBox1->Height() + kMargin);
   SampleText->SetHeight(kSampleHeight);
   SampleText->SetVisible(true);
   FitButtons(SampleText->Top() + SampleText->Height());
@@ -38,10 +42,17 @@ void TAutoForm::ShowVariant(const std::string& message, const std::u16string& sa
 
 void TAutoForm::ShowFail(const std::string& message, bool canContinue) {
   BtnContinue->SetEnabled(canContinue);
-  Label1->SetCaption(message);
+  ShowStatus(message);
   SampleText->SetVisible(false);
   SampleText->SetHeight(1);
   FitButtons(GroupBox1->Top() + GroupBox1->Height());
+}
+
+void TAutoForm::ShowStatus(const std::string& message) {
+  // The status is read whole, its lines and the chain's steps each on a line of its own: the
+  // group grows with it.
+  Label1->SetCaption(message);
+  GroupBox1->SetHeight(std::max(kStatusHeight, Label1->Top() + Label1->Height() + kMargin));
 }
 
 void TAutoForm::FitButtons(int above) {

@@ -29,6 +29,7 @@ public:
 
 private:
   // Places the buttons below the part of the dialog that ends at `above` and fits the dialog.
+  void ShowStatus(const std::string& message);
   void FitButtons(int above);
 };
 

@@ -1,5 +1,7 @@
 #include "tools/collect_form.h"
 
+#include <utility>
+
 #include "components/clipboard_viewer.h"
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
@@ -33,14 +35,25 @@ void TCollectForm::ClipboardViewer1Change(TObject*) { ClipboardChanged(); }
 
 void TCollectForm::ClipboardChanged() {
   TClipboard& clipboard = *Clipboard();
-  if (!BtnCollect->Down() || !Editor || clipboard.Writing() || !clipboard.HasFormat(CF_UNICODETEXT)) return;
+  if (!BtnCollect->Down() || clipboard.Writing() || !clipboard.HasFormat(CF_UNICODETEXT)) return;
   const auto appended = collector_.Capture(clipboard.AsUnicodeText());
   if (!appended) return;
+  if (Editor) Append(*appended);
+  else waiting_.push_back(*appended);
+}
+
+void TCollectForm::BindEditor(TRichEditW* editor) {
+  Editor = editor;
+  if (Editor)
+    for (const std::u16string& text : std::exchange(waiting_, {})) Append(text);
+}
+
+void TCollectForm::Append(const std::u16string& text) {
   // Append at the end, then give the user back the caret and selection.
   const int start = Editor->SelStart(), length = Editor->SelLength();
   Editor->SetSelStart(Editor->Control().TextLength());
   Editor->SetSelLength(0);
-  Editor->SetSelTextW(*appended);
+  Editor->SetSelTextW(text);
   Editor->SetSelStart(start);
   Editor->SetSelLength(length);
 }

@@ -190,24 +190,29 @@ bool TCyrForm::AutoDecode(std::string& text, int maxDepth, std::u16string_view s
     return std::max(DecodeDepth->Position(), limit + 1);
   };
   lastSearch_ = SearchCyrChain(text, maxDepth, events);
-  std::string message;
   switch (lastSearch_.Outcome) {
     case TCyrSearchOutcome::Accepted:
       // The queue shows the chain; the text is repaired through the real code pages, or the
       // conversions are undone.
       SetQueue(lastSearch_.Chain);
       UndoCyrDamage(text, lastSearch_.Chain, lastSearch_.Damage, OnKnownWord, OnWordClass);
-      message = Message("AutoDecodeSuccess1") + "\r\r" + ChainText(lastSearch_.Chain) + "\r" +
-                FormatCounts(Message("AutoDecodeSuccess2"), {lastSearch_.ElapsedMs / 1000, lastSearch_.CandidatesTested});
       break;
     case TCyrSearchOutcome::AlreadyRight:
       SetQueue({});
-      message = Message("AutoDecodeSuccess3");
       break;
     default:
       // Nothing found or stopped: the text stays as it was; the queue is not applied to it.
       break;
   }
-  if (!message.empty()) MessageDlg(message, mtInformation, mbOK);
   return lastSearch_.Outcome == TCyrSearchOutcome::Accepted;
+}
+
+void TCyrForm::ReportLastSearch() const {
+  std::string message;
+  if (lastSearch_.Outcome == TCyrSearchOutcome::Accepted)
+    message = Message("AutoDecodeSuccess1") + "\r\r" + ChainText(lastSearch_.Chain) + "\r" +
+              FormatCounts(Message("AutoDecodeSuccess2"), {lastSearch_.ElapsedMs / 1000, lastSearch_.CandidatesTested});
+  else if (lastSearch_.Outcome == TCyrSearchOutcome::AlreadyRight)
+    message = Message("AutoDecodeSuccess3");
+  if (!message.empty()) MessageDlg(message, mtInformation, mbOK);
 }

@@ -48,12 +48,16 @@ public:
   // Converts `text` (code page 1251) by every change of the queue in order.
   void ApplyQueue(std::string& text) const;
   // Searches for the chain of wrong changes `text` went through (at most `maxDepth` steps).
-  // Each chain found is offered in the status dialog and the outcome is shown. True when a
+  // Each chain found is offered in the status dialog. True when a
   // chain was accepted: it becomes the queue and `text` is repaired by it (UndoCyrDamage). Otherwise `text` stays as it was. `shown`, when it is `text` as the
   // document holds it (UTF-16, a character a byte), gives the status dialog's sample its signs.
   bool AutoDecode(std::string& text, int maxDepth, std::u16string_view shown = {});
   // The result of the last AutoDecode.
   const TCyrSearchResult& LastSearch() const { return lastSearch_; }
+  // Tells the user the outcome of the last AutoDecode (the chain found and what the search
+  // took, or that the text was right); nothing after a failed or stopped search. Shown once
+  // the editor holds the repaired text.
+  void ReportLastSearch() const;
 
 private:
   void FormCreate(TObject* Sender);

@@ -17,6 +17,7 @@ bool HasLineBreak(std::u16string_view s) { return std::any_of(s.begin(), s.end()
 bool IsLetter(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0x400 && c <= 0x45F);
 }
+bool IsSmallLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= 0x430 && c <= 0x45F); }
 
 // The neighbours of a word lose these, sentence signs and brackets included, before a joined
 // word is tested.
@@ -120,7 +121,7 @@ std::vector<TReformatEdit> ReformatColumns(std::u16string_view text, const TRefo
 }
 
 std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReformatOptions& options, int indentation,
-                                        const TWordTest& isWord) {
+                                        const TWordTest& isWord, const std::vector<bool>& itemLines) {
   struct Token {
     size_t Start, Length, SepLength;
   };
@@ -135,12 +136,27 @@ std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReforma
     tokens.push_back({start, sepStart - start, pos - sepStart});
   }
   auto valid = [&](std::u16string_view w) { return isWord && !w.empty() && isWord(w); };
+  auto numberedLine = [&](size_t l) { return l < itemLines.size() && itemLines[l]; };
   const std::vector<bool> labelled = LabelledLines(text);
   // The line of the token at hand.
   size_t line = size_t(std::count_if(text.begin(), text.begin() + (tokens.empty() ? 0 : tokens[0].Start), IsLineBreak));
+  // A word without the mail quotation mark a line starts with.
+  auto unquoted = [](std::u16string_view w, bool lineStart) {
+    if (lineStart && !w.empty() && (w.front() == u'>' || w.front() == u'|')) w.remove_prefix(1);
+    return w;
+  };
+  // The first word of the line after token `t`, its quotation mark left out.
+  auto nextLineWord = [&](size_t t) {
+    if (t + 1 >= tokens.size()) return std::u16string_view();
+    std::u16string_view word = unquoted(text.substr(tokens[t + 1].Start, tokens[t + 1].Length), true);
+    if (word.empty() && t + 2 < tokens.size()) word = text.substr(tokens[t + 2].Start, tokens[t + 2].Length);
+    return word;
+  };
   std::vector<TReformatEdit> edits;
   bool previousBreak = true;
-  bool listLine = false;  // the line at hand is an item of a list
+  bool lineStart = true;   // the token at hand is the first word of its line (after a quotation mark)
+  bool keptBreak = true;   // the last line break stays
+  bool listItem = false;   // the line at hand belongs to an item of a list (its first line or a wrapped one)
   for (size_t t = 0; t < tokens.size(); ++t) {
     const Token& token = tokens[t];
     const std::u16string original(text.substr(token.Start, token.Length));
@@ -149,6 +165,9 @@ std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReforma
     const size_t breaks = size_t(std::count_if(originalSep.begin(), originalSep.end(), IsLineBreak));
     const bool inList = labelled[std::min(line, labelled.size() - 1)] ||
                         (breaks > 0 && labelled[std::min(line + breaks, labelled.size() - 1)]);
+    // A numbered paragraph keeps its line breaks, and so does the line before it.
+    const bool numbered = breaks > 0 && (numberedLine(line) || numberedLine(line + breaks));
+    const bool numberedItems = breaks > 0 && numberedLine(line) && numberedLine(line + breaks);
     line += breaks;
     const std::u16string_view next =
         t + 1 < tokens.size() ? text.substr(tokens[t + 1].Start, tokens[t + 1].Length) : std::u16string_view();
@@ -162,16 +181,25 @@ std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReforma
     }
     const bool endsWithSpace = sepBreak && !s.empty() && s.back() == u' ';
     const bool emptyLine = std::count_if(s.begin(), s.end(), IsLineBreak) > 1;
-    if (previousBreak) listLine = IsListMark(w);
+    const std::u16string_view body = unquoted(w, previousBreak);
+    // An item starts with its mark; a line that goes on an item whose line break went belongs
+    // to it too.
+    if (lineStart && !body.empty()) listItem = IsListMark(body) || (listItem && !keptBreak);
+    const std::u16string_view nextWord = sepBreak ? nextLineWord(t) : std::u16string_view();
     // A list keeps its items on lines of their own: after a sentence end, after an item, and
     // before a numbered item.
     const bool sentenceEnd = w.empty() || std::u16string_view(u"!.:;?").find(w.back()) != std::u16string_view::npos;
+    const bool nextItem = IsListMark(nextWord) && (listItem || nextWord.size() > 1);
     const bool listStart =
-        sepBreak && !next.empty() &&
-        ((sentenceEnd &&
-          (next.front() == u'-' || (NumberLike(TrimWord(next)) && (next.back() == u'.' || next.back() == u':')))) ||
-         (IsListMark(next) && (listLine || next.size() > 1)));
-    const bool quoted = options.DeQuote && previousBreak && (w.front() == u'>' || w.front() == u'|');
+        sepBreak && !nextWord.empty() &&
+        ((sentenceEnd && (nextWord.front() == u'-' ||
+                          (NumberLike(TrimWord(nextWord)) && (nextWord.back() == u'.' || nextWord.back() == u':')))) ||
+         nextItem);
+    // The line after an item is a line of its own, unless it plainly goes on the item's words
+    // (a small letter after no sentence end).
+    const bool itemEnd = numbered || (sepBreak && listItem && !nextWord.empty() &&
+                                      (sentenceEnd || !IsSmallLetter(nextWord.front())));
+    const bool quoted = options.DeQuote && body.size() < w.size();
     const bool hyphenated = options.UndoHyphen && sepBreak && !next.empty() && w.size() > 2 && w.back() == u'-' &&
                             w.front() != u'-' && IsLetter(w[w.size() - 2]);
     previousBreak = sepBreak;
@@ -202,7 +230,7 @@ std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReforma
     if (inList && breaks == 0 && !hyphenated) {
       s = originalSep;
     } else if (!hyphenated && t + 1 < tokens.size()) {
-      const bool flag = endsWithSpace || emptyLine || listStart || inList;
+      const bool flag = endsWithSpace || emptyLine || listStart || itemEnd || inList;
       bool paragraph = false;
       if (options.Paragraphs) {
         if (flag)
@@ -213,7 +241,8 @@ std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReforma
         paragraph = HasLineBreak(s);
       }
       if (paragraph) {
-        if (options.Paragraph == 1) {
+        // The items of one list stay on lines one under the other.
+        if (options.Paragraph == 1 || (options.Paragraph == 2 && ((listItem && nextItem) || numberedItems))) {
           s = u"\r";
         } else if (options.Paragraph == 2) {
           s = u"\r\r";
@@ -225,6 +254,8 @@ std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReforma
         }
       }
     }
+    keptBreak = HasLineBreak(s);
+    lineStart = sepBreak || body.empty();
     if (w == original && s == originalSep) continue;
     TReformatEdit edit{int(token.Start), int(token.Length + token.SepLength), w + s};
     if (w != original || merged || skipped) {

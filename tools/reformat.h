@@ -32,8 +32,10 @@ using TWordTest = std::function<bool(std::u16string_view word)>;
 
 // The column pass: the edits (in order) and the common indentation of the text's lines.
 std::vector<TReformatEdit> ReformatColumns(std::u16string_view text, const TReformatOptions& options, int& indentation);
-// The joining pass over the text as the column pass left it.
+// The joining pass over the text as the column pass left it. `itemLines` tells the lines (ended
+// by code 11 or 13) that are items of a list by their paragraph's numbering or bullet, which
+// the text does not show: they keep their line breaks as items with marks do.
 std::vector<TReformatEdit> ReformatJoin(std::u16string_view text, const TReformatOptions& options, int indentation,
-                                        const TWordTest& isWord);
+                                        const TWordTest& isWord, const std::vector<bool>& itemLines = {});
 // `text` with `edits` made (used for tests and for checks).
 std::u16string ApplyReformatEdits(std::u16string_view text, const std::vector<TReformatEdit>& edits);

@@ -3,6 +3,7 @@
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/std_controls.h"
 #include "platform/code_pages.h"
+#include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/settings_repairs.h"
 #include "proofing/correction_engine.h"
 #include "textcore/rich_edit.h"
@@ -17,6 +18,51 @@ QM_CLASS_INFO(TReformatForm, TForm, [](TClassBuilder<TReformatForm>&) {})
 namespace {
 
 constexpr const char* kSection = "Reformat";
+
+// The lines of `text` (at `start` in the editor; lines end at code 11 or 13) whose paragraph
+// is numbered or bulleted; empty when none is.
+std::vector<bool> NumberedLines(TRichEditW& editor, int start, std::u16string_view text) {
+  if (editor.PlainText()) return {};
+  RichEditControl& control = editor.Control();
+  control.SetSel(start, start + int(text.size()));
+  uint32_t consistent = 0;
+  const TParaFormat whole = control.SelParaFormat(&consistent);
+  if ((consistent & PFM_NUMBERING) && whole.Numbering == nkNone) return {};
+  std::vector<bool> numbered;
+  for (size_t lineStart = 0;;) {
+    control.SetSel(start + int(lineStart), start + int(lineStart));
+    numbered.push_back(control.SelParaFormat().Numbering != nkNone);
+    const size_t lineEnd = text.find_first_of(u"\r\v", lineStart);
+    if (lineEnd == std::u16string_view::npos) break;
+    lineStart = lineEnd + 1;
+  }
+  return numbered;
+}
+
+// Makes one edit in the editor, changing only the characters that differ, so that a paragraph
+// end the edit keeps stays with its paragraph's format. New line breaks go at the end of the
+// paragraph before them, or, when that one is numbered, at the start of the one after: an empty
+// line between a list and a paragraph is neither numbered nor bulleted.
+void ReplaceChanged(TRichEditW& editor, int at, int length, std::u16string_view text) {
+  RichEditControl& control = editor.Control();
+  const std::u16string old = control.TextRange(at, at + length);
+  size_t suffix = 0;
+  while (suffix < old.size() && suffix < text.size() && old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+    ++suffix;
+  size_t prefix = 0;
+  while (prefix + suffix < old.size() && prefix + suffix < text.size() && old[prefix] == text[prefix]) ++prefix;
+  if (prefix + suffix == old.size() && old.size() < text.size() && suffix > 0 && old[prefix] == u'\r') {
+    control.SetSel(at + int(prefix), at + int(prefix));
+    if (control.SelParaFormat().Numbering != nkNone) {
+      // The same text goes in after the paragraph end instead of before it.
+      const size_t added = text.size() - old.size();
+      while (suffix > 0 && prefix < old.size() && text[prefix + added] == old[prefix]) ++prefix, --suffix;
+    }
+  }
+  editor.SetSelStart(at + int(prefix));
+  editor.SetSelLength(length - int(prefix + suffix));
+  editor.SetSelTextW(std::u16string(text.substr(prefix, text.size() - prefix - suffix)));
+}
 
 }  // namespace
 
@@ -97,9 +143,7 @@ bool TReformatForm::ApplyEdits(TRichEditW& editor, int start, const std::vector<
   size_t done = 0;
   for (size_t i = edits.size(); i-- > 0; ++done) {
     if (step && step(int64_t(done), int64_t(edits.size()))) return false;
-    editor.SetSelStart(start + edits[i].Start);
-    editor.SetSelLength(edits[i].Length);
-    editor.SetSelTextW(edits[i].Text);
+    ReplaceChanged(editor, start + edits[i].Start, edits[i].Length, edits[i].Text);
   }
   TEditorMarks marks(editor);
   for (size_t i = 0; i < edits.size(); ++i) {
@@ -129,7 +173,8 @@ bool TReformatForm::Execute(TQGrammar& Engine, TRichEditW& Editor, const TToolSt
       const std::string bytes = WideToAnsi(word, 1251, &lossy);
       return !lossy && (Engine.IsRussianWord(bytes) || Engine.IsEnglishWord(bytes));
     };
-    done = ApplyEdits(Editor, range.Start, ReformatJoin(text, options, indentation, isWord), step);
+    const std::vector<bool> numbered = NumberedLines(Editor, range.Start, text);
+    done = ApplyEdits(Editor, range.Start, ReformatJoin(text, options, indentation, isWord, numbered), step);
   }
   Editor.SetSelStart(range.Start);
   Editor.SetSelLength(0);

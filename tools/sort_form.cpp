@@ -177,8 +177,8 @@ TSortResult TSortForm::Execute(TRichEditW& editor, const TToolStep& step,
   }
   if (RBOutFile->Checked()) {
     std::u16string text;
-    for (const std::u16string& line : lines) text += line + u"\r\n";
-    WriteFileAtomic(OutFile->FileName(), WideStringToAnsi(text, codePage));
+    for (const std::u16string& line : lines) text += line + (EncodeFile ? u"\r" : u"\r\n");
+    WriteFileAtomic(OutFile->FileName(), EncodeFile ? EncodeFile(text, codePage) : WideStringToAnsi(text, codePage));
     return TSortResult::Done;
   }
   // In place of what was read; a final line break stays when there was one.

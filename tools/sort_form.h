@@ -46,6 +46,9 @@ public:
   // Reads an input file's bytes as text (8-bit text in `codePage`); without it the bytes are
   // taken as text in the chosen locale's code page.
   std::function<std::u16string(const std::string& bytes, unsigned codePage)> DecodeFile;
+  // The output file's bytes for its lines (each ended by CR); without it the lines are written
+  // in the chosen locale's code page with CR LF.
+  std::function<std::string(const std::u16string& lines, unsigned codePage)> EncodeFile;
   TSortResult Execute(TRichEditW& editor, const TToolStep& step = nullptr,
                       const std::function<void(const std::string& key)>& caption = nullptr);
   void LoadSettings();

@@ -53,8 +53,8 @@ public:
   virtual int ClientWidth() const { return width_; }
   virtual int ClientHeight() const { return height_; }
   TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
-  void SetClientWidth(int v) { SetWidth(width_ - ClientWidth() + v); }
-  void SetClientHeight(int v) { SetHeight(height_ - ClientHeight() + v); }
+  virtual void SetClientWidth(int v) { SetWidth(width_ - ClientWidth() + v); }
+  virtual void SetClientHeight(int v) { SetHeight(height_ - ClientHeight() + v); }
   TPoint ClientToScreen(TPoint p);
   TPoint ScreenToClient(TPoint p);
 

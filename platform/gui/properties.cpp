@@ -1,12 +1,12 @@
 #include "platform/gui/properties.h"
 
-#include <climits>
-#include <cstdint>
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 #include "platform/exceptions.h"
 #include "platform/gui/component.h"
+#include "platform/number_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -32,17 +32,8 @@ std::string Trim(const std::string& s) {
 }
 
 int ParseInt(const std::string& text, const std::string& what) {
-  std::string t = Trim(text);
-  try {
-    bool hex = t.size() > 1 && t[0] == '$';
-    std::string digits = hex ? t.substr(1) : t;
-    size_t used = 0;
-    long long v = std::stoll(digits, &used, hex ? 16 : 10);
-    if (used != digits.size() || v < INT_MIN || v > static_cast<long long>(UINT32_MAX)) throw std::invalid_argument(t);
-    return static_cast<int>(static_cast<uint32_t>(v));
-  } catch (const std::logic_error&) {
-    throw EConvertError("'" + text + "' is not a valid integer value for " + what);
-  }
+  if (const std::optional<int> value = ParseInteger(Trim(text))) return *value;
+  throw EConvertError("'" + text + "' is not a valid integer value for " + what);
 }
 
 // An enumerated property's ordinal, refused when its type has no such value.

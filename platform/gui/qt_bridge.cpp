@@ -16,6 +16,13 @@ QString ToQ(const std::string& text) {
   return QString::fromUtf16(wide.data(), qsizetype(wide.size()));
 }
 
+QString ToQText(const std::string& text) {
+  QString lines = ToQ(text);
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  lines.replace(QChar(u'\r'), QChar(u'\n'));
+  return lines;
+}
+
 std::string FromQ(const QString& text) {
   return WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
 }

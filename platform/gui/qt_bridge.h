@@ -19,6 +19,9 @@ class QMouseEvent;
 // System-code-page text <-> QString.
 QString ToQ(const std::string& text);
 std::string FromQ(const QString& text);
+// Text whose lines end in CR, LF or CR LF (as the window system reads them) for Qt, whose
+// texts break lines only at LF.
+QString ToQText(const std::string& text);
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 QFont ToQFont(const TFont& font);

@@ -22,7 +22,9 @@ TGotoLineForm::~TGotoLineForm() {
 }
 
 void TGotoLineForm::FormShow(TObject*) {
-  if (SpinLineNum->CanFocus()) SpinLineNum->SetFocus();
+  if (!SpinLineNum->CanFocus()) return;
+  SpinLineNum->SetFocus();
+  SpinLineNum->SelectAll();  // a number typed takes the place of the one shown
 }
 
 int TGotoLineForm::Target() const {

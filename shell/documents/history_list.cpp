@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/exceptions.h"
+
 void THistoryList::Add(std::string name, std::u16string text) {
   entries_.insert(entries_.begin(), THistoryEntry{std::move(name), std::move(text)});
   if (Count() > kMaxEntries) entries_.pop_back();
+}
+
+const THistoryEntry& THistoryList::Entry(int index) const {
+  if (index < 0 || index >= Count())
+    throw EInvalidOperation("History entry index out of range (" + std::to_string(index) + ")");
+  return entries_[size_t(index)];
 }
 
 std::u16string HistoryLinesText(const std::u16string& editorText) {

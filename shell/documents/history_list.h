@@ -18,8 +18,8 @@ public:
   void Add(std::string name, std::u16string text);
   void Clear() { entries_.clear(); }
   int Count() const { return int(entries_.size()); }
-  // Entry `index` (0 the newest); an index outside the list raises std::out_of_range.
-  const THistoryEntry& Entry(int index) const { return entries_.at(size_t(index)); }
+  // Entry `index` (0 the newest); an index outside the list raises EInvalidOperation.
+  const THistoryEntry& Entry(int index) const;
 
 private:
   std::vector<THistoryEntry> entries_;

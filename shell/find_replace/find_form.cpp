@@ -44,6 +44,7 @@ constexpr TBuiltInMessage kMessages[] = {
     {"FindSuccess", "Successfully replaced %d elements."},
     {"FindNone", "Nothing was found, nothing was replaced."},
     {"FindReached", "Reached the %s of the %s."},
+    {"FindStopped", "Stopped before the %s of the %s."},
     {"FindNoSel", "Nothing is selected in the editor. Using entire document."},
     {"FindClear", "Clear the replace list?"},
     {"FindListFilter", "Text files (*.txt)|*.txt"},
@@ -341,7 +342,10 @@ bool TFindForm::AttributeMode() const { return attributeMode_ || PageControl1->A
 void TFindForm::ShowReached(bool forward) {
   if (!messages_) return;
   const std::string scope = GetMsg(RBSelOnly->Checked() ? "FindSel" : "FindDoc");
-  std::string text = Format1(GetMsg("FindReached"), GetMsg(forward ? "FindEnd" : "FindBegin"), scope);
+  // A replace-all the user stopped did not reach the end and says so.
+  const bool stopped = running_ && stopped_;
+  std::string text =
+      Format1(GetMsg(stopped ? "FindStopped" : "FindReached"), GetMsg(forward ? "FindEnd" : "FindBegin"), scope);
   if (running_)
     text = (Engine().Count ? FormatCount(GetMsg("FindSuccess"), Engine().Count) : GetMsg("FindNone")) + "\r" + text;
   MessageDlg(text, mtInformation, mbOK);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/code_pages.h"
 
@@ -162,22 +163,34 @@ char16_t WideLower(char16_t c) {
   return c;
 }
 
-std::u16string PreserveCase(std::u16string_view match, std::u16string_view replacement) {
-  bool hasLetter = false, allUpper = true;
-  for (const char16_t c : match) {
-    if (WideUpper(c) != WideLower(c)) {
-      hasLetter = true;
-      if (WideUpper(c) != c) allUpper = false;
-    }
+namespace {
+
+// How many letters `text` holds, and whether each of them is a capital.
+std::pair<int, bool> Capitals(std::u16string_view text) {
+  int letters = 0;
+  bool allUpper = true;
+  for (const char16_t c : text) {
+    if (WideUpper(c) == WideLower(c)) continue;
+    ++letters;
+    if (WideUpper(c) != c) allUpper = false;
   }
+  return {letters, allUpper};
+}
+
+}  // namespace
+
+std::u16string PreserveCase(std::u16string_view match, std::u16string_view replacement) {
+  const auto [matchLetters, matchUpper] = Capitals(match);
   std::u16string out(replacement);
-  if (!hasLetter || out.empty()) return out;
-  if (allUpper) {
+  if (matchLetters == 0 || out.empty()) return out;
+  if (matchUpper) {
     for (char16_t& c : out) c = WideUpper(c);
   } else if (WideUpper(match[0]) == match[0] && WideLower(match[0]) != match[0]) {
     out[0] = WideUpper(out[0]);
   } else if (WideLower(match[0]) == match[0] && WideUpper(match[0]) != match[0]) {
-    out[0] = WideLower(out[0]);
+    // A replacement typed in capitals throughout (an abbreviation) stays so.
+    const auto [letters, upper] = Capitals(out);
+    if (letters < 2 || !upper) out[0] = WideLower(out[0]);
   }
   return out;
 }

@@ -13,6 +13,7 @@
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
 #include "platform/gui/controls/std_controls.h"
+#include "platform/gui/desktop/shell_open.h"
 #include "platform/locale.h"
 #include "platform/scope_exit.h"
 #include "platform/settings_repairs.h"
@@ -166,6 +167,8 @@ void TMainForm::FormCreate(TObject*) {
     ZoomBox->SetText(std::to_string(Zoom()) + "%");
     UpdateRuler();
   };
+  // A click on a detected link opens its address with the desktop's program.
+  Editor->OnURLClick = [](TObject*, const std::string& address) { ShellOpen(address); };
   AttachProgressView(this);
   CreateEngines();
   // The spelling component reports the end of a check here, and names the results' branches
@@ -265,6 +268,7 @@ void TMainForm::FormDestroy(TObject*) {
   Editor->OnChange = nullptr;
   Editor->OnSelectionChange = nullptr;
   Editor->OnZoomChange = nullptr;
+  Editor->OnURLClick = nullptr;
   document_.SetOnChange(nullptr);
   // A check still running stops, and reports to this window no more; its results let go of
   // the editor.
@@ -447,7 +451,7 @@ void TMainForm::UpdateStatusBar() {
   const std::u16string around = control.TextRange(from, std::min(length, at + 2));
   ShowPanelText(kPanelLine, LineText(line, lineCount, column), BriefLineText(line, column));
   ShowPanelText(kPanelPosition, PositionText(selStart, selLength, length), BriefPositionText(selStart, selLength, length));
-  StatusBar->Panels()->Items(kPanelCode)->SetText(CharCodeText(around, at - from));
+  ShowPanelText(kPanelCode, CharCodeText(around, at - from), BriefCharCodeText(around, at - from));
   ShowDocumentEncoding();
   UpdateHistoryPreview(selStart, line);
 }

@@ -777,8 +777,12 @@ private:
   void BindMenus();
   void BindSpellResults();
   void SetIndicator(int panel, const char* text);
-  // Shows `text` in the panel, or `brief` when the text is wider than the panel.
+  // Shows `text` in the panel, or `brief` when the text is wider than the panel; the choice is
+  // made again whenever the bar's width changes.
   void ShowPanelText(int panel, const std::string& text, const std::string& brief);
+  void FitPanelText(int panel);
+  void StatusBarResize(TObject* Sender);
+  std::map<int, std::pair<std::string, std::string>> panelTexts_;  // full and brief, by panel
   std::optional<double> lastRunDays_;  // how long the last engine run took, in days
   // The run-time panel: how long the last engine run took (empty before the first).
   void ShowRunTime();

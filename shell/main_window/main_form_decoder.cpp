@@ -79,30 +79,38 @@ void TMainForm::ToolsAutoConvertExecute(TObject*) {
   switch (decoder->ShowModal()) {
     case mrSearch:
     case mrQueue: {
-      // The document counts as changed only when the text was decoded.
-      const bool wasModified = DocModified();
-      bool changed = false;
-      const ScopeExit ended([&] {
-        EndOperation(changed ? GetLangMessage("HistAutoDecode") : "");
-        if (!changed) SetModified(wasModified);
-      });
-      BeginOperation("...", false);
-      GetWorkText();
-      TCyrChain chain;
-      bool misread = true;
-      if (decoder->ModalResult() == mrQueue) {
-        decoder->ApplyQueue(WorkText);
-        chain = decoder->Queue();
-      } else if (decoder->AutoDecode(WorkText, kCyrMaxDepth, workWide_)) {
-        chain = decoder->LastSearch().Chain;
-        misread = decoder->LastSearch().Damage == TCyrDamage::Misreading;
+      const bool search = decoder->ModalResult() == mrSearch;
+      {
+        // The document counts as changed only when the text was decoded.
+        const bool wasModified = DocModified();
+        bool changed = false;
+        const ScopeExit ended([&] {
+          EndOperation(changed ? GetLangMessage("HistAutoDecode") : "");
+          if (!changed) SetModified(wasModified);
+        });
+        BeginOperation("...", false);
+        GetWorkText();
+        TCyrChain chain;
+        bool misread = true;
+        if (!search) {
+          decoder->ApplyQueue(WorkText);
+          chain = decoder->Queue();
+        } else if (decoder->AutoDecode(WorkText, kCyrMaxDepth, workWide_)) {
+          chain = decoder->LastSearch().Chain;
+          misread = decoder->LastSearch().Damage == TCyrDamage::Misreading;
+        }
+        changed = !chain.empty();
+        if (changed) {
+          const TEditorUndoStep oneStep(*Editor);  // letters and signs: one Undo takes both back
+          PutWorkText();
+          // Undone conversions moved only letters: the signs stay as the document holds them.
+          if (misread) RepairWorkSigns(chain);
+        }
       }
-      changed = !chain.empty();
-      if (changed) {
-        const TEditorUndoStep oneStep(*Editor);  // letters and signs: one Undo takes both back
-        PutWorkText();
-        // Undone conversions moved only letters: the signs stay as the document holds them.
-        if (misread) RepairWorkSigns(chain);
+      // The user reads the report over the repaired text, never over the damaged one.
+      if (search) {
+        Editor->Repaint();
+        decoder->ReportLastSearch();
       }
       break;
     }

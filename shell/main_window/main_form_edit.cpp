@@ -43,7 +43,12 @@ void TMainForm::EditUndoCmdUpdate(TObject*) {
   EditUndoCmd->SetEnabled(idle && Editor->CanUndo());
   ObjectProperties1->SetEnabled(idle && Editor->Control().SelectionType() == SEL_OBJECT);
   EditRedoCmd->SetEnabled(idle && Editor->CanRedo());
-  EditPasteCmd->SetEnabled(idle && Editor->Control().CanPaste());
+  const bool canPaste = idle && Editor->Control().CanPaste();
+  EditPasteCmd->SetEnabled(canPaste);
+  // Paste Russian takes what Paste takes (with nothing to paste it did nothing); the menu item
+  // is touched only on a change, since each change of it rebuilds its menu.
+  if (auto* item = dynamic_cast<TMenuItem*>(FindComponent("PasteRussian1")); item && item->Enabled() != canPaste)
+    item->SetEnabled(canPaste);
 }
 
 void TMainForm::GotoLine1Click(TObject*) {

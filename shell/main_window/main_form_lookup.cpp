@@ -78,6 +78,9 @@ void TMainForm::BindSuggest() {
   Handler("ToolsVerbalExecute", &TMainForm::ToolsVerbalExecute);
   Handler("ToolsThesaurusExecute", &TMainForm::ToolsThesaurusExecute);
   Th = new TThesaurusLink(this);
+  // Replace in the thesaurus puts the synonym into the text at once (the window used to stay
+  // up, the text unchanged, until it was closed).
+  Th->CloseOnCopy = true;
   Clock = SystemNow;
   DateTimeSettings = DateTimeSettingsFor(1049);
 }

@@ -67,7 +67,9 @@ TProcessingOptions ReadProcessingOptions() {
 }  // namespace
 
 void TMainForm::ApplyStartupPreferences() {
-  if (!PrefForm) return;
+  // The preferences window holds the options and the interface language: it is made here when
+  // the start-up has not made it yet, so that nothing below depends on the order of the windows.
+  Application->EnsureForm(PrefForm);
   // The preferences window reports later changes of the hot keys and the tray switch here;
   // the system-wide hot keys are registered again, the tray icon is shown or hidden.
   PrefForm->OnApplyHotKeys = [](const std::vector<THotKey>& hotKeys) {
@@ -117,7 +119,7 @@ void TMainForm::ShowTrayIcon(bool visible) {
 
 void TMainForm::FileSettingsExecute(TObject*) {
   // Cancel puts every option back as it was, so only OK has anything to apply.
-  if (!PrefForm || PrefForm->ShowModal() != mrOk) return;
+  if (Application->EnsureForm(PrefForm)->ShowModal() != mrOk) return;
   // A plain text takes the default font and background as a change of its whole text: made
   // again unchanged, it would leave a step that Undo takes back unseen, marking the document.
   const TSettings* settings = ProgramSettings();

@@ -62,4 +62,6 @@ void TMainForm::FilePrintItemClick(TObject*) {
   printer.Select(PrintDialog1->Printer(), PrintDialog1->OutputFile());
   RichPrinter->SetPaper(PrintDialog1->PaperWidth(), PrintDialog1->PaperHeight());
   RunPrinting([this] { RichPrinter->PrintRichEdit(*Editor, 1); });
+  // The editor took no keys while the job ran: they go back to it, as after an operation.
+  if (Editor->Visible() && Editor->CanFocus()) Editor->SetFocus();
 }

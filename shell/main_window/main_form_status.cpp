@@ -10,6 +10,7 @@
 
 void TMainForm::BindStatus() {
   Handler("StatusBarDrawPanel", &TMainForm::StatusBarDrawPanel);
+  Handler("StatusBarResize", &TMainForm::StatusBarResize);
   Handler("EditAutoSpellExecute", &TMainForm::EditAutoSpellExecute);
   Handler("EditAutoSwitchExecute", &TMainForm::EditAutoSwitchExecute);
   Field("EditAutoSpell", EditAutoSpell);
@@ -40,16 +41,27 @@ void TMainForm::ShowDocumentEncoding() {
 
 void TMainForm::ShowRunTime() {
   if (lastRunDays_) ShowPanelText(kPanelRunTime, RunTimeText(*lastRunDays_), RunSpanText(*lastRunDays_));
-  else StatusBar->Panels()->Items(kPanelRunTime)->SetText("");
+  else ShowPanelText(kPanelRunTime, "", "");
 }
 
 void TMainForm::ShowPanelText(int panel, const std::string& text, const std::string& brief) {
+  panelTexts_[panel] = {text, brief};
+  FitPanelText(panel);
+}
+
+void TMainForm::FitPanelText(int panel) {
   // Measured as the panel draws it: inside its frame and margins, up to the bar's right edge.
+  const auto& [text, brief] = panelTexts_.at(panel);
   TCanvas& canvas = *StatusBar->Canvas();
   canvas.Font()->Assign(*StatusBar->Font());
   const TRect r = StatusBar->PanelRect(panel);
   const int room = std::min(r.Right, StatusBar->Width()) - r.Left - 6;
   StatusBar->Panels()->Items(panel)->SetText(canvas.TextWidth(text) <= room ? text : brief);
+}
+
+void TMainForm::StatusBarResize(TObject*) {
+  // Only the texts already made are measured again: a wider bar shows the full ones.
+  for (const auto& [panel, texts] : panelTexts_) FitPanelText(panel);
 }
 
 void TMainForm::ShowStatusTexts() {

@@ -1,4 +1,7 @@
 // The main window's commands that show a tool window and apply it to the editor's text.
+#include <memory>
+#include <optional>
+
 #include "platform/gui/application.h"
 #include "platform/gui/forms/dialogs.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
@@ -79,7 +82,29 @@ void TMainForm::ToolsSortExecute(TObject*) {
   Application->EnsureForm(SortForm);
   if (SortForm->ShowModal() != mrOk) return;
   // Input files are read as the program reads every plain-text file: UTF-8, UTF-16 or a code page.
-  SortForm->DecodeFile = [](const std::string& bytes, unsigned codePage) { return ReadPlainText(bytes, codePage).Text; };
+  // The output file keeps the encoding and line ends of the file read; lines from the editor go
+  // out in the chosen language's code page with CR LF. Either way, lines that encoding cannot
+  // hold go out in UTF-8 rather than with question marks.
+  auto read = std::make_shared<std::optional<TPlainTextFormat>>();
+  SortForm->DecodeFile = [read](const std::string& bytes, unsigned codePage) {
+    TPlainText file = ReadPlainText(bytes, codePage);
+    *read = file.Format;
+    return file.Text;
+  };
+  SortForm->EncodeFile = [read](const std::u16string& lines, unsigned codePage) {
+    TPlainTextFormat format;
+    if (*read) {
+      format = **read;
+      format.Mixed = {};
+    } else {
+      format.Encoding = TTextEncoding::Ansi;
+      format.CodePage = codePage;
+      format.LineEnd = u"\r\n";
+    }
+    bool lossy = false;
+    const std::string bytes = EncodePlainText(lines, format, &lossy);
+    return lossy ? EncodePlainText(lines, WithCodePage(format, 65001)) : bytes;
+  };
   TSortResult result = TSortResult::Done;
   // A file can be sorted with nothing in the editor.
   RunOperation(

@@ -68,7 +68,7 @@ void TMainForm::BindInsertingWindows() {
     SpecialCharForm->Editor = target;
     SpecialCharForm->OnShowCharMap = [this](TObject* sender) { ToolsCharMapExecute(sender); };
   }
-  if (CollectForm) CollectForm->Editor = target;
+  if (CollectForm) CollectForm->BindEditor(target);
   if (VirtualKbd) VirtualKbd->Keyboard1->SetLinkedControl(target);
 }
 

@@ -38,14 +38,28 @@ std::string FillNumbers(const std::string& pattern, std::initializer_list<long l
   return out;
 }
 
-std::string CharCodeText(const std::u16string& text, int position) {
-  if (text.empty()) return {};
+namespace {
+
+// The code of the character at `position` of a non-empty text, a surrogate pair as one.
+unsigned CodeAt(const std::u16string& text, int position) {
   size_t at = position < 0 ? 0 : std::min(size_t(position), text.size() - 1);
   if (IsLow(text[at]) && at > 0 && IsHigh(text[at - 1])) --at;
   unsigned code = text[at];
   if (IsHigh(text[at]) && at + 1 < text.size() && IsLow(text[at + 1]))
     code = 0x10000 + ((code - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+  return code;
+}
+
+}  // namespace
+
+std::string CharCodeText(const std::u16string& text, int position) {
+  if (text.empty()) return {};
+  const unsigned code = CodeAt(text, position);
   return Format("StatusCode", "Code: %u (#%x)", {code, code});
+}
+
+std::string BriefCharCodeText(const std::u16string& text, int position) {
+  return text.empty() ? std::string() : std::to_string(CodeAt(text, position));
 }
 
 std::string PositionText(int selStart, int selLength, int textLength) {

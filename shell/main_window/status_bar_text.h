@@ -32,9 +32,11 @@ std::string LineText(int line, int lineCount, int column);
 // seconds, hours go on counting past a day).
 std::string RunTimeText(double days);
 // The brief forms a panel too narrow for the full text shows (a large document, a long run):
-// "LINE:COLUMN"; "POSITION/LENGTH" or "START-END (LENGTH)"; the run time without "Processed in".
+// "LINE:COLUMN"; "POSITION/LENGTH" or "START-END (LENGTH)"; the code alone, in decimal; the run
+// time without "Processed in".
 std::string BriefLineText(int line, int column);
 std::string BriefPositionText(int selStart, int selLength, int textLength);
+std::string BriefCharCodeText(const std::u16string& text, int position);
 std::string RunSpanText(double days);
 // "Offs:%d; Length:%d; Line: %d; Column: %d;" (0-based offset, line and column).
 std::string CopyInfoText(int selStart, int selLength, int line, int column);

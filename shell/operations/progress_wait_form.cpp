@@ -24,9 +24,20 @@ TWaitForm::~TWaitForm() {
 
 void TWaitForm::FormCreate(TObject*) { countdown_ = 0; }
 
+void TWaitForm::DoShow() {
+  FitHeight();
+  TForm::DoShow();
+}
+
+void TWaitForm::FitHeight() {
+  const TControl* lowest = BtnStop->Visible() ? static_cast<TControl*>(BtnStop) : Label1;
+  SetClientHeight(lowest->Top() + lowest->Height() + Label1->Top());
+}
+
 void TWaitForm::ShowDelayed(int delay, bool showStop) {
   countdown_ = delay + 1;
   BtnStop->SetVisible(showStop);
+  FitHeight();
   Timer1->SetEnabled(true);  // ticks from now on
 }
 

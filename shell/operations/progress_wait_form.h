@@ -29,8 +29,14 @@ public:
   void HideWait();
   int Countdown() const { return countdown_; }
 
+protected:
+  void DoShow() override;
+
 private:
   void FormCreate(TObject* Sender);
+  // The window ends as far below its lowest line (the text, or the Stop button when it shows)
+  // as the text starts below its top.
+  void FitHeight();
   void Timer1Timer(TObject* Sender);
 
   int countdown_ = 0;

@@ -180,6 +180,13 @@ TCustomForm& ShownForm(const std::string& name) {
   throw Exception("no window " + name);
 }
 
+// The window named `name` when it is up now, else null.
+TCustomForm* ShownNamed(const std::string& name) {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (TCustomForm* form = Screen->Forms(i); form->Name() == name && form->Visible()) return form;
+  return nullptr;
+}
+
 // The control named by "FORM.NAME" of another window of the program, up now, that a user can
 // type into.
 TWinControl& ShownControl(const std::string& path) {
@@ -377,6 +384,18 @@ class TTextRecord : public TFormVisitor {
 public:
   void Form(TCustomForm& form) override {
     for (TShownText& t : ShownTexts(form)) Add(std::move(t));
+    const TWindowFit fit = WindowFit(form);
+    if (fit.HasBand) {
+      // The widest band and the narrowest the window showed.
+      auto [at, added] = windows_.emplace(form.Name(), std::pair(fit, fit));
+      if (!added) {
+        TWindowFit& widest = at->second.first;
+        TWindowFit& narrowest = at->second.second;
+        if (fit.Band > widest.Band) widest = fit;
+        if (fit.Band < narrowest.Band) narrowest = fit;
+        widest.OnScreen = narrowest.OnScreen = widest.OnScreen && fit.OnScreen;
+      }
+    }
     if (!pictures_.empty() && pictured_.insert(form.Name()).second)
       SaveFormPicture(form, pictures_ + "/" + form.Name() + ".png");
   }
@@ -393,9 +412,21 @@ public:
     if (!request.Text.empty()) Add({path + ".Text", "message", request.Text, false});
   }
   bool Seen(const TCustomForm& form) const override { return forms_.count(form.Name()) > 0; }
-  // "PATH<TAB>KIND<TAB>clipped|fits NEED/ROOM|covered by PATH<TAB>TEXT" a line (UTF-8), by path.
+  // "PATH<TAB>KIND<TAB>clipped|fits NEED/ROOM|covered by PATH<TAB>TEXT" a line (UTF-8), by path;
+  // then "FORM<TAB>window<TAB>band PIXELS margin PIXELS[ off-screen]<TAB>" and, when it showed
+  // another, "FORM~1<TAB>..." for each window with a band under its controls (see WindowFit): the
+  // widest band it showed, then the narrowest, each with the margin above its controls then;
+  // "off-screen" when it ever left the screen.
   std::string Report() const {
     std::string lines;
+    const auto line = [](const std::string& path, const TWindowFit& fit) {
+      return path + "\twindow\tband " + std::to_string(fit.Band) + " margin " + std::to_string(fit.TopMargin) +
+             (fit.OnScreen ? "" : " off-screen") + "\t\n";
+    };
+    for (const auto& [name, fits] : windows_) {
+      lines += line(name, fits.first);
+      if (fits.second.Band != fits.first.Band) lines += line(name + "~1", fits.second);
+    }
     for (const auto& [path, t] : texts_)
       lines += path + "\t" + t.Kind + "\t" +
                (t.Clipped || t.CoveredBy.empty() ? (t.Clipped ? "clipped " : "fits ") + std::to_string(t.Need) + "/" + std::to_string(t.Room)
@@ -416,6 +447,7 @@ private:
     if (!added && Faulty(t) && !Faulty(at->second)) at->second = t;  // the first text, or the first fault
   }
   std::map<std::string, TShownText> texts_;
+  std::map<std::string, std::pair<TWindowFit, TWindowFit>> windows_;  // the widest band, the narrowest
   std::map<std::string, std::vector<std::string>> variants_;  // the texts each path showed, in order
   std::set<std::string> forms_, pictured_;
   std::string pictures_;
@@ -452,10 +484,12 @@ TTextRecord& StartTextRecord() {
 }
 
 // Takes the `steps` in `form` (up modally) and closes it with `result` unless a step closed it;
-// a step that fails fails the script and cancels the window.
+// a step that fails fails the script and cancels the window. A window without a loop of its own
+// takes the steps alone: it is closed by them or by the program.
 void UseModalWindow(TCustomForm& form, const std::vector<std::string>& steps, int result) {
   // A window a step closed has its modal result (its modal loop ends after the step).
-  const auto closed = [&form] { return !form.Modal() || form.ModalResult() != mrNone; };
+  const bool modal = form.Modal();
+  const auto closed = [&form, modal] { return modal ? !form.Modal() || form.ModalResult() != mrNone : !form.Visible(); };
   if (g_texts) g_texts->Form(form);
   try {
     for (const std::string& step : steps) {
@@ -467,7 +501,7 @@ void UseModalWindow(TCustomForm& form, const std::vector<std::string>& steps, in
     Fail(e.Message);
     result = mrCancel;
   }
-  if (!closed()) form.SetModalResult(result);
+  if (modal && !closed()) form.SetModalResult(result);
 }
 
 // Shows `form` modally, takes the `steps` in it once it is up, and closes it; its modal result.
@@ -483,8 +517,9 @@ int ShowUsing(TCustomForm& form, const std::vector<std::string>& steps, int resu
 }
 
 // "in-window FORM N STEP...": the next time the window FORM is up modally, the steps are taken
-// in it and it closes with N. The plans wait in order; each has a timer of its own, since a
-// step may open the next window while its own timer's handler runs.
+// in it and it closes with N; a window the program shows without a loop of its own (a progress
+// window) takes the steps while it is up. The plans wait in order; each has a timer of its own,
+// since a step may open the next window while its own timer's handler runs.
 struct TWindowPlan {
   std::string Form;
   int Result = 0;
@@ -512,6 +547,7 @@ void PlanWindow(const std::string& argument) {
     static std::set<TCustomForm*> busy;  // windows a plan takes its steps in now
     if (used != index) return;  // the plans before it come first
     TCustomForm* form = TopModalForm();
+    if (!form) form = ShownNamed(WindowPlans()[index].Form);
     // A window another plan uses, or one closing already, is not this plan's.
     if (!form || form->Name() != WindowPlans()[index].Form || busy.count(form) || form->ModalResult() != mrNone) return;
     timer->SetEnabled(false);
@@ -526,7 +562,11 @@ void WaitText(const std::string& utf8) {
   const std::u16string wanted = Utf8ToWide(utf8);
   const auto limit = std::chrono::steady_clock::now() + kWaitLimit;
   while (MainForm->Editor->GetTextW().find(wanted) == std::u16string::npos) {
-    if (std::chrono::steady_clock::now() > limit) throw Exception("the editor never showed " + utf8);
+    if (std::chrono::steady_clock::now() > limit) {
+      const std::u16string text = MainForm->Editor->GetTextW();  // its end, where typing goes
+      const std::u16string shown = text.size() > 200 ? u"..." + text.substr(text.size() - 200) : text;
+      throw Exception("the editor never showed " + utf8 + "; it ends \"" + WideToUtf8(shown) + "\"");
+    }
     Application->ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -692,11 +732,16 @@ void Answer(const std::string& argument) {
   int result = 0;
   if (!(in >> kind >> result)) throw Exception("answer needs a kind and a number: " + argument);
   if (kind == "messagedlg") {
-    // "answer messagedlg N [place:FILE]": FILE gets the main window's place as the question comes.
+    // "answer messagedlg N [place:FILE|text:FILE]": FILE gets the main window's place, or the
+    // editor's text, as the question comes.
     std::string place;
     in >> place;
     if (place.rfind("place:", 0) == 0)
       Dialogs().Answer(TDialogKind::MessageDlg, result, [file = place.substr(6)](TDialogRequest&) { SavePlace(*MainForm, file); });
+    else if (place.rfind("text:", 0) == 0)
+      Dialogs().Answer(TDialogKind::MessageDlg, result, [file = place.substr(5)](TDialogRequest&) {
+        WriteFileAtomic(ProgramFileName(file), WideToUtf8(MainForm->Editor->GetTextW()));
+      });
     else
       Dialogs().Answer(TDialogKind::MessageDlg, result);
   }
@@ -980,6 +1025,22 @@ void RunLine(const std::string& line) {
     const TRect area = Screen->WorkAreaRect();
     WriteFileAtomic(ProgramFileName(argument), std::to_string(area.Left) + " " + std::to_string(area.Top) + " " +
                                                    std::to_string(area.Width()) + " " + std::to_string(area.Height()) + "\n");
+  } else if (verb == "resize") {
+    // "resize WIDTH HEIGHT": the main window's frame dragged to that size.
+    std::istringstream in(argument);
+    int width = 0, height = 0;
+    if (!(in >> width >> height) || width <= 0 || height <= 0) throw Exception("resize needs a width and a height: " + argument);
+    MainForm->SetBounds(MainForm->Left(), MainForm->Top(), width, height);
+    Application->ProcessMessages();
+  } else if (verb == "save-focus") {
+    // "FORM.NAME" of the window that has the keyboard and its control that has it ("FORM.-":
+    // none of them), "-" when no window of the program has it; once the window system's news
+    // (a window shown or hidden) are handled.
+    Application->ProcessMessages();
+    const TCustomForm* form = Screen->ActiveForm();
+    const TWinControl* focused = FocusedControl();
+    const std::string control = focused && focused->ParentForm() == form ? focused->Name() : "-";
+    WriteFileAtomic(ProgramFileName(argument), (form ? form->Name() + "." + control : std::string("-")) + "\n");
   } else if (verb == "save-status") {
     // The texts of the status bar's panels, one a line.
     std::string panels;
@@ -1085,9 +1146,9 @@ void RunLine(const std::string& line) {
     throw Exception("unknown action: " + line);
 }
 
-// The script's lines; `answers` true runs only the answers (and the start of the text record)
-// it starts with: they answer the questions of the start-up and record its windows; false
-// runs the rest.
+// The script's lines; `answers` true runs only the answers (and the start of the text record,
+// and window plans) it starts with: they answer the questions of the start-up, record its
+// windows and use them; false runs the rest.
 void RunScript(const std::string& fileName, bool answers) {
   try {
     std::istringstream lines(ReadFileBytes(ProgramFileName(fileName)));
@@ -1095,7 +1156,8 @@ void RunScript(const std::string& fileName, bool answers) {
     bool leading = true;
     while (g_exitCode == 0 && std::getline(lines, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      leading = leading && (line.rfind("answer", 0) == 0 || line.rfind("record-texts", 0) == 0);
+      leading = leading && (line.rfind("answer", 0) == 0 || line.rfind("record-texts", 0) == 0 ||
+                            line.rfind("in-window", 0) == 0);
       if (leading == answers)
         RunLine(line);
       else if (answers)

@@ -1,6 +1,6 @@
 // Tests drive the real program through a script of actions: $QUILLOMARK_TEST_SCRIPT names a
-// file that runs once the message loop has started; the answers (and record-texts) it starts
-// with run before the start-up, for its questions and windows. One action a line ('#' starts
+// file that runs once the message loop has started; the answers (and record-texts and
+// in-window plans) it starts with run before the start-up, for its questions and windows. One action a line ('#' starts
 // a comment):
 //   click NAME       clicks the main window's component NAME (menu item, control or action) as
 //                    a user does; fails when no user could (hidden, disabled, closed-off menu);
@@ -13,6 +13,9 @@
 //   save-text FILE   writes the editor text to FILE as UTF-8
 //   save-caret FILE  writes "POSITION X Y" of the editor's caret: its place in the text and the
 //                    top left of its drawing in the editor's text area (a selection's start)
+//   resize W H       sizes the main window to W x H pixels, as dragging its frame does
+//   save-focus FILE  writes "FORM.NAME" of the window that has the keyboard now and of its
+//                    control that has it ("FORM.-": none; "-": no window of the program)
 //   save-screen FILE writes "LEFT TOP WIDTH HEIGHT" of the screen's available area
 //   answer KIND N    queues the answer N (modal result or ID) for the next question of KIND
 //                    (messagedlg, messagebox, form: a dialog window of the program's own, left
@@ -26,7 +29,8 @@
 //                    "place:FILE", its place on the
 //                    screen written to FILE as "LEFT TOP WIDTH HEIGHT", or "caret:FILE", the
 //                    editor's caret as save-caret writes it; "answer messagedlg N place:FILE"
-//                    writes the main window's place so as the question comes); questions go to a scripted
+//                    writes the main window's place so as the question comes, "text:FILE"
+//                    the editor's text as save-text does); questions go to a scripted
 //                    dialog service, and
 //                    one nobody answered fails the script instead of waiting (so does
 //                    any window left waiting in its modal loop for 3 s: the failure names
@@ -37,7 +41,9 @@
 //                    window of the program's own is asked by its title)
 //   in-window FORM N STEP...  the next time the window named FORM is up modally (shown by the
 //                    program itself), the STEPs (as for answer form) are taken in it and it
-//                    closes with N; such plans are used in the order given
+//                    closes with N; such plans are used in the order given; a window the
+//                    program shows without a loop of its own (a progress window) takes the
+//                    STEPs while it is up, closed by them or by the program
 //   record-opens FILE  hands nothing to the desktop from now on: each file or address the
 //                    program would open with the desktop's program is appended to FILE instead
 //   save-shown FILE  writes the texts of the windows up now to FILE as check-texts does

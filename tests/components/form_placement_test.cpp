@@ -22,12 +22,13 @@ namespace {
 
 const char* const kKey = "Software\\Vortanel\\PlacementTest";
 
+// A sizeable window of 300 x 200 pixels (the layout's size counts the caption and borders).
 const char* const kLayout = R"(
 object PlacementForm: TForm
   Left = 100
   Top = 80
-  Width = 300
-  Height = 200
+  Width = 308
+  Height = 234
   object CheckBox1: TCheckBox
     Caption = 'Check'
   end

@@ -1,6 +1,9 @@
 // Ownership, names, free notification and the published-property table.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 #include "platform/exceptions.h"
 #include "platform/gui/controls/actions.h"
 #include "platform/gui/controls/common_controls.h"
@@ -230,6 +233,23 @@ TEST(ComponentTest, PropertyErrorsNameWhatIsWrong) {
                         Case{"ReadOnly", "maybe"}, Case{"Font.Style", "fsBold"}, Case{"Color", "clPlaid"},
                         Case{"PopupMenu", "Missing"}, Case{"Font.Nothing", "1"}}) {
     EXPECT_THROW(SetPropText(*edit, c.path, c.text), EConvertError) << c.path << " = " << c.text;
+  }
+  // Numbers: decimal or hexadecimal, signed; what is no 32-bit number is refused by name and
+  // leaves the value as it was.
+  const std::pair<const char*, int> numbers[] = {{" -5 ", -5}, {"+3", 3}, {"$10", 16}, {"$FFFFFFFF", -1},
+                                                 {"-2147483648", INT_MIN}};
+  for (const auto& [text, value] : numbers) {
+    SetPropText(*edit, "Tag", text);
+    EXPECT_EQ(edit->Tag(), value) << text;
+  }
+  for (const char* text : {"", "$", "-", "1 2", "--1", "$-1", "2147483648", "99999999999999999999", "$100000000"}) {
+    try {
+      SetPropText(*edit, "Tag", text);
+      ADD_FAILURE() << "accepted '" << text << "'";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message, "'" + std::string(text) + "' is not a valid integer value for Tag");
+    }
+    EXPECT_EQ(edit->Tag(), INT_MIN) << text;
   }
   // A handler of the wrong shape is refused, not bound.
   EXPECT_THROW(SetEventProp(*edit, "OnKeyPress", std::any(TNotifyEvent([](TObject*) {}))), EConvertError);

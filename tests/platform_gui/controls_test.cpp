@@ -82,6 +82,43 @@ TEST(ControlsTest, ListsKeepItemsIndexAndSelection) {
   EXPECT_TRUE(list->Selected(1));
 }
 
+// A label starts a new line at each line end, however written (CR, LF or CR LF), as the
+// window system's labels do; a label that sizes itself grows with its lines.
+TEST(ControlsTest, LabelsBreakLinesAtTheirLineEnds) {
+  TForm form(nullptr);
+  auto* label = Make<TLabel>(form);
+  label->SetWordWrap(true);
+  label->SetAutoSize(true);
+  label->SetWidth(300);
+  form.Show();
+  label->SetCaption("one");
+  const int line = label->Height();
+  ASSERT_GT(line, 0);
+  for (const char* text : {"one\rtwo\r\rfour", "one\ntwo\n\nfour", "one\r\ntwo\r\n\r\nfour"}) {
+    label->SetCaption(text);
+    EXPECT_GE(label->Height(), 4 * line - 2) << text;
+  }
+}
+
+// Keys in a list of one choice: the arrows move the choice, Space keeps it where it is (it moved
+// to the next entry, as the widget's search by typed letters does).
+TEST(ControlsTest, SpaceInAListKeepsItsChoice) {
+  TForm form(nullptr);
+  auto* list = Make<TListBox>(form);
+  AssignStrings(*list->Items(), {"Custom", "Hex (=)", "Hex (%)", "Decimal"});
+  list->SetItemIndex(1);
+  form.Show();
+  list->SetFocus();
+  const struct {
+    uint16_t Key;
+    int Expected;
+  } steps[] = {{VK_SPACE, 1}, {VK_SPACE, 1}, {VK_DOWN, 2}, {VK_SPACE, 2}, {VK_UP, 1}};
+  for (const auto& step : steps) {
+    SendKeyTo(list, step.Key, 0);
+    EXPECT_EQ(list->ItemIndex(), step.Expected) << step.Key;
+  }
+}
+
 // An editable box shows its text in its edit, takes typing (OnChange, MaxLength) also after a
 // change of style, and drops down the same list as Qt's own editable combo box.
 TEST(ControlsTest, EditableComboTakesTypingAndDropsDownLikeQts) {

@@ -66,7 +66,7 @@ TEST(FormReaderTest, BuildsTheFormFromItsCompiledLayout) {
   TReaderTestForm form(nullptr);
   EXPECT_EQ(form.Name(), "ReaderTestForm");
   EXPECT_EQ(form.Caption(), Utf8ToAnsi("Проверка формы"));  // UTF-8 in the file, code page 1251 here
-  EXPECT_EQ(form.Width(), 400);
+  EXPECT_EQ(form.Width(), 394);  // the layout's 400 less a dialog's borders
   EXPECT_EQ(form.Position(), poScreenCenter);
   EXPECT_EQ(form.BorderStyle(), bsDialog);
   EXPECT_TRUE(form.KeyPreview());
@@ -202,6 +202,41 @@ TEST(FormReaderTest, BadLayoutsNameFileLineAndFault) {
   EXPECT_THROW(SetPropText(form, "Position", "8"), EConvertError);
   SetOrdProp(form, "Position", int(poScreenCenter));
   EXPECT_EQ(form.Position(), poScreenCenter);
+}
+
+// A layout gives a form's size with the caption and borders of its border style (written after
+// the size, as layouts do): the window's own size is what remains, as its client size does. The controls keep the places
+// the layout gave them, those anchored to the bottom too, and the aligned ones fill what remains.
+TEST(FormReaderTest, TheLayoutsSizeCountsTheFrameOfItsBorderStyle) {
+  const struct {
+    const char* style;
+    int width, height;
+  } cases[] = {
+      {"bsNone", 300, 200},       {"bsDialog", 294, 168},     {"bsSingle", 294, 168},
+      {"bsSizeable", 292, 166},   {"bsToolWindow", 294, 178}, {"bsSizeToolWin", 292, 176},
+  };
+  for (const auto& c : cases) {
+    TBareForm form(nullptr);
+    ReadLayout(form,
+               std::string("object F: TBareForm\n  Width = 300\n  Height = 200\n  BorderStyle = ") + c.style +
+                   "\n"
+                   "  object B: TButton\n    Top = 120\n    Height = 25\n    Anchors = [akLeft, akBottom]\n  end\n"
+                   "  object P: TPanel\n    Height = 19\n    Align = alBottom\n  end\n"
+                   "end\n",
+               "frame.qfm");
+    EXPECT_EQ(form.Width(), c.width) << c.style;
+    EXPECT_EQ(form.Height(), c.height) << c.style;
+    EXPECT_EQ(static_cast<TControl*>(form.FindComponent("B"))->Top(), 120) << c.style;
+    const auto* panel = static_cast<TControl*>(form.FindComponent("P"));
+    EXPECT_EQ(panel->Top() + panel->Height(), form.ClientHeight()) << c.style;
+    EXPECT_EQ(panel->Width(), c.width) << c.style;
+  }
+  // A layout may give the client size instead.
+  TBareForm form(nullptr);
+  ReadLayout(form, "object F: TBareForm\n  ClientWidth = 250\n  ClientHeight = 150\n  BorderStyle = bsDialog\nend\n",
+             "client.qfm");
+  EXPECT_EQ(form.Width(), 250);
+  EXPECT_EQ(form.Height(), 150);
 }
 
 TEST(FormReaderTest, ValueSyntax) {

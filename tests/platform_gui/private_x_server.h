@@ -2,36 +2,43 @@
 // state (its keymap, its layout group) never use the user's own display.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "platform/gui/desktop/xkb_layouts.h"
-
 class TPrivateXServer {
  public:
   static constexpr const char* kXvfb = "/usr/bin/Xvfb";
 
-  TPrivateXServer() {
+  // `screen` is the size and depth of its screen ("1024x768x24").
+  explicit TPrivateXServer(const char* screen = "1024x768x24") {
     if (access(kXvfb, X_OK) != 0) return;
-    // Parallel test programs each start their own server: try numbers until one comes up.
-    for (int attempt = 0; attempt < 20 && Name.empty(); ++attempt) {
-      const std::string name = ":" + std::to_string(300 + (getpid() * 11 + attempt * 17) % 4000);
-      Server = fork();
-      if (Server == 0) {
-        execl(kXvfb, "Xvfb", name.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24",
-              static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      for (int wait = 0; wait < 100 && Name.empty(); ++wait) {
-        if (waitpid(Server, nullptr, WNOHANG) == Server) break;  // number taken: the next one
-        if (TXkbLayouts::Open(name, nullptr)) Name = name;
-        else usleep(50000);
-      }
-      if (Name.empty()) Stop();
+    // The server picks a display number no other server holds and writes it once it accepts
+    // connections, so that parallel test programs never meet each other's servers.
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    Server = fork();
+    if (Server == 0) {
+      close(pipeFds[0]);
+      const std::string fd = std::to_string(pipeFds[1]);
+      execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", screen,
+            static_cast<char*>(nullptr));
+      _exit(127);
     }
+    close(pipeFds[1]);
+    std::string number;
+    pollfd ready{pipeFds[0], POLLIN, 0};
+    char c = 0;
+    // A generous bound on a loaded machine; the pipe closes at once when the server fails.
+    while (Server > 0 && poll(&ready, 1, 60000) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    if (Server > 0 && !number.empty() && c == '\n')
+      Name = ":" + number;
+    else
+      Stop();
   }
   ~TPrivateXServer() { Stop(); }
   TPrivateXServer(const TPrivateXServer&) = delete;

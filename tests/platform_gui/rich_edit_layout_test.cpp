@@ -7,8 +7,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <climits>
+#include <functional>
 #include <random>
 
+#include "platform/exceptions.h"
 #include "platform/gui/application.h"
 #include "platform/gui/rich_edit/rich_edit_heights.h"
 
@@ -62,7 +65,22 @@ TEST(ParagraphHeightsTest, SumsAndLookupsMatchAPlainListThroughSplicesAndChanges
     }
     ASSERT_NO_FATAL_FAILURE(check()) << "round " << round;
   }
-  EXPECT_THROW(heights.Set(heights.Count(), {}), std::out_of_range);
+  // Calls outside the entries are refused and change nothing.
+  const int n = heights.Count();
+  const std::function<void()> refused[] = {
+      [&] { heights.Set(n, {}); },
+      [&] { heights.Set(-1, {}); },
+      [&] { heights.At(n); },
+      [&] { heights.Splice(-1, 0, 1, {}); },
+      [&] { heights.Splice(n + 1, 0, 1, {}); },
+      [&] { heights.Splice(n, 1, 0, {}); },
+      [&] { heights.Splice(1, INT_MAX, 0, {}); },
+      [&] { heights.Splice(0, 0, -1, {}); },
+  };
+  for (size_t k = 0; k < std::size(refused); ++k) {
+    EXPECT_THROW(refused[k](), EInvalidOperation) << k;
+    ASSERT_NO_FATAL_FAILURE(check()) << "refused call " << k;
+  }
 }
 
 class DocumentLayoutTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "textcore/rich_edit_attributes.h"
 #include "textcore/rich_edit_lines.h"
 #include "textcore/rich_edit_streaming.h"
+#include "platform/code_pages.h"
 #include "platform/streams.h"
 
 namespace {
@@ -95,6 +96,49 @@ TEST_F(RichEditUrlsTest, FullUrlCharacterSetIsOneLink) {
   Type(u"link: " + url + u". Next");
   EXPECT_TRUE(IsLink(6, int(url.size())));
   EXPECT_FALSE(IsLink(6 + int(url.size()), 1));  // the sentence's full stop
+}
+
+// Letters past ASCII in an address (as browsers copy it) belong to the link as Latin ones do;
+// signs that are no letters ("«", "»", "—") still end it.
+TEST_F(RichEditUrlsTest, LettersOfOtherAlphabetsStayInTheLink) {
+  const struct {
+    std::u16string Before, Link, After;
+  } cases[] = {
+      {u"см. ", u"https://ru.wikipedia.org/wiki/Москва", u", а также"},
+      {u"«", u"http://пример.рф/путь/Ёлка_и_ёж?q=слово", u"» — ссылка"},
+      {u"", u"https://de.wikipedia.org/wiki/Straße_Übersicht", u". Ende"},
+      {u"письмо: ", u"иван@почта.рф", u" сегодня"},
+      {u"Adresse ", u"https://el.wikipedia.org/wiki/Αθήνα", u"—x"},
+  };
+  for (const auto& c : cases) {
+    edit->SetTextW(u"");
+    Type(c.Before + c.Link + c.After);
+    const int start = int(c.Before.size()), length = int(c.Link.size());
+    EXPECT_TRUE(IsLink(start, length)) << WideToUtf8(c.Link);
+    EXPECT_FALSE(IsLink(start + length, 1)) << WideToUtf8(c.Link);
+    if (start > 0) EXPECT_FALSE(IsLink(start - 1, 1)) << WideToUtf8(c.Link);
+  }
+}
+
+// A click on a link hands its address on in the system code page; letters the code page
+// cannot hold go as %XX codes of their UTF-8 bytes (they went as "?").
+TEST_F(RichEditUrlsTest, AClickHandsOnAnAddressThatStillWorks) {
+  std::string clicked;
+  edit->OnURLClick = [&](TObject*, const std::string& url) { clicked = AnsiToUtf8(url); };
+  const struct {
+    std::u16string Link;
+    std::string Expected;
+  } cases[] = {
+      {u"https://ru.wikipedia.org/wiki/Москва", "https://ru.wikipedia.org/wiki/Москва"},
+      {u"https://de.wikipedia.org/wiki/Straße", "https://de.wikipedia.org/wiki/Stra%C3%9Fe"},
+      {u"http://x.gr/Αθήνα_ёж", "http://x.gr/%CE%91%CE%B8%CE%AE%CE%BD%CE%B1_ёж"},
+  };
+  for (const auto& c : cases) {
+    edit->SetTextW(c.Link);
+    clicked.clear();
+    edit->Control().OnLink(TRichLinkEvent::LButtonUp, 0, int(c.Link.size()));
+    EXPECT_EQ(clicked, c.Expected);
+  }
 }
 
 // A change is read outward until a character that ends a link, however long the link: typing

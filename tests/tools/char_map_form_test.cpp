@@ -124,6 +124,7 @@ TEST_F(CharMapFormTest, TheLayoutFollowsTheWindowsSize) {
   auto* copy = dynamic_cast<TControl*>(form->FindComponent("BtnCopy"));
   ASSERT_NE(copy, nullptr);
   const int buttonRight = form->ClientWidth() - copy->Left();
+  const int designedWidth = form->ClientWidth();
   form->SetBounds(form->Left(), form->Top(), form->Width() + 200, form->Height() + 100);
   EXPECT_EQ(form->ClientWidth() - form->Grid->Left() - form->Grid->Width(), gridRight);
   for (const char* name : {"BtnAdd", "BtnInsert", "BtnCopy"}) {
@@ -131,7 +132,7 @@ TEST_F(CharMapFormTest, TheLayoutFollowsTheWindowsSize) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(form->ClientWidth() - button->Left(), buttonRight) << name;
   }
-  EXPECT_EQ(form->FormStorage1->MinMaxInfo()->MinTrackWidth, 640);
+  EXPECT_EQ(form->FormStorage1->MinMaxInfo()->MinTrackWidth, designedWidth);
   EXPECT_LE(copy->Top() + copy->Height(), form->FormStorage1->MinMaxInfo()->MinTrackHeight);
 }
 

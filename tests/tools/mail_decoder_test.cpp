@@ -49,6 +49,13 @@ TEST(MailDecoder, DecodesTheDelimitedCodesOfEachPreset) {
       {"soft breaks of every line end", kHexEquals, u"Soft=\r\nbre= \nak=\vs", u"Softbreaks"},
       {"a hard line break stays", kHexEquals, u"one\rtwo=\r", u"one\rtwo"},
       {"% at a line end is no soft break", kHexPercent, u"50%\rnext", u"50%\rnext"},
+      // Encoded words of mail headers, in the character set each names.
+      {"koi8-r Q word", kHexEquals, u"Subject: =?koi8-r?Q?=F0=D2=C9=D7=C5=D4_=CD=C9=D2?=\rBody", u"Subject: Привет мир\rBody"},
+      {"koi8-r B word", kHexEquals, u"Subject: =?KOI8-R?B?8NLJ18XU?=", u"Subject: Привет"},
+      {"utf-8 B words joined", kHexEquals, u"=?UTF-8?B?0J/RgNC4?=\r =?utf-8?b?0LLQtdGC?= x", u"Привет x"},
+      {"windows-1251 Q word", kHexEquals, u"=?windows-1251?Q?=CC=E8=F0?=", u"Мир"},
+      {"an unknown character set stays", kHexEquals, u"=?x-unknown?Q?abc?=", u"=?x-unknown?Q?abc?="},
+      {"no encoded word with %", kHexPercent, u"=?koi8-r?B?8NLJ18XU?=", u"=?koi8-r?B?8NLJ18XU?="},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.Text, c.Codes), c.Expected) << c.Name;
 }

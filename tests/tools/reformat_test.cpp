@@ -34,6 +34,8 @@ TEST(Reformat, JoinsLinesAndWords) {
   noHyphen.UndoHyphen = false;
   TReformatOptions noQuote;
   noQuote.DeQuote = false;
+  TReformatOptions lines;
+  lines.Paragraphs = false;
   const struct {
     const char* Name;
     std::u16string Text;
@@ -52,8 +54,21 @@ TEST(Reformat, JoinsLinesAndWords) {
       {"quotation marks kept when switched off", u"x\r> quoted", noQuote, u"x > quoted"},
       {"list item after a sentence end", u"end.\r- item", {}, u"end.\r- item"},
       {"numbered item after a sentence end", u"end.\r1. item", {}, u"end.\r1. item"},
-      {"numbered items keep their lines", u"Steps\r1. First item\r2) Second\rone\r10. Third\rby\rA. Pushkin", {}, u"Steps\r1. First item\r2) Second one\r10. Third by A. Pushkin"},
+      {"numbered items keep their lines", u"Steps\r1. First item\r2) Second\rone\r10. Third\rby A. Pushkin", {}, u"Steps\r1. First item\r2) Second one\r10. Third by A. Pushkin"},
+      {"an initial at a line start is no item", u"poems by\rA. Pushkin", {}, u"poems by A. Pushkin"},
       {"bulleted items keep their lines", u"- one\r- two\r\u2022 three\rgoes on", {}, u"- one\r- two\r\u2022 three goes on"},
+      {"a paragraph after a numbered list", u"Steps:\r1. First item\r2. Second item\rThen we rest\rtogether.", {},
+       u"Steps:\r1. First item\r2. Second item\rThen we rest together."},
+      {"a paragraph after a bulleted list", u"- milk\r- bread\rЗатем домой", {}, u"- milk\r- bread\rЗатем домой"},
+      {"a paragraph after a wrapped item", u"1. First item that\rgoes on\rNext one", {}, u"1. First item that goes on\rNext one"},
+      {"a sentence end ends an item", u"- Купить хлеб.\rпотом домой", {}, u"- Купить хлеб.\rпотом домой"},
+      {"a quoted list", u"> 1. one\r> 2. two\r> Text\r> more", {}, u"1. one\r2. two\rText more"},
+      {"a quoted list kept quoted", u"> 1. one\r> 2. two\r> Text", noQuote, u"> 1. one\r> 2. two\r> Text"},
+      {"items stay one under the other with empty lines between paragraphs", u"Intro\rtext.\r1. one\r2. two\rText", twice,
+       u"Intro text.\r\r1. one\r2. two\r\rText"},
+      {"a list with one break a paragraph", u"1. one\r2. two\r\rText", single, u"1. one\r2. two\rText"},
+      {"every line kept", u"1. one\r2. two\rText\rmore", lines, u"1. one\r2. two\rText\rmore"},
+      {"a list with its spaces kept", u"1. one\r2.  two\rText", keepSpaces, u"1. one\r2.  two\rText"},
       {"a dash inside wrapped prose is no item", u"he said\r- and left", {}, u"he said - and left"},
       {"a year at a line start is no item", u"in the year\r1990. Then", {}, u"in the year 1990. Then"},
       {"double dash", u"well--known", {}, u"well\u2014known"},

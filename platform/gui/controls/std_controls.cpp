@@ -31,20 +31,6 @@
 namespace {
 
 // Our texts use CR LF line ends; Qt's editors use LF.
-QString ToQText(const std::string& text) {
-  std::string lf;
-  lf.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      lf += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      lf += text[i];
-    }
-  }
-  return ToQ(lf);
-}
-
 std::string FromQText(const QString& text) {
   std::string lf = FromQ(text), crlf;
   crlf.reserve(lf.size());
@@ -210,8 +196,9 @@ void TLabel::ApplyLabel() {
   label->setAutoFillBackground(!transparent_ && !ParentColor());
   QWidget* buddy = focusControl_ ? focusControl_->Widget() : nullptr;
   label->setBuddy(buddy);
-  // Without a control to focus the accelerator mark is only hidden.
-  label->setText(ToQ(showAccelChar_ && !buddy ? StripHotkey(text_) : text_));
+  // Without a control to focus the accelerator mark is only hidden. A line end (CR, LF or
+  // CR LF) starts a new line, as the window system's labels show it.
+  label->setText(ToQText(showAccelChar_ && !buddy ? StripHotkey(text_) : text_));
   AdjustSize();
 }
 
@@ -1163,6 +1150,13 @@ void TListBox::InitWidget() {
   ApplyColumns();
   ApplySelectionMode();
   SyncItems();
+}
+
+void TListBox::KeyDown(uint16_t& key, TShiftState shift) {
+  TWinControl::KeyDown(key, shift);
+  // Space chooses the entry that has the choice already: it never moves to the next one, as
+  // the widget's search by typed letters would.
+  if (key == VK_SPACE && !multiSelect_ && !(shift & (ssShift | ssCtrl | ssAlt))) key = 0;
 }
 
 void TListBox::ApplySelectionMode() {

@@ -431,6 +431,7 @@ protected:
   QWidget* CreateWidget(QWidget* parent) override;
   void InitWidget() override;
   bool ClickOnMouseUp() const override { return false; }
+  void KeyDown(uint16_t& key, TShiftState shift) override;
 
 private:
   void SyncItems();

@@ -130,7 +130,7 @@ private:
   }
 
   static void MessageDlg(TDialogRequest& r) {
-    QMessageBox box(Icon(r.DlgType), ToQ(r.Caption), ToQ(r.Text), QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(Icon(r.DlgType), ToQ(r.Caption), ToQText(r.Text), QMessageBox::NoButton, QApplication::activeWindow());
     struct B {
       TMsgDlgButtons bit;
       QMessageBox::StandardButton qt;
@@ -157,7 +157,7 @@ private:
       case MB_ICONWARNING: icon = QMessageBox::Warning; break;
       case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
     }
-    QMessageBox box(icon, ToQ(r.Caption), ToQ(r.Text), QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(icon, ToQ(r.Caption), ToQText(r.Text), QMessageBox::NoButton, QApplication::activeWindow());
     std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
     switch (r.Flags & 0xF) {
       case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;

@@ -132,7 +132,7 @@ TCustomForm::~TCustomForm() {
   Screen->RemoveForm(this);
   if (modalLevel_) modalResult_ = mrCancel;
   DestroyComponents();
-  if (WidgetCreated()) Widget()->hide();
+  if (WidgetCreated()) HideWindow();
 }
 
 namespace {
@@ -166,9 +166,36 @@ QWidget* TCustomForm::CreateWidget(QWidget* parent) {
 
 QWidget* TCustomForm::ClientWidget() { return static_cast<TFormWidget*>(Widget())->Client(); }
 
+namespace {
+
+// What the caption and the borders of a window of the border style add to its client area in a
+// layout: a layout gives a form's Width and Height with them, as the window was designed.
+TPoint LayoutFrame(TFormBorderStyle style) {
+  constexpr int caption = 26, toolCaption = 16, fixedBorder = 3, sizingBorder = 4;
+  switch (style) {
+    case bsNone: return {0, 0};
+    case bsSizeable: return {2 * sizingBorder, caption + 2 * sizingBorder};
+    case bsToolWindow: return {2 * fixedBorder, toolCaption + 2 * fixedBorder};
+    case bsSizeToolWin: return {2 * sizingBorder, toolCaption + 2 * sizingBorder};
+    default: return {2 * fixedBorder, caption + 2 * fixedBorder};
+  }
+}
+
+}  // namespace
+
 int TCustomForm::ClientHeight() const {
   int menu = WidgetCreated() ? static_cast<TFormWidget*>(ExistingWidget())->MenuHeight() : 0;
   return Height() - menu;
+}
+
+void TCustomForm::SetClientWidth(int v) {
+  if (ComponentState() & csLoading) layoutClientSize_.X = v;
+  else TWinControl::SetClientWidth(v);
+}
+
+void TCustomForm::SetClientHeight(int v) {
+  if (ComponentState() & csLoading) layoutClientSize_.Y = v;
+  else TWinControl::SetClientHeight(v);
 }
 
 void TCustomForm::InitWidget() {
@@ -268,6 +295,10 @@ void TCustomForm::SetVisible(bool visible) {
     TControl::SetVisible(true);
     DoShow();
     if (!Visible()) return;  // OnShow hid the form again
+    if (auto* opener = dynamic_cast<TCustomForm*>(FindControl(QApplication::activeWindow())); opener != this) {
+      opener_ = opener;
+      openerAlive_ = opener ? opener->lifetime_ : std::weak_ptr<bool>();
+    }
     if (windowState_ == wsMaximized) w->showMaximized();
     else if (windowState_ == wsMinimized) w->showMinimized();
     else w->show();
@@ -277,14 +308,29 @@ void TCustomForm::SetVisible(bool visible) {
     if (FormGoingHook()) FormGoingHook()(*this);
     TControl::SetVisible(false);
     if (WidgetCreated()) {
-      ExistingWidget()->hide();
+      HideWindow();
       if (modalLevel_ == 0) ExistingWidget()->setWindowModality(Qt::NonModal);  // see ShowInputModal
     }
     DoHide();
   }
 }
 
+void TCustomForm::HideWindow() {
+  QWidget* w = ExistingWidget();
+  const bool hadKeys = QApplication::activeWindow() == w;
+  w->hide();
+  if (!hadKeys) return;
+  TCustomForm* to = openerAlive_.expired() ? nullptr : opener_;
+  if (!to || !to->Visible()) to = Application->MainForm();
+  if (to && to != this && to->Visible() && to->WidgetCreated()) to->ExistingWidget()->activateWindow();
+}
+
 void TCustomForm::Loaded() {
+  // The layout's frame comes off while loading still holds the controls where the layout put
+  // them, before the aligned ones fill the client area.
+  const TPoint frame = LayoutFrame(borderStyle_);
+  SetBounds(Left(), Top(), layoutClientSize_.X >= 0 ? layoutClientSize_.X : Width() - frame.X,
+            layoutClientSize_.Y >= 0 ? layoutClientSize_.Y : Height() - frame.Y);
   TWinControl::Loaded();
   if (visibleAfterLoad_) SetVisible(true);
 }

@@ -54,7 +54,13 @@ public:
   // Brings the window up and gives it the keyboard.
   void BringToFront();
   bool Active() const;
+  // A form's size is its window's without the window manager's frame, and its client area is
+  // that less the menu bar. A layout gives the size with a caption and borders of the form's
+  // border style, as the window was designed: they come off once the layout is read. A client
+  // size a layout gives is taken as it is.
   int ClientHeight() const override;
+  void SetClientWidth(int v) override;
+  void SetClientHeight(int v) override;
 
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int result) { modalResult_ = result; }
@@ -116,6 +122,9 @@ private:
   void ApplyWindowFlags();
   void PlaceOnFirstShow();
   void ShowWindow();
+  // Hides the window; one that had the keyboard hands it back to the window it came up over
+  // (else the main window): without a window manager nobody else would.
+  void HideWindow();
   // The close sequence; answers the action taken.
   TCloseAction DoClose();
 
@@ -130,10 +139,14 @@ private:
   bool placed_ = false;
   bool active_ = false;
   TWinControl* activeControl_ = nullptr;
+  // The program's window that had the keyboard when this one was shown.
+  TCustomForm* opener_ = nullptr;
+  std::weak_ptr<bool> openerAlive_;
   TMainMenu* menu_ = nullptr;
   int helpContext_ = 0;
   std::unique_ptr<TCanvas> canvas_;
   bool visibleAfterLoad_ = false;
+  TPoint layoutClientSize_ = {-1, -1};  // the client size the layout gave, -1 for none
   std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
   bool destroyFired_ = false;
 };

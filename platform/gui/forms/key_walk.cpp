@@ -3,12 +3,15 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "platform/gui/controls/common_controls.h"
 #include "platform/gui/controls/std_controls.h"
@@ -77,9 +80,7 @@ public:
   explicit TWalker(TCustomForm& form) : form_(form), window_(form.Widget()) {}
 
   TKeyWalk Run() {
-    form_.BringToFront();
-    QApplication::setActiveWindow(window_);
-    QApplication::processEvents();
+    TakeKeyboard();
     Cycle();
     // Each further page of a page control whose tabs Tab reached, turned by the arrow key.
     std::vector<TControl*> controls;
@@ -103,6 +104,23 @@ public:
   }
 
 private:
+  // Gives the window the keyboard and waits (at most 10 s) until the window system has done so
+  // too: its answer to this request, or to an earlier one for another window (the window
+  // underneath, say, as a window before this one closed), would otherwise move the keyboard in
+  // the middle of the walk.
+  void TakeKeyboard() {
+    form_.BringToFront();
+    if (QGuiApplication::platformName() != "offscreen") {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (QGuiApplication::focusWindow() != window_->windowHandle() && std::chrono::steady_clock::now() < limit) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    QApplication::setActiveWindow(window_);
+    QApplication::processEvents();
+  }
+
   // A radio button counts as reached with any of its group: arrows move within a group.
   bool Reached(TControl* c) const {
     if (reached_.count(c)) return true;

@@ -1,5 +1,7 @@
 #include "platform/gui/forms/window_walk.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include "platform/gui/control.h"
@@ -79,6 +82,34 @@ TWaitingWindow WaitingModalWindow() {
   auto* form = dynamic_cast<TCustomForm*>(FindControl(modal));
   if (form && !form->Modal()) return {};  // blocks the input only, as a progress window does
   return {modal, Describe(modal, form ? form->Name() : FromQ(modal->objectName()))};
+}
+
+TWindowFit WindowFit(TCustomForm& form) {
+  TWindowFit fit;
+  int lowest = 0, highest = form.ClientHeight(), bottom = form.ClientHeight();
+  bool filled = false;
+  for (int i = 0; i < form.ControlCount(); ++i) {
+    const TControl* control = form.Controls(i);
+    if (!control->Visible()) continue;
+    switch (control->Align()) {
+      case alNone:
+      case alTop:
+      case alCustom:
+        fit.HasBand = true;
+        lowest = std::max(lowest, control->Top() + control->Height());
+        highest = std::min(highest, control->Top());
+        break;
+      case alBottom: bottom = std::min(bottom, control->Top()); break;
+      default: filled = true; break;
+    }
+  }
+  fit.HasBand = fit.HasBand && !filled;
+  fit.Band = bottom - lowest;
+  fit.TopMargin = highest;
+  const QWidget* window = form.Widget();
+  if (const QScreen* screen = window->screen())
+    fit.OnScreen = screen->availableGeometry().contains(window->frameGeometry());
+  return fit;
 }
 
 bool SaveFormPicture(TCustomForm& form, const std::string& fileName) {

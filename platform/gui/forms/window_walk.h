@@ -25,5 +25,15 @@ struct TWaitingWindow {
 TWaitingWindow WaitingModalWindow();
 // A window's name, title and texts, as a waiting window's description gives them.
 std::string WindowDescription(TCustomForm& form);
+// How a shown window sits: the empty band between its lowest visible control and the bottom of
+// its client area or of the controls aligned there (pixels, negative when a control runs past
+// it), the margin above its highest control, and whether the window with its frame lies wholly
+// within the work area of its screen. A window filled by aligned controls has no band.
+struct TWindowFit {
+  bool HasBand = false;
+  int Band = 0, TopMargin = 0;
+  bool OnScreen = true;
+};
+TWindowFit WindowFit(TCustomForm& form);
 // Writes a picture of the form as it is on the screen to a PNG file; false when it fails.
 bool SaveFormPicture(TCustomForm& form, const std::string& fileName);

@@ -252,7 +252,7 @@ void RichEditControl::Impl::UpdateAttachment() {
     // Back to the paragraph the view showed: the heights above it may be estimates now.
     h->setValue(view.x);
     if (view.topLine < doc.blockCount()) v->setValue(int(layout->ParagraphTop(view.topLine)) + view.offset);
-    if (scrollOnAttach) window->ensureCursorVisible();
+    if (scrollOnAttach) window->ShowCaret();
   } else {
     const int top = q.FirstVisibleLine();
     view = {h->value(), top, v->value() - int(layout->ParagraphTop(top))};
@@ -283,8 +283,11 @@ QTextCursor RichEditControl::Impl::Cursor() const {
 }
 
 void RichEditControl::Impl::SetCursor(const QTextCursor& cursor) {
-  if (Attached()) window->setTextCursor(cursor);
-  else detachedCursor = cursor;
+  if (Attached()) {
+    window->ShowCaret(&cursor);
+  } else {
+    detachedCursor = cursor;
+  }
   NotifySelection();
 }
 
@@ -749,17 +752,33 @@ void Window::paintEvent(QPaintEvent* event) {
   if (d && d->Attached()) {
     // Paragraphs coming into view get their real heights in place of estimates; the view
     // follows the text at its top, so that it does not jump.
-    QScrollBar* bar = verticalScrollBar();
-    const double height = d->layout->documentSize().height();
-    const long shift = std::lround(d->layout->Prepare(bar->value(), bar->value() + viewport()->height()));
-    if (shift != 0) {
-      const QSignalBlocker quiet(bar);
-      bar->setValue(bar->value() + int(shift));
-    }
-    // Text that moved is drawn again beyond the part this paint covers.
-    if (shift != 0 || d->layout->documentSize().height() != height) viewport()->update();
+    PrepareView();
   }
   QTextEdit::paintEvent(event);
+}
+
+bool Window::PrepareView() {
+  QScrollBar* bar = verticalScrollBar();
+  const double height = d->layout->documentSize().height();
+  const long shift = std::lround(d->layout->Prepare(bar->value(), bar->value() + viewport()->height()));
+  if (shift != 0) {
+    const QSignalBlocker quiet(bar);
+    bar->setValue(bar->value() + int(shift));
+  }
+  // Text that moved is drawn again beyond the part a paint covers.
+  const bool moved = shift != 0 || d->layout->documentSize().height() != height;
+  if (moved) viewport()->update();
+  return moved;
+}
+
+void Window::ShowCaret(const QTextCursor* moveTo) {
+  const int from = verticalScrollBar()->value();
+  if (moveTo) setTextCursor(*moveTo);  // which scrolls the caret into view
+  else ensureCursorVisible();
+  // Text the view showed before is laid out already; text a scroll brings into view may not be,
+  // and each round may bring further paragraphs of estimated height in: a few rounds settle.
+  if (!d || !d->Attached() || verticalScrollBar()->value() == from) return;
+  for (int round = 0; round < 4 && PrepareView(); ++round) ensureCursorVisible();
 }
 
 bool Window::TableKey(QKeyEvent* event) {
@@ -1034,7 +1053,7 @@ bool RichEditControl::SelectionHidden() const { return d->selectionHidden; }
 void RichEditControl::ScrollCaret() {
   // A hidden window has no layout yet: it scrolls when it shows.
   if (d->Attached())
-    d->window->ensureCursorVisible();
+    d->window->ShowCaret();
   else
     d->scrollOnAttach = true;
 }
@@ -1557,7 +1576,7 @@ void RichEditControl::SetZoom(double zoom) {
   d->zoom = zoom;
   if (d->Attached()) {
     d->layout->SetZoom(zoom);
-    d->window->ensureCursorVisible();
+    d->window->ShowCaret();
     d->RepaintMoves();
   }
 }

@@ -1,8 +1,10 @@
 #include "platform/gui/rich_edit/rich_edit_heights.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <string>
 #include <tuple>
+
+#include "platform/exceptions.h"
 
 namespace rich_edit {
 
@@ -10,6 +12,12 @@ namespace {
 constexpr size_t kChunk = 512;          // entries in a chunk as it is made
 constexpr size_t kLargest = 2 * kChunk;  // a chunk split in two beyond this
 constexpr size_t kSmall = kChunk / 4;    // neighbours both below this are joined
+
+void CheckIndex(int index, int count) {
+  if (index < 0 || index >= count)
+    throw EInvalidOperation("Paragraph height index out of range (" + std::to_string(index) + " of " +
+                            std::to_string(count) + ")");
+}
 
 int HighestBit(int n) {
   int bit = 1;
@@ -21,13 +29,13 @@ int HighestBit(int n) {
 double ParagraphHeights::Total() const { return Top(count_); }
 
 ParagraphHeights::Entry ParagraphHeights::At(int index) const {
-  if (index < 0 || index >= count_) throw std::out_of_range("paragraph height index out of range");
+  CheckIndex(index, count_);
   const auto [c, i] = Locate(index);
   return chunks_[size_t(c)].entries[size_t(i)];
 }
 
 void ParagraphHeights::Set(int index, Entry entry) {
-  if (index < 0 || index >= count_) throw std::out_of_range("paragraph height index out of range");
+  CheckIndex(index, count_);
   const auto [c, i] = Locate(index);
   Chunk& chunk = chunks_[size_t(c)];
   Entry& old = chunk.entries[size_t(i)];
@@ -39,8 +47,10 @@ void ParagraphHeights::Set(int index, Entry entry) {
 }
 
 void ParagraphHeights::Splice(int first, int removed, int added, Entry fill) {
-  if (first < 0 || removed < 0 || added < 0 || first + removed > count_)
-    throw std::out_of_range("paragraph height splice out of range");
+  if (first < 0 || removed < 0 || added < 0 || first > count_ || removed > count_ - first)
+    throw EInvalidOperation("Paragraph height splice out of range (" + std::to_string(removed) + " from " +
+                            std::to_string(first) + " of " + std::to_string(count_) + ", " +
+                            std::to_string(added) + " added)");
   if (removed > 0) {
     auto [c, i] = Locate(first);
     for (int left = removed; left > 0; ++c, i = 0) {

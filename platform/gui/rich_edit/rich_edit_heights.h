@@ -1,6 +1,7 @@
 // The heights of a text's paragraphs in order, with their running sums: where a paragraph
 // starts and which paragraph lies at a height. Changing one height costs O(log n); inserting
-// or removing paragraphs costs the change plus O(n / 512).
+// or removing paragraphs costs the change plus O(n / 512). An index or a range outside the entries
+// raises EInvalidOperation.
 #pragma once
 
 #include <cstdint>

@@ -29,6 +29,10 @@ public:
   void Detach() { d = nullptr; }
   // A margin at the left where a click selects whole lines.
   void SetSelectionBar(bool on) { setViewportMargins(on ? 8 : 0, 0, 0, 0); }
+  // Scrolls the caret (first moved to `moveTo` when given) into view as the text there is
+  // really laid out: paragraphs a jump brings into view may hold estimated heights, and their
+  // real ones would push the caret out again.
+  void ShowCaret(const QTextCursor* moveTo = nullptr);
 
 protected:
   // Clicks in the selection bar (outside the viewport) select lines.
@@ -59,6 +63,9 @@ private:
   // Typed text in a paragraph laid out in pieces, put in without Qt's typing: Qt's would analyse
   // the whole paragraph at every key (for the cursor's column and its rectangle).
   void TypeInPieces(const QString& text);
+  // Lays out what the view shows, the text at its top staying in place (paragraphs of estimated
+  // height get their real ones); true when text moved.
+  bool PrepareView();
 
   // Reports a mouse event on link text; true when the point lies on a link.
   bool LinkEvent(TRichLinkEvent kind, const QPoint& point);

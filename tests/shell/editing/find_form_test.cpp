@@ -107,6 +107,22 @@ TEST_F(FindFormTest, ReachedMessagesAndReplaceAllCount) {
   EXPECT_EQ(LastText(), "Nothing was found, nothing was replaced.\rReached the end of the document.");
 }
 
+// A Replace All the user stops says where it stopped, not that it reached the end.
+TEST_F(FindFormTest, AStoppedReplaceAllSaysItStopped) {
+  SetText(u"cat cat cat cat");
+  form->ShowPage(2);
+  form->EditFind->SetText("cat");
+  form->EditReplace->SetText("dog");
+  int calls = 0;
+  form->OnProgress = [&](TObject*, int) { return ++calls == 2; };
+  editor->SetSelLength(0);
+  ExpectInfo();
+  form->BtnAllClick(form->BtnAll);
+  EXPECT_TRUE(form->Stopped());
+  EXPECT_EQ(LastText(), "Successfully replaced 2 elements.\rStopped before the end of the document.");
+  EXPECT_EQ(editor->GetTextW(), u"dog dog cat cat");
+}
+
 TEST_F(FindFormTest, EachFieldShowsWithItsLabel) {
   form->Show();
   for (int page = 1; page <= 4; ++page) {

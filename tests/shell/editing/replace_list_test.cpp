@@ -125,6 +125,9 @@ TEST(ReplaceListCase, PreserveCaseTable) {
   EXPECT_EQ(PreserveCase(u"ЁЖ", u"ёлка"), u"ЁЛКА");
   EXPECT_EQ(PreserveCase(u"Ёж", u"ёлка"), u"Ёлка");
   EXPECT_EQ(PreserveCase(u"жизнь", u"Судьба"), u"судьба");  // a lower-case match, a lower-case word
+  EXPECT_EQ(PreserveCase(u"english", u"ENGLISH"), u"ENGLISH");  // capitals throughout stay (not "eNGLISH")
+  EXPECT_EQ(PreserveCase(u"вуз", u"МГУ"), u"МГУ");
+  EXPECT_EQ(PreserveCase(u"x", u"Y"), u"y");
   // A match without letters leaves the replacement alone.
   EXPECT_EQ(PreserveCase(u"123", u"abc"), u"abc");
 }

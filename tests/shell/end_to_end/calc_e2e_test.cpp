@@ -110,8 +110,8 @@ TEST(CalcEndToEnd, TheContentFollowsTheWindowsSize) {
     int left[3], top[3], width[3], height[3];
     for (int i = 0; i < 3; ++i) places >> name >> parent >> left[i] >> top[i] >> width[i] >> height[i];
     ASSERT_TRUE(places) << ProgramRun::ReadText(f.Path("places.txt"));
-    EXPECT_GE(width[0], 520) << place;
-    EXPECT_GE(height[0], 340) << place;
+    EXPECT_GE(width[0], 512) << place;
+    EXPECT_GE(height[0], 316) << place;
     const int right = left[0] + width[0];
     EXPECT_LE(left[1] + width[1], right) << place;
     EXPECT_GT(left[1] + width[1], right - 30) << place;  // Calculate stays at the right edge

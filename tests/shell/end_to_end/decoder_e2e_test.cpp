@@ -84,6 +84,25 @@ TEST(DecoderEndToEnd, CorrectTextStaysAndTheUserIsToldSo) {
   EXPECT_EQ(ProgramRun::ReadText(f.Path("editor.txt")), WideToUtf8(text));
 }
 
+// The report of the search comes once the editor holds the repaired text: the user reads
+// "decoded" over the repaired text, not over the damaged one.
+TEST(DecoderEndToEnd, TheReportComesOverTheRepairedText) {
+  if (!HaveValidators()) GTEST_SKIP() << "no generated validators (spelling data off)";
+  const std::u16string text = u"Съешь же ещё этих мягких французских булок, да выпей чаю.";
+  ProgramFolders f;
+  f.Write("damaged.txt", WideToUtf8(Misread(text, {{WIN, KOI}})));
+  f.Write("run.script",
+          "in-window CyrForm 1 click:BtnAuto\nin-window AutoForm 6\n"
+          "answer messagedlg 1 text:" + f.Path("reported.txt") + "\n"
+          "click AutoDecodeCyrillic1\n"
+          "asked decoded\n"
+          "answer messagedlg 7\n"
+          "close\n");
+  ProgramRun run({f.Path("damaged.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("reported.txt")), WideToUtf8(text));
+}
+
 // Words the dictionary lacks are no reason to change correct text: no reading in capitals,
 // nor one that turns a letter into "№" or a no-break space, nor a name's capital swapped to
 // make a word, is offered (OK would take it).

@@ -143,6 +143,27 @@ TEST(DialogsEndToEnd, ReplaceAllKeepsEachMatchsCaseAndMarksOnlyTheReplacements) 
       << ProgramRun::ReadText(f.Path("undone.txt"));
 }
 
+// Keeping the case of each match, a replacement typed in capitals throughout stays so where the
+// match is in small letters ("english" used to become "eNGLISH").
+TEST(DialogsEndToEnd, ReplaceAllKeepsAReplacementInCapitals) {
+  ProgramFolders f;
+  f.Write("note.txt", "an english word, English and ENGLISH\n");
+  f.Write("run.script",
+          "wait-text ENGLISH\n"
+          "click Replace1\n"
+          "type-in FindForm.EditFind english\n"
+          "type-in FindForm.EditReplace ENGLISH\n"
+          "answer messagedlg 1\n"
+          "click FindForm.BtnAll\n"
+          "asked Successfully replaced 3 elements.\n"
+          "save-text " + f.Path("text.txt") + "\n"
+          "answer messagedlg 7\n"
+          "close\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")).substr(0, 36), "an ENGLISH word, ENGLISH and ENGLISH");
+}
+
 // One Undo takes back a whole Replace All, its colour marks with it, and one Redo makes it again;
 // the step before it (the user's typing) stays.
 TEST(DialogsEndToEnd, OneUndoTakesBackAWholeReplaceAllAndOneRedoRedoesIt) {

@@ -152,4 +152,22 @@ TEST(EndToEnd, ThesaurusLooksUpByEnterAndWritesUnicode) {
   EXPECT_EQ(ProgramRun::ReadText(f.Path("out.txt")), WideToUtf8(u"дом"));
 }
 
+// Replace in the thesaurus ends the window and puts the chosen synonym in place of the word (the
+// window used to stay up with the text unchanged, the step after the click still finding it).
+TEST(EndToEnd, ThesaurusReplaceWritesTheSynonymAndCloses) {
+  ProgramFolders f;
+  f.Write("doc.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\lang1033 house\\par}");
+  f.Write("run.script",
+          "answer form 2 click:BtnReplace place:" + f.Path("still-up.txt") + "\n"
+          "click ToolsThesaurus\n"
+          "save-text " + f.Path("out.txt") + "\n"
+          "answer messagedlg 7\nclose\n");
+  ProgramRun run({f.Path("doc.rtf")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_FALSE(std::filesystem::exists(f.Path("still-up.txt")));
+  const std::string text = ProgramRun::ReadText(f.Path("out.txt"));
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text.find("house"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -357,6 +357,38 @@ TEST(InterfaceLanguageEndToEnd, TheStatusBarShortensItsTextsForALargeDocument) {
       EXPECT_EQ(shown.first.rfind("fits", 0), 0u) << "panel " << index << " (" << shown.first << "): " << shown.second;
 }
 
+// The panels choose between their full and short texts again as the window is resized, both
+// ways: narrowed until the code panel is cut by the window's edge it shows the code alone, and
+// the run-time panel its span alone; widened again, both show their full texts.
+TEST(InterfaceLanguageEndToEnd, TheStatusBarChoosesItsTextsAgainAsTheWindowIsResized) {
+  const struct {
+    std::string Language, Code;
+  } kLanguages[] = {{"", "Code: 1087 (#43f)"}, {"russian.lng", "\xD0\x9A\xD0\xBE\xD0\xB4: 1087 (#43f)"}};  // "Код"
+  for (const auto& language : kLanguages) {
+    ProgramFolders f;
+    f.Write("note.txt", "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\n");  // "привет мир"
+    RunIn(f, language.Language,
+          "open " + f.Path("note.txt") + "\nanswer form 1\nclick TranslittoWin12511\nkey Ctrl+Home\n"
+          "resize 440 600\nsave-shown " + f.Path("narrow.txt") + "\nresize 1000 600\nsave-shown " + f.Path("wide.txt") +
+          "\nresize 440 600\nsave-shown " + f.Path("again.txt") + "\nanswer messagedlg 7\nclose\n");
+    const auto narrow = StatusPanels(ProgramRun::ReadText(f.Path("narrow.txt")));
+    const auto wide = StatusPanels(ProgramRun::ReadText(f.Path("wide.txt")));
+    const auto again = StatusPanels(ProgramRun::ReadText(f.Path("again.txt")));
+    ASSERT_TRUE(narrow.count(2) && narrow.count(9) && wide.count(2) && wide.count(9)) << ProgramRun::ReadText(f.Path("narrow.txt"));
+    EXPECT_EQ(narrow.at(2).second, "1087");
+    EXPECT_EQ(narrow.at(2).first.rfind("fits", 0), 0u) << narrow.at(2).first;
+    // The run's span alone: the end of the full text.
+    const std::string& span = narrow.at(9).second;
+    EXPECT_TRUE(!span.empty() && span.size() < wide.at(9).second.size() && wide.at(9).second.ends_with(span))
+        << span << " / " << wide.at(9).second;
+    EXPECT_EQ(wide.at(2).second, language.Code);
+    for (const int panel : {0, 1, 2, 9}) {
+      EXPECT_EQ(wide.at(panel).first.rfind("fits", 0), 0u) << panel << ": " << wide.at(panel).second;
+      EXPECT_EQ(again.at(panel).second, narrow.at(panel).second) << panel;
+    }
+  }
+}
+
 // A walk of the File menu, told to skip nothing there, starts no second copy of the program
 // (New Instance would leave one running after the script).
 TEST(InterfaceLanguageEndToEnd, AWalkLeavesNoProgramBehind) {

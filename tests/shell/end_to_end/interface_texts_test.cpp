@@ -67,6 +67,10 @@ bool HasLatinWord(const std::string& utf8) {
   return false;
 }
 
+// The room a window leaves under its lowest control: about the dialogs' margin of 8 pixels,
+// or as much as it leaves above its highest control.
+constexpr int kLeastBand = 4, kMostBand = 12;
+
 struct TText {
   std::string Kind, Fit, Text;
 };
@@ -242,6 +246,24 @@ void CheckShownTexts(const std::map<std::string, TText>& english, const std::map
   }
   for (const auto& [path, t] : english)
     if (HasCyrillicLetter(t.Text) && !IsDataText(path)) russianInEnglish += "\n  " + path + " (" + t.Kind + "): " + t.Text;
+  // Every window ends a small margin below its lowest control, cuts none off and lies wholly on
+  // the screen.
+  std::string badWindows;
+  for (const auto* texts : {&english, &russian})
+    for (const auto& [path, t] : *texts) {
+      if (t.Kind != "window") continue;
+      std::istringstream fit(t.Fit);  // "band N margin M[ off-screen]"
+      std::string word;
+      int band = 0, margin = 0;
+      fit >> word >> band >> word >> margin;
+      if (band < std::min(kLeastBand, margin) || band > std::max(kMostBand, margin) ||
+          t.Fit.find("off-screen") != std::string::npos)
+        badWindows += "\n  " + path + ": " + t.Fit;
+    }
+  EXPECT_TRUE(badWindows.empty()) << "windows whose lowest control ends less than " << kLeastBand
+                                  << " pixels above their bottom edge (or past it) and less than their top margin, with"
+                                     " an empty band under it wider than "
+                                  << kMostBand << " pixels and than their top margin, or off the screen:" << badWindows;
   EXPECT_TRUE(clipped.empty()) << "texts wider than their controls (pixels needed/given) or covered by a neighbour:" << clipped;
   EXPECT_TRUE(untranslated.empty()) << "English texts in the Russian interface:" << untranslated;
   EXPECT_TRUE(russianInEnglish.empty()) << "Russian texts in the English interface:" << russianInEnglish;

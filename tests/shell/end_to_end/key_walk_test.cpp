@@ -5,12 +5,15 @@
 // Esc must close every window.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "platform/code_pages.h"
+#include "proofing/dictionary_format.h"
 #include "shell/preferences/language_list.h"
 #include "tests/shell/end_to_end/program_test_util.h"
+#include "textcore/win_registry.h"
 
 namespace {
 
@@ -35,16 +38,54 @@ const char* const kWalked[] = {"PrefForm", "FindForm", "RevForm", "AskForm", "Cy
                                "ReformatForm", "MixedCharForm", "AutoLangForm", "SortForm", "NetDialog", "QuickForm",
                                "RichPreviewForm", "VirtualKbd", "DebugForm", "ObjectPropsForm", "PasteSpecialForm",
                                // and those that come up only during a spelling check or a decoding
-                               "SCStart", "SCPopup", "SCMessage", "SCList", "SCSetup", "AutoForm"};
+                               "SCStart", "SCPopup", "SCMessage", "SCList", "SCSetup", "AutoForm",
+                               // and those that stand while the program works: unpacking a
+                               // dictionary at the start, printing
+                               "SCUnpack", "RichPrntProgDlg"};
+
+// A packed dictionary of `count` made-up words in `folder`: unpacking it (its words sorted)
+// keeps the unpacking window up for a while at the start.
+void WritePackedDictionary(const std::string& folder, int count) {
+  std::vector<std::string> words;
+  for (int i = 0; i < count; ++i) {
+    std::string word = "q";
+    for (int n = i; n > 0; n /= 26) word += char('a' + n % 26);
+    words.push_back(word);
+  }
+  SortDictWords(LANG_ENGLISH_US, words);
+  TQDictHeader header;
+  header.SetLcid(LANG_ENGLISH_US);
+  header.SetTitle("Walked");
+  header.SetDataName("walked");
+  header.SetGroupNumber(7);
+  BuildDictData(words, header);
+  const std::string head(header.Bytes.data(), kDictHeaderSize);
+  std::ofstream(folder + "walked.qdp", std::ios::binary) << head << PackDictWords(words);
+  std::ofstream(folder + "walked.qdi", std::ios::binary) << head;
+}
 
 std::string KeyWalkReport(const std::string& languageFile) {
   ProgramFolders f;
+  // The program's dictionaries, and a packed one beside them that is unpacked at the start.
+  const std::string dictionaries = f.Path("dict") + "/";
+  std::filesystem::create_directories(dictionaries);
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_PROGRAM_DIR) + "/Dict"))
+    std::filesystem::create_symlink(entry.path(), dictionaries + entry.path().filename().string());
+  WritePackedDictionary(dictionaries, 20000);
   {
     ScopedEnv config("QUILLOMARK_CONFIG_DIR", f.Path("config"));
     StoreLanguage(languageFile);
+    TWinRegistry(HKEY_LOCAL_MACHINE, "Software\\Vortanel\\Shared").WriteString("Proof", "DicPath", dictionaries);
   }
   std::filesystem::copy_file(std::string(QM_FIXTURES_DIR) + "/rtf/wordpad-style-cp1251.rtf", f.Path("letter.rtf"));
+  std::string lines;
+  for (int i = 0; i < 2000; ++i) lines += "line " + std::to_string(i) + " of a text of many pages\n";
+  f.Write("long.txt", lines);
   const std::string plans = "keys:" + f.Path("plans.txt");
+  // The unpacking window is walked as it stands at the start; the print progress window while
+  // a long text prints (its Esc stops the job).
+  const std::string standing = "open " + f.Path("long.txt") + "\nwait-text line 1999\nanswer print 1 0 0 " +
+                               f.Path("long.pdf") + "\nin-window RichPrntProgDlg 2 " + plans + "\nclick FilePrintItem\n";
   // The spelling windows come up only during a check: on typed text the start window (walked
   // once, its Esc cancelling the check), the correction popup for "Wrold", the finding window
   // for "is is", then the results list of an automatic check and the languages window from the
@@ -67,7 +108,7 @@ std::string KeyWalkReport(const std::string& languageFile) {
       "answer messagedlg 7\nopen " + f.Path("letter.rtf") + "\n";
   // The object windows come up only for an object: one is embedded from a file, its properties
   // shown, then it is copied and pasted specially.
-  f.Write("keys.script", "wait-text \xD0\x9F\n" + during + "wait-text \xD0\x9F\nanswer openfile 1 " + f.Path("letter.rtf") +
+  f.Write("keys.script", "in-window SCUnpack 2 " + plans + "\nwait-text \xD0\x9F\n" + standing + during + "wait-text \xD0\x9F\nanswer openfile 1 " + f.Path("letter.rtf") +
                              "\nclick ObjectFromFile\nkey Shift+Left\nanswer form 2 " + plans +
                              "\nclick ObjectProperties1\nclick EditCopyItem\nanswer form 2 " + plans +
                              "\nclick PasteSpecial1\nclick SelectAll1\nwalk-keys " + f.Path("keys.txt") + " " + kOutside +

@@ -236,4 +236,35 @@ TEST(KeyboardEndToEnd, ShiftF10OpensTheEditorsMenuAndAltLRepeatsTheLookup) {
   EXPECT_NE(Read(f, "cut.txt").find("Text"), std::string::npos) << Read(f, "cut.txt");
 }
 
+// Without a window manager nobody hands the keyboard on when a window goes: a tool window, a
+// dialog or the decoder closed by Esc gives it back to the editor it came up over, so typing
+// goes on without a click.
+TEST(KeyboardEndToEnd, AClosedToolWindowGivesTheKeysBackToTheEditor) {
+  const struct {
+    std::string Open, Window;
+    bool Modal;
+  } kWindows[] = {
+      {"click GraphicCalculator1", "CalcForm", false},
+      {"click CharacterMap1", "FormGenChar", false},
+      {"click ClipboardPane1", "CollectForm", false},
+      {"click InsertSymbol1", "SpecialCharForm", false},
+      {"key F6", "CyrForm", true},
+  };
+  ProgramFolders f;
+  f.Write("note.txt", "Some Text\n");
+  std::string script = "wait-text Some\n";
+  for (const auto& w : kWindows) {
+    if (w.Modal) script += "in-window " + w.Window + " 2 Esc\n" + w.Open + "\n";
+    else script += w.Open + "\nsave-focus " + f.Path(w.Window + ".up") + "\nkey-in " + w.Window + " Esc\n";
+    script += "save-focus " + f.Path(w.Window + ".closed") + "\n";
+  }
+  f.Write("run.script", script + "close\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  for (const auto& w : kWindows) {
+    if (!w.Modal) EXPECT_EQ(Read(f, w.Window + ".up").rfind(w.Window + ".", 0), 0u) << w.Window << ": " << Read(f, w.Window + ".up");
+    EXPECT_EQ(Read(f, w.Window + ".closed"), "MainForm.Editor\n") << w.Window;
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "platform/gui/desktop/xkb_layouts.h"
 #include "shell/preferences/language_list.h"
 #include "tests/platform_gui/private_x_server.h"
 #include "tests/shell/end_to_end/program_test_util.h"

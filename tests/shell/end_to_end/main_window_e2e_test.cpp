@@ -58,7 +58,7 @@ TEST(MainWindowEndToEnd, TheViewComesBackAtTheNextStart) {
   ProgramFolders f;
   const std::string states = " ShowRuler1 WordWrap1 Ruler1 HistoryPane1";
   f.Write("first.script", "click ShowRuler1\nclick WordWrap1\nclick HistoryPane1\nidle 100\n"
-                          "mouse press HistPanes 399 200\nmouse move HistPanes 300 200\nmouse release HistPanes 300 200\n"
+                          "mouse press HistPanes 395 200\nmouse move HistPanes 300 200\nmouse release HistPanes 300 200\n"
                           "save-states " + f.Path("first.txt") + states + "\nsave-places " + f.Path("first-places.txt") +
                           " Editor\nclose\n");
   ProgramRun first({}, f.Env("first.script"));
@@ -120,6 +120,22 @@ TEST(MainWindowEndToEnd, ThePlainViewOffersOnlyWhatPlainTextHolds) {
     EXPECT_EQ(plain.at(c.name), c.plain) << c.name;
     EXPECT_EQ(formatted.at(c.name), c.formatted) << c.name;
   }
+}
+
+// Paste Russian is offered only when there is something to paste (it used to be offered with an
+// empty clipboard and then did nothing); once text is copied it pastes it.
+TEST(MainWindowEndToEnd, PasteRussianIsOfferedOnlyWithSomethingToPaste) {
+  ProgramFolders f;
+  f.Write("note.txt", "alpha\n");
+  f.Write("run.script", "wait-text alpha\nidle 50\nsave-states " + f.Path("empty.txt") +
+                            " PasteRussian1\nkey Ctrl+A\nkey Ctrl+C\nkey Ctrl+End\nidle 50\nsave-states " +
+                            f.Path("copied.txt") + " PasteRussian1\nclick PasteRussian1\nsave-text " +
+                            f.Path("text.txt") + "\nanswer messagedlg 7\nclose\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  EXPECT_EQ(ReadStates(f.Path("empty.txt")).at("PasteRussian1").rfind("unusable", 0), 0u);
+  EXPECT_EQ(ReadStates(f.Path("copied.txt")).at("PasteRussian1"), "usable unchecked");
+  EXPECT_NE(ProgramRun::ReadText(f.Path("text.txt")).find("alpha"), ProgramRun::ReadText(f.Path("text.txt")).rfind("alpha"));
 }
 
 // A drag of the ruler's first-line marker is one undo step (it used to be one a changed indent,
@@ -207,6 +223,46 @@ TEST(MainWindowEndToEnd, GoToLineLandsOnTheLineAskedFor) {
   ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
   EXPECT_EQ(Panel(f.Path("status.txt"), "Line:"), "Line: 5 of 7    Col: 4") << ProgramRun::ReadText(f.Path("status.txt"));
+}
+
+// On a text of many screens Find Next and Go to Line show the line they land on whole: the
+// paragraphs a jump brought into view took their real heights only as they were drawn, which
+// pushed the line below the editor's edge. A line number typed into Go to Line takes the place
+// of the one shown (typing 1100 used to ask for line 11100).
+TEST(MainWindowEndToEnd, AJumpFarDownShowsTheLineItLandsOnWhole) {
+  ProgramFolders f;
+  std::string text;
+  for (int line = 1; line <= 3000; ++line)
+    text += line % 170 == 0 ? "Here the Wrold is.\n" : "Строка обычного русского текста, and some English words here.\n";
+  f.Write("note.txt", text);
+  const struct {
+    const char* name;
+    const char* steps;
+    const char* line;
+  } jumps[] = {
+      {"find", "click Find1\ntype-in FindForm.EditFind Wrold\nclick FindForm.BtnNext\nclick FindForm.BtnNext\n"
+               "click FindForm.BtnNext\n", "Line: 510 "},
+      {"go to", "in-window GotoLineForm 1 type:1100\nclick GotoLine1\n", "Line: 1100 "},
+  };
+  for (const auto& jump : jumps) {
+    f.Write("run.script", "wait-text Wrold\nsave-places " + f.Path("editor.txt") + " Editor\nsave-caret " +
+                              f.Path("first.txt") + "\nkey Down\nsave-caret " + f.Path("second.txt") +
+                              "\nkey Up\n" + jump.steps + "idle 100\nsave-caret " + f.Path("caret.txt") +
+                              "\nsave-status " + f.Path("status.txt") + "\nclose\n");
+    ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+    ASSERT_EQ(run.Wait(30s), 0) << jump.name << "\n" << run.Stderr();
+    std::istringstream editor(ProgramRun::ReadText(f.Path("editor.txt"))), first(ProgramRun::ReadText(f.Path("first.txt"))),
+        second(ProgramRun::ReadText(f.Path("second.txt"))), caret(ProgramRun::ReadText(f.Path("caret.txt")));
+    std::string name, parent;
+    int left = 0, top = 0, width = 0, height = 0, position = 0, x = 0, y1 = 0, y2 = 0, y = 0;
+    ASSERT_TRUE(editor >> name >> parent >> left >> top >> width >> height) << jump.name;
+    ASSERT_TRUE(first >> position >> x >> y1 && second >> position >> x >> y2 && caret >> position >> x >> y)
+        << jump.name;
+    EXPECT_GE(y, 0) << jump.name;
+    EXPECT_LE(y + (y2 - y1), height) << jump.name << ": the line at " << y << ", the editor " << height << " high";
+    EXPECT_EQ(Panel(f.Path("status.txt"), "Line:").rfind(jump.line, 0), 0u)
+        << jump.name << ": " << Panel(f.Path("status.txt"), "Line:");
+  }
 }
 
 // The formatting toolbar shows the format the caret types with: at start the default font's

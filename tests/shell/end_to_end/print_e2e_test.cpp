@@ -47,6 +47,23 @@ TEST(PrintEndToEnd, TheChosenPaperIsUsedForThePdfAndKept) {
   EXPECT_EQ(PdfPageSize(f.Path("next.pdf")), "420 595");
 }
 
+// The print progress window is used by keys: Tab reaches its Cancel, Esc stops the job (no PDF
+// is left) and closes the window, and the keys go back to the editor.
+TEST(PrintEndToEnd, EscInTheProgressWindowStopsThePrintAndGivesTheKeysBack) {
+  ProgramFolders f;
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + " of a text of many pages\n";
+  f.Write("long.txt", text);
+  f.Write("print.script", "wait-text line 2999\nanswer print 1 0 0 " + f.Path("long.pdf") +
+                              "\nin-window RichPrntProgDlg 2 keys:" + f.Path("keys.txt") +
+                              "\nclick FilePrintItem\nsave-focus " + f.Path("focus.txt") + "\nclose\n");
+  ProgramRun run({f.Path("long.txt")}, f.Env("print.script"));
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("keys.txt")), "RichPrntProgDlg\tchain\tRichPrntProgDlg.BtnCancel \n");
+  EXPECT_FALSE(std::filesystem::exists(f.Path("long.pdf")));
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("focus.txt")), "MainForm.Editor\n");
+}
+
 // A word processor's document printed on A4 with the 25 mm margins: list markers are there,
 // and indents keep their millimetres.
 TEST(PrintEndToEnd, ThePrintedPageShowsListsAndIndentsAtThePapersScale) {

@@ -80,7 +80,7 @@ TEST(ProgramTest, ASecondStartOpensItsFileItselfWhenNoSameSessionCopyTakesIt) {
   // at all (stopped here: it hangs) is reported, and a copy of its own starts only when the
   // user wants one.
   ProgramFolders f;
-  f.Write("first.script", "wait-text never\n");
+  f.Write("first.script", "wait-file " + f.Path("never") + "\n");  // up until it is killed at the end
   ProgramRun first({}, f.Env("first.script"));
   ASSERT_TRUE(f.WaitForCopy());
   f.Write("mine.txt", "opened by the second start");

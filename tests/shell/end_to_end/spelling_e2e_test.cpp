@@ -55,6 +55,32 @@ TEST(SpellingEndToEnd, DeletingARepeatedWordLeavesCleanTextAndCancelSaysNothingM
   EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")).substr(0, clean.size()), clean);
 }
 
+// "wrold" added to the user's dictionary from the popup is not asked about again further down,
+// not even as a possible slip for "world" (every later one used to come back as "Suspect !").
+// The popup comes once: a second one, with no plan for it, would fail the script. The Add Words
+// window takes typing at once: a word typed below "wrold" is added too (the window used to come
+// up with no control holding the keyboard, and typing went nowhere).
+TEST(SpellingEndToEnd, AWordTheUserAddedIsNotAskedAboutAgain) {
+  ProgramFolders f;
+  f.Write("note.txt", "The wrold is here. Another wrold there and one more wrold.\n");
+  f.Write("run.script",
+          "wait-text Another\n"
+          "in-window SCStart 1 click:BtnStart\n"
+          "in-window SCPopup 5\n"
+          "in-window SCAddWord 1 type:zyzzyx click:BtnAdd\n"
+          "answer messagedlg 1\n"  // the check is complete
+          "click CheckStart\n"
+          "asked complete\n"
+          "close\n");
+  auto env = f.Env("run.script");
+  env["XDG_DATA_HOME"] = f.Path("data");  // the user's dictionaries
+  ProgramRun run({f.Path("note.txt")}, env);
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  const std::string added = ProgramRun::ReadText(f.Path("data/quillomark/english.qud"));
+  EXPECT_NE(added.find("wrold"), std::string::npos) << added;
+  EXPECT_NE(added.find("zyzzyx"), std::string::npos) << added;
+}
+
 // The width a shown-texts report gives the column at `path` ("PATH<TAB>column<TAB>fits N/WIDTH...").
 int ColumnWidth(const std::string& report, const std::string& path) {
   std::istringstream lines(report);

@@ -3,6 +3,7 @@
 // see them), Reformat keeps the lines of a list, and the Universal Decoder reads real mail.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -21,17 +22,30 @@ constexpr uint32_t kNavy = 0x800000, kMaroon = 0x000080;
 
 bool HaveValidators() { return FileExists(QM_PROGRAM_DIR "/russian.qgo"); }
 
-// Opens `text` as a UTF-8 .txt, takes the script `steps` and saves the document as RTF.
-TRichDocument RunOnPlainText(const std::u16string& text, const std::string& steps) {
+// Opens the file `name` holding `bytes`, takes the script `steps` and saves the document as RTF.
+TRichDocument RunOnDocument(const std::string& name, const std::string& bytes, const std::string& steps) {
   ProgramFolders f;
-  f.Write("plain.txt", WideToUtf8(text));
+  f.Write(name, bytes);
   f.Write("run.script", steps + "answer savefile 8 " + f.Path("marked.rtf") +
                             "\nclick FileSaveAsItem\n"
                             "answer messagedlg 7\n"
                             "close\n");
-  ProgramRun run({f.Path("plain.txt")}, f.Env("run.script"));
+  ProgramRun run({f.Path(name)}, f.Env("run.script"));
   EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
   return ReadRtf(ProgramRun::ReadText(f.Path("marked.rtf")));
+}
+
+// Opens `text` as a UTF-8 .txt, takes the script `steps` and saves the document as RTF.
+TRichDocument RunOnPlainText(const std::u16string& text, const std::string& steps) {
+  return RunOnDocument("plain.txt", WideToUtf8(text), steps);
+}
+
+// The paragraphs of a document, each followed by "|", a numbered or bulleted one after "#".
+std::u16string Paragraphs(const TRichDocument& doc) {
+  std::u16string text;
+  for (const TRichParagraph& paragraph : doc.Paragraphs)
+    text += (paragraph.Format.Numbering != nkNone ? u"#" : u"") + paragraph.Text() + u"|";
+  return text;
 }
 
 // The format of each word (text between blanks and line ends) of the document, in order.
@@ -65,6 +79,44 @@ TEST(TextToolsEndToEnd, ReformatMarksOnlyWhatItChangedAndKeepsListLines) {
     EXPECT_EQ(format.Color, word == u"пример" ? kNavy : RichAutoColor) << WideToUtf8(word);
 }
 
+// After a list, in a plain text or a formatted one, the next paragraph starts on its own line
+// (it was joined onto the last item), with the window's default options and its others; a
+// formatted list's numbers and bullets stay with their items.
+TEST(TextToolsEndToEnd, ReformatStartsTheParagraphAfterAList) {
+  const std::u16string plain = u"Шаги:\n1. Первый шаг\n2. Второй шаг\nПосле списка\nидёт текст.\n- раз\n- два\nКонец.\n";
+  const std::string rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Steps:\\par\n"
+      "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li720 First step\\par\n"
+      "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li720 Second step\\par\n"
+      "\\pard After the list\\par\n"
+      "{\\pntext \\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb \\'b7}}\\fi-360\\li720 one\\par\n"
+      "{\\pntext \\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb \\'b7}}\\fi-360\\li720 two\\par\n"
+      "\\pard The end.}";
+  const struct {
+    const char* Name;
+    bool Rtf;
+    std::string Options;  // steps in the Reformat window
+    std::u16string Expected;
+  } cases[] = {
+      {"plain, defaults", false, "", u"Шаги:|1. Первый шаг|2. Второй шаг|После списка идёт текст.|- раз|- два|Конец.||"},
+      {"plain, double breaks", false, " pick:RGParagraph:2",
+       u"Шаги:||1. Первый шаг|2. Второй шаг||После списка идёт текст.||- раз|- два||Конец.||"},
+      {"plain, single breaks", false, " pick:RGParagraph:1",
+       u"Шаги:|1. Первый шаг|2. Второй шаг|После списка идёт текст.|- раз|- два|Конец.||"},
+      {"plain, lines kept", false, " click:CBParagraphs",
+       u"Шаги:|1. Первый шаг|2. Второй шаг|После списка|идёт текст.|- раз|- два|Конец.||"},
+      {"formatted, defaults", true, "", u"Steps:|#First step|#Second step|After the list|#one|#two|The end.|"},
+      {"formatted, double breaks", true, " pick:RGParagraph:2",
+       u"Steps:||#First step|#Second step||After the list||#one|#two||The end.|"},
+  };
+  for (const auto& c : cases) {
+    const std::string steps = "in-window ReformatForm 1" + c.Options + "\nclick Reformat1\n";
+    const TRichDocument doc =
+        c.Rtf ? RunOnDocument("list.rtf", rtf, steps) : RunOnPlainText(plain, steps);
+    EXPECT_EQ(Paragraphs(doc), c.Expected) << c.Name;
+  }
+}
+
 TEST(TextToolsEndToEnd, MixedCharactersMarkFixedAndAmbiguousWordsOnly) {
   // "Hеllo" holds a Cyrillic "е"; "COPE" could be Cyrillic letters all through, "и" a Latin "u".
   const TRichDocument doc = RunOnPlainText(u"Он сказал Hеllo и COPE дома.\n", "in-window MixedCharForm 1\nclick FixMixedCharacters1\n");
@@ -83,10 +135,12 @@ TEST(TextToolsEndToEnd, DetectLanguageGivesEachRunItsOwnLanguage) {
     EXPECT_EQ(format.Lcid, word == u"world" ? 1033u : 1049u) << WideToUtf8(word);
 }
 
-// Quoted-printable mail in UTF-8 with soft line breaks, and a run of codes in code page 1251.
+// Quoted-printable mail in UTF-8 with soft line breaks, and a run of codes in code page 1251;
+// its subject in encoded words of KOI8-R (base64 and quoted-printable), on a line of its own.
 TEST(TextToolsEndToEnd, UniversalDecoderReadsRealMail) {
   ProgramFolders f;
   f.Write("mail.txt",
+          "Subject: =?koi8-r?B?8NLJ18XU?=\n =?KOI8-R?Q?_=CD=C9=D2?=\n"
           "=D0=A6=D0=B5=\n=D0=BD=D0=B0: 5 =E2=82=AC, =D0=9C=D0=BE=D1=81=D0=BA=D0=B2=D0=B0 =\n"
           "=F1=EA=EB=E0=E4\n");
   f.Write("run.script",
@@ -97,7 +151,46 @@ TEST(TextToolsEndToEnd, UniversalDecoderReadsRealMail) {
           "close\n");
   ProgramRun run({f.Path("mail.txt")}, f.Env("run.script"));
   ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
-  EXPECT_EQ(ProgramRun::ReadText(f.Path("decoded.txt")), WideToUtf8(u"Цена: 5 €, Москва склад\r"));
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("decoded.txt")), WideToUtf8(u"Subject: Привет мир\rЦена: 5 €, Москва склад\r"));
+}
+
+// An address with Cyrillic letters, typed as browsers copy it or decoded from %XX codes by the
+// Universal Decoder, is one link to its end: a click far into its Cyrillic part opens it whole.
+// Letters the system code page lacks go to the browser in %XX codes.
+TEST(TextToolsEndToEnd, LinksRunOverCyrillicLettersTypedOrDecoded) {
+  const std::u16string path = u"Москва_Санкт-Петербург_Новосибирск_Екатеринбург_Нижний_Новгород";
+  const std::string address = "https://ru.wikipedia.org/wiki/" + WideToUtf8(path);
+  std::string encoded = "https://ru.wikipedia.org/wiki/";
+  for (unsigned char byte : WideToUtf8(path)) {
+    char code[4];
+    std::snprintf(code, sizeof code, "%%%02X", byte);
+    encoded += byte < 0x80 ? std::string(1, char(byte)) : std::string(code);
+  }
+  const std::string greek = WideToUtf8(u"https://el.wikipedia.org/wiki/Αθήνα_Θεσσαλονίκη_Πάτρα_Ηράκλειο_Λάρισα");
+  const std::string greekOpened =
+      "https://el.wikipedia.org/wiki/%CE%91%CE%B8%CE%AE%CE%BD%CE%B1_%CE%98%CE%B5%CF%83%CF%83%CE%B1%CE%BB%CE%BF%CE%BD%CE%AF"
+      "%CE%BA%CE%B7_%CE%A0%CE%AC%CF%84%CF%81%CE%B1_%CE%97%CF%81%CE%AC%CE%BA%CE%BB%CE%B5%CE%B9%CE%BF_%CE%9B%CE%AC%CF%81%CE%B9%CF%83%CE%B1";
+  const struct {
+    const char* Name;
+    std::string Steps, Text, Opened;
+  } cases[] = {
+      {"typed", "type " + address + " x\n", address, address},
+      {"decoded", "type " + encoded + " x\nin-window MailForm 1 click:PresetList Down\nclick DecodeDelimited1\n", address,
+       address},
+      {"Greek", "type " + greek + " x\n", greek, greekOpened},
+  };
+  for (const auto& c : cases) {
+    ProgramFolders f;
+    f.Write("run.script", c.Steps + "idle 100\n"
+                          "save-text " + f.Path("text.txt") + "\n"
+                          "record-opens " + f.Path("opened.txt") + "\n"
+                          "mouse press Editor 400 8\nmouse release Editor 400 8\n"
+                          "answer messagedlg 7\nclose\n");
+    ProgramRun run({}, f.Env("run.script"));
+    ASSERT_EQ(run.Wait(30s), 0) << c.Name << run.Stderr();
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("text.txt")), c.Text + " x") << c.Name;
+    EXPECT_EQ(ProgramRun::ReadText(f.Path("opened.txt")), c.Opened + "\n") << c.Name;
+  }
 }
 
 // Numbers in words: the list of languages is wide enough for its longest entry (none is cut),
@@ -148,6 +241,22 @@ TEST(TextToolsEndToEnd, CharacterMapInsertsIntoPlainTextAndNamesBlocksInRussian)
   EXPECT_NE(shown.find("\xD0\x9A\xD0\xB8\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0 (1024-1279)"),
             std::string::npos) << shown;
   EXPECT_EQ(shown.find("Cyrillic"), std::string::npos) << shown;
+}
+
+// A UTF-8 file sorted into another file keeps its encoding and line ends: "café" stays whole
+// (the output used to be written in the Russian code page, "caf?", with CR LF).
+TEST(TextToolsEndToEnd, SortingAFileIntoAFileKeepsItsText) {
+  ProgramFolders f;
+  f.Write("words.txt", "яблоко\ncafé\nабрикос\nzebra\n");
+  f.Write("run.script", "in-window SortForm 1 click:RBInFile Tab type:" + f.Path("words.txt") +
+                            " click:RBOutFile Tab type:" + f.Path("sorted.txt") +
+                            "\nclick ListOperations1\nwait-file " + f.Path("sorted.txt") + "\nclose\n");
+  ProgramRun run({}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  const std::string sorted = ProgramRun::ReadText(f.Path("sorted.txt"));
+  for (const char* word : {"яблоко\n", "café\n", "абрикос\n", "zebra\n"})
+    EXPECT_NE(sorted.find(word), std::string::npos) << word << " in\n" << sorted;
+  EXPECT_EQ(sorted.size(), std::string("яблоко\ncafé\nабрикос\nzebra\n").size()) << sorted;
 }
 
 }  // namespace

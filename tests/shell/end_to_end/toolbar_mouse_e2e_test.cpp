@@ -120,20 +120,20 @@ TEST(ToolbarMouse, AFloatingToolbarRestoredAtStartComesUpAboveTheMainWindow) {
   }
   TPrivateXServer server;
   ASSERT_FALSE(server.Name.empty()) << "no private Xvfb came up";
-  f.Write("start.script", "wait-file " + f.Path("seen") + "\nclose\n");
+  f.Write("start.script", "save-text " + f.Path("started") + "\nwait-file " + f.Path("seen") + "\nclose\n");
   auto env = f.Env("start.script");
   env["QT_QPA_PLATFORM"] = "xcb";
   env["DISPLAY"] = server.Name;
   ProgramRun run({}, env);
   xcb_connection_t* c = xcb_connect(server.Name.c_str(), nullptr);
   ASSERT_FALSE(xcb_connection_has_error(c));
+  // The start is over once the script runs; the toolbar is to be above the main window by then.
   std::pair<int, int> places{-1, -1};
-  for (int i = 0; i < 300 && (places.first < 0 || places.second < 0); ++i) {
-    std::this_thread::sleep_for(100ms);
+  for (const auto limit = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < limit;) {
     places = StackPlaces(c, "Quillomark", "Edit");
+    if (std::filesystem::exists(f.Path("started")) && places.first >= 0 && places.second > places.first) break;
+    std::this_thread::sleep_for(100ms);
   }
-  std::this_thread::sleep_for(300ms);  // whatever the start does after the windows show
-  places = StackPlaces(c, "Quillomark", "Edit");
   xcb_disconnect(c);
   f.Write("seen", "");
   ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();

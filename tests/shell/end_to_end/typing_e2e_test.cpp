@@ -5,6 +5,7 @@
 #include <xcb/xtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/code_pages.h"
@@ -41,6 +42,7 @@ TEST(TypingEndToEnd, AutomaticDeTransliterationKeepsEveryKeyOfFastTyping) {
   if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
   ProgramFolders f;
   f.Write("run.script", "click AutoDeTransliteration1\n"
+                        "save-text " + f.Path("on.txt") + "\n"
                         "wait-file " + f.Path("done") + "\n"
                         "idle 500\n"
                         "save-text " + f.Path("typed.txt") + "\n"
@@ -53,12 +55,14 @@ TEST(TypingEndToEnd, AutomaticDeTransliterationKeepsEveryKeyOfFastTyping) {
   ProgramRun run({}, env);
   xcb_connection_t* c = xcb_connect(Display().Name.c_str(), nullptr);
   xcb_window_t window = 0;
-  for (const auto limit = std::chrono::steady_clock::now() + 60s; window == 0 && std::chrono::steady_clock::now() < limit;) {
+  // The keys go in once the window shows and the script has turned the conversion on.
+  for (const auto limit = std::chrono::steady_clock::now() + 60s;
+       (window == 0 || !std::filesystem::exists(f.Path("on.txt"))) && std::chrono::steady_clock::now() < limit;) {
     std::this_thread::sleep_for(100ms);
-    window = WindowNamed(c, "Quillomark");
+    if (window == 0) window = WindowNamed(c, "Quillomark");
   }
   ASSERT_NE(window, 0u) << run.Stderr();
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(std::filesystem::exists(f.Path("on.txt"))) << run.Stderr();
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
   free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   std::this_thread::sleep_for(500ms);
@@ -75,6 +79,68 @@ TEST(TypingEndToEnd, AutomaticDeTransliterationKeepsEveryKeyOfFastTyping) {
   f.Write("done", "");
   EXPECT_EQ(run.Wait(30s), 0) << run.Stderr();
   EXPECT_EQ(ProgramRun::ReadText(f.Path("typed.txt")), WideToUtf8(u"я очень люблю Москву "));
+}
+
+// The window that has the X keyboard focus now.
+xcb_window_t FocusedWindow(xcb_connection_t* c) {
+  auto* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const xcb_window_t window = focus ? focus->focus : 0;
+  free(focus);
+  return window;
+}
+
+// Waits (at most 10 s) until `done` holds; whether it does.
+bool WaitUntil(const std::function<bool()>& done) {
+  for (const auto limit = std::chrono::steady_clock::now() + 10s; !done();) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+void PressKey(xcb_connection_t* c, uint32_t keysym) {
+  const uint8_t code = X11KeyCode(c, keysym);
+  xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_flush(c);
+}
+
+// On a bare X server, with no window manager to pass the keyboard on: a tool window opened by
+// its key takes the keys, and when Esc closes it they come back to the main window's editor,
+// where typing goes on.
+TEST(TypingEndToEnd, TheKeysComeBackToTheEditorWhenAToolWindowClosesWithoutAWindowManager) {
+  if (Display().Name.empty()) GTEST_SKIP() << "Xvfb is not installed and DISPLAY is not set";
+  ProgramFolders f;
+  f.Write("run.script", "wait-text abcdef\nsave-text " + f.Path("typed.txt") + "\nanswer messagedlg 7\nclose\n");
+  auto env = f.Env("run.script");
+  env["QT_QPA_PLATFORM"] = "xcb";
+  env["DISPLAY"] = Display().Name;
+  env["HOME"] = f.Path("home");
+  ProgramRun run({}, env);
+  xcb_connection_t* c = xcb_connect(Display().Name.c_str(), nullptr);
+  // The main window takes the keys as it comes up (its title ends in the program's name).
+  xcb_window_t window = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    window = FocusedWindow(c);
+    return window > 1 && window == WindowNamed(c, "- Quillomark");
+  })) << run.Stderr();
+  // F11 the calculator, F12 the character map, F6 the decoder (a modal one): each closed by Esc.
+  const struct {
+    uint32_t Key;  // keysym
+    const char* Typed;
+  } kWindows[] = {{0xFFC8, "ab"}, {0xFFC9, "cd"}, {0xFFC3, "ef"}};
+  for (const auto& w : kWindows) {
+    PressKey(c, w.Key);
+    EXPECT_TRUE(WaitUntil([&] { return FocusedWindow(c) != window; })) << std::hex << w.Key << " took no keys";
+    PressKey(c, 0xFF1B);
+    EXPECT_TRUE(WaitUntil([&] { return FocusedWindow(c) == window; })) << std::hex << w.Key << " kept the keys";
+    for (const char* k = w.Typed; *k; ++k) PressKey(c, static_cast<unsigned char>(*k));
+  }
+  FocusedWindow(c);  // a round trip: the server has taken every key
+  xcb_disconnect(c);
+  // The script goes on once the editor holds every letter typed.
+  EXPECT_EQ(run.Wait(60s), 0) << run.Stderr();
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("typed.txt")), "abcdef");
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ TEST(WrittenElsewhere, ReplaceListsLoadWithAnyLineEndsAndEncoding) {
   }
 }
 
-// A settings file with numbers no setting can have: each is refused when read at start-up, the
-// user is told once, the window is as it would be without the value, and what is saved at the
-// end is sound again.
+// A settings file with numbers no setting can have, or text where a number belongs: each is
+// refused when read at start-up, the user is told once, the window is as it would be without the
+// value, and what is saved at the end is sound again.
 TEST(WrittenElsewhere, DamagedSettingsNumbersFallBackToTheirDefaults) {
   struct Case {
     const char* what;
@@ -73,6 +73,9 @@ TEST(WrittenElsewhere, DamagedSettingsNumbersFallBackToTheirDefaults) {
        "Preferences", "DefFont_Font.Height"},
       {"smallest font height",
        "[Software\\Vortanel\\Quillomark\\Preferences]\n\"DefFont_Font.Height\"=sz:\"-2147483648\"\n", "Preferences",
+       "DefFont_Font.Height"},
+      {"font height that is no number",
+       "[Software\\Vortanel\\Quillomark\\Preferences]\n\"DefFont_Font.Height\"=sz:\"12pt\"\n", "Preferences",
        "DefFont_Font.Height"},
   };
   for (const Case& c : cases) {
@@ -107,6 +110,7 @@ TEST(WrittenElsewhere, DamagedSettingsNumbersFallBackToTheirDefaults) {
     EXPECT_EQ(saved.find("80000000"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("2147483647"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("2147483648"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("12pt"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("\"DefFont_Font.Size\"=sz:\"0\""), std::string::npos) << saved;
   }
 }

@@ -115,15 +115,27 @@ TEST_F(CyrFormTest, SearchFromTheMenuOffersTheChainAndDecodes) {
   TScriptedDialogs dialogs;
   dialogs.Answer(TDialogKind::MessageDlg, mrOk);
   std::string offered;
+  int statusHeight = 0;
   RunDecoder([&] {
     if (CyrForm->Modal()) {
       CyrForm->BtnAuto->Click();
     } else if (AutoForm->Modal()) {
       offered = AutoForm->Label1->Caption();
       EXPECT_EQ(AutoForm->SampleText->GetTextW().substr(0, 10), kRussian.substr(0, 10));
+      // The status shows whole, its line breaks kept, and each part of the window lies below
+      // the one before it.
+      statusHeight = AutoForm->Label1->Height();
+      const TAutoForm& f = *AutoForm;
+      EXPECT_LE(f.Label1->Top() + f.Label1->Height(), f.GroupBox1->Height());
+      EXPECT_LE(f.GroupBox1->Top() + f.GroupBox1->Height(), f.SampleText->Top());
+      EXPECT_LE(f.SampleText->Top() + f.SampleText->Height(), f.BtnStop->Top());
+      EXPECT_LE(f.BtnStop->Top() + f.BtnStop->Height(), f.ClientHeight());
       AutoForm->BtnStop->Click();
     }
   });
+  AutoForm->Label1->SetCaption("x");
+  // Found, an empty line, the chain, an empty line, what the buttons do: five lines at least.
+  EXPECT_GE(statusHeight, 5 * AutoForm->Label1->Height());
   EXPECT_EQ(Text(), kRussian);
   EXPECT_NE(offered.find("KOI to WIN"), std::string::npos) << offered;
   EXPECT_EQ(CyrForm->Queue(), (TCyrChain{{3, 0}}));  // the accepted chain stays in the queue

@@ -4,6 +4,7 @@
 
 #include "components/adv_splitter.h"
 #include "platform/code_pages.h"
+#include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/gui/controls/actions.h"
 #include "platform/gui/forms/dialogs.h"
@@ -24,7 +25,7 @@ TEST(HistoryList, NewestFirstAndTheOldestGoesBeyondTheLimit) {
   EXPECT_EQ(list.Count(), THistoryList::kMaxEntries);
   EXPECT_EQ(list.Entry(0).Name, "101");
   EXPECT_EQ(list.Entry(98).Name, "3");
-  EXPECT_THROW(list.Entry(99), std::out_of_range);
+  for (int outside : {99, -1}) EXPECT_THROW(list.Entry(outside), EInvalidOperation) << outside;
 }
 
 TEST(HistoryPreview, PositionAndLine) {

@@ -174,6 +174,18 @@ TEST_F(MainFormPreferencesTest, StartUpAppliesTheStoredOptionsAndLanguage) {
   EXPECT_EQ(FileMenuCaption(), "&File");
 }
 
+// The main window's start-up does not rely on the preferences window being made before it:
+// made later, it is made then, and every stored option and the language apply all the same.
+TEST_F(MainFormPreferencesTest, StartUpMakesThePreferencesWindowWhenItIsNotMadeYet) {
+  OpenPreferences(true, [&](TPrefForm& f) { ChangeEverything(f); });
+  Stop();
+  new TMainForm(Application);
+  ASSERT_EQ(PrefForm, nullptr);
+  MainForm->InitAfterForms();
+  ASSERT_NE(PrefForm, nullptr);
+  ExpectChanged(true);
+}
+
 TEST_F(MainFormPreferencesTest, PlainViewTextTakesTheNewDefaultFontAndFindsNoLinks) {
   TRichEditW& editor = *MainForm->Editor;
   editor.SetPlainText(true);

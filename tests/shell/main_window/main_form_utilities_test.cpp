@@ -224,11 +224,16 @@ TEST_F(UtilityCommandsTest, CaptureModeFollowsTheClipboardWindowAndWaitsForARunn
   Clipboard()->SetAsUnicodeText(u"Ω one");
   CollectForm->ClipboardChanged();
   EXPECT_EQ(main->Editor->GetTextW(), u"doc\rΩ one");
+  // Text copied while an operation runs waits for its end, then comes in the order it came (it
+  // used to be dropped).
   main->SetBusy(true);
-  Clipboard()->SetAsUnicodeText(u"two");
-  CollectForm->ClipboardChanged();
-  main->SetBusy(false);
+  for (const char16_t* text : {u"two", u"three"}) {
+    Clipboard()->SetAsUnicodeText(text);
+    CollectForm->ClipboardChanged();
+  }
   EXPECT_EQ(main->Editor->GetTextW(), u"doc\rΩ one");
+  main->SetBusy(false);
+  EXPECT_EQ(main->Editor->GetTextW(), u"doc\rΩ one\rtwo\rthree");
 
   CollectForm->BtnCollect->SetDown(false);  // released in the clipboard window itself
   main->EditMenuClick(nullptr);

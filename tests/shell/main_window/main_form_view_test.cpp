@@ -28,18 +28,21 @@ TEST(StatusBarText, PanelTexts) {
   struct Case {
     std::u16string text;
     int position;
-    const char* expected;
+    const char *expected, *brief;  // the brief form: the code alone
   };
   const Case cases[] = {
-      {u"ab\rcd", 4, "Code: 100 (#64)"},
-      {u"a", 1, "Code: 97 (#61)"},  // at the end: the character before
-      {u"", 0, ""},
-      {u"x\U0001F600", 1, "Code: 128512 (#1f600)"},  // a pair is one character
-      {u"x\U0001F600", 2, "Code: 128512 (#1f600)"},
-      {u"x\U0001F600", 3, "Code: 128512 (#1f600)"},
-      {std::u16string(1, char16_t(0xD800)), 0, "Code: 55296 (#d800)"},  // a lone half as it is
+      {u"ab\rcd", 4, "Code: 100 (#64)", "100"},
+      {u"a", 1, "Code: 97 (#61)", "97"},  // at the end: the character before
+      {u"", 0, "", ""},
+      {u"x\U0001F600", 1, "Code: 128512 (#1f600)", "128512"},  // a pair is one character
+      {u"x\U0001F600", 2, "Code: 128512 (#1f600)", "128512"},
+      {u"x\U0001F600", 3, "Code: 128512 (#1f600)", "128512"},
+      {std::u16string(1, char16_t(0xD800)), 0, "Code: 55296 (#d800)", "55296"},  // a lone half as it is
   };
-  for (const Case& c : cases) EXPECT_EQ(CharCodeText(c.text, c.position), c.expected) << c.position;
+  for (const Case& c : cases) {
+    EXPECT_EQ(CharCodeText(c.text, c.position), c.expected) << c.position;
+    EXPECT_EQ(BriefCharCodeText(c.text, c.position), c.brief) << c.position;
+  }
   EXPECT_EQ(CopyInfoText(12, 5, 2, 2), "Offs:12; Length:5; Line: 2; Column: 2;");
   const double second = 1.0 / 86400;
   EXPECT_EQ(RunTimeText(5 * second), "Processed in 5 sec");
