@@ -671,7 +671,7 @@ private:
       conversionReadings_.erase(key);
       return;
     }
-    if (ChangesKnownWords(reading)) return;
+    if (ChangesKnownWords(reading) || !MovesLetters(reading)) return;
     if (std::any_of(found_.begin(), found_.end(), [&](const Candidate& c) { return c.Sample == reading; })) return;
     // Conversions moved letters only: a reading of Russian prose undoing them has no flaw (but
     // in words joining Latin letters to others), and half as many words the dictionary lacks
@@ -681,6 +681,16 @@ private:
       return;
     slot = int(found_.size());
     found_.push_back({chain_, damage_, std::move(reading), judged, {}, likelihood});
+  }
+
+  // Some Cyrillic letter of the sample or of `reading` is another character in the other:
+  // conversions move letters, so a reading that changes only signs ("—" for "„") undoes none.
+  bool MovesLetters(std::string_view reading) const {
+    for (size_t i = 0; i < sample_.size(); ++i)
+      if (reading[i] != sample_[i] &&
+          (IsCyrillicLetter(static_cast<unsigned char>(sample_[i])) || IsCyrillicLetter(static_cast<unsigned char>(reading[i]))))
+        return true;
+    return false;
   }
 
   // Every Cyrillic letter of the sample is a Cyrillic letter in `reading`.

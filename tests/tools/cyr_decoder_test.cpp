@@ -163,6 +163,9 @@ TEST_F(CyrDecoderTest, CorrectRussianAndEnglishStayAndTheSearchEndsAtOnce) {
       u"Основы ¶ Обычно пакеты устанавливаются из сети.",
       u"В 1998 году «Юникод» — стандарт № 1 для текста; см. RFC 2279…",
       u"[ 2 ] Подобно этому, ещё одна программа читает файл.",
+      // A dash glued to a word beside a word of Latin and Cyrillic letters: read as "„" it
+      // would mend the glued dash, but conversions move letters, not signs.
+      u"Значения «текущий уровень» и «уровень выше», соответственно —аналогично UNIXподобным системам.",
       u"The quick brown fox — said to be «quick» — jumps over the lazy dog ¶ № 5…",
       // Readings that swap the case and turn a letter into "№" or a no-break space; "Я" inside
       // a sentence is a word.
