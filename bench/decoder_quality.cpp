@@ -12,7 +12,8 @@
 // silently (one step deep) and from the window (six steps deep).
 // Two sets: "held_out", the prose the word frequencies never saw (datagen/corpus.py), which is
 // what the figures are; and "dev", sentences of the training prose, which the decoder may be
-// tuned on (its failures are listed).
+// tuned on (its failures are listed, each with the kind of chain accepted and, for conversions,
+// whether undoing the very chain made would have given the sentence back).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -189,13 +190,14 @@ TCyrSearchEvents Events() {
 }
 
 // The search as the window runs it, taking the first reading offered; or silently.
-std::string Decoded(const std::string& text, int maxDepth, bool* accepted = nullptr) {
+std::string Decoded(const std::string& text, int maxDepth, bool* accepted = nullptr, TCyrDamage* kind = nullptr) {
   const TCyrSearchEvents events = Events();
   const TCyrSearchResult result = SearchCyrChain(text, maxDepth, events);
   std::string decoded = text;
   if (result.Outcome == TCyrSearchOutcome::Accepted)
     UndoCyrDamage(decoded, result.Chain, result.Damage, events.IsKnownWord, events.WordClass);
   if (accepted) *accepted = result.Outcome == TCyrSearchOutcome::Accepted;
+  if (kind) *kind = result.Damage;
   return decoded;
 }
 
@@ -244,7 +246,8 @@ DepthFigures Measure(const std::vector<std::string>& russian, int depth, bool ta
       if (!made) continue;
       ++figures.Sentences;
       bool accepted = false;
-      const std::string decoded = Decoded(damaged, kCyrMaxDepth, &accepted);
+      TCyrDamage kind = TCyrDamage::Misreading;
+      const std::string decoded = Decoded(damaged, kCyrMaxDepth, &accepted, &kind);
       const std::vector<std::string> want = Words(sentence), got = Words(decoded);
       figures.Words += int(want.size());
       for (size_t w = 0; w < want.size() && w < got.size(); ++w) figures.WordsRight += want[w] == got[w];
@@ -252,10 +255,21 @@ DepthFigures Measure(const std::vector<std::string>& russian, int depth, bool ta
         ++figures.Exact;
       } else {
         figures.Wrong += accepted;
+        // Whether undoing the very chain made would have given the sentence back: a miss of
+        // the search, or of the words' choices.
+        std::string undone = damaged;
+        if (list && table) {
+          TCyrChain undo;
+          for (auto step = chain.rbegin(); step != chain.rend(); ++step) undo.push_back({step->Read, step->Written});
+          const TCyrSearchEvents events = Events();
+          UndoCyrConversions(undone, undo, events.IsKnownWord, events.WordClass);
+        }
         if (list)
-          std::printf("  depth %d, %s%s%s\n    damaged %s\n    decoded %s\n    for     %s\n", depth,
+          std::printf("  depth %d, %s%s%s%s\n    damaged %s\n    decoded %s\n    for     %s\n", depth,
                       table ? "converted " : "", ChainName(chain).c_str(),
-                      accepted ? "WRONG READING" : "not found", Utf8(damaged).c_str(), Utf8(decoded).c_str(),
+                      accepted ? (kind == TCyrDamage::Conversion ? "WRONG READING (conversion)" : "WRONG READING (misreading)") : "not found",
+                      table ? (undone == sentence ? ", the chain made would give it back" : ", not even the chain made gives it back") : "",
+                      Utf8(damaged).c_str(), Utf8(decoded).c_str(),
                       Utf8(sentence).c_str());
       }
       if (depth == 1) figures.SilentExact += Decoded(damaged, 1) == sentence;

@@ -6,7 +6,9 @@
 #include "platform/gui/controls/std_controls.h"
 #include "proofing/spell.h"
 #include "proofing/spell_editor_adapter.h"
+#include "proofing/word_script.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/rich_text.h"
 #include "textcore/rich_edit.h"
 
 namespace {
@@ -81,15 +83,22 @@ void TSCAddWord::AddWords() {
   TRichEditSpellEditor editor(*NewWords);
   const std::u16string text = NewWords->GetTextW();
   const std::vector<TLine> lines = LinesOf(text);
-  std::string skipped;
+  std::string skipped, mixed;
+  const auto keep = [](std::string& List, const std::u16string& Word) {
+    List = WideToAnsi(Word, SystemCodePage()) + (List.empty() ? "" : ", ") + List;
+  };
   // From the last line up, so the places of the lines above stay.
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     const std::u16string word = text.substr(line->Start, line->End - line->Start);
     if (IsBlank(word)) continue;
-    const LCID lcid = editor.LanguageAt(line->Start);
+    const LCID lcid = LineLanguage(line->Start, word);
+    if (!lcid) {
+      keep(mixed, word);
+      continue;
+    }
     TQLanguage* language = FSpell ? FSpell->FindLanguage(lcid) : nullptr;
     if (!language) {
-      skipped = WideToAnsi(word, SystemCodePage()) + (skipped.empty() ? "" : ", ") + skipped;
+      keep(skipped, word);
       continue;
     }
     language->AddUserWord(WideToAnsi(word, CodePageOf(lcid)));
@@ -98,11 +107,26 @@ void TSCAddWord::AddWords() {
     editor.ReplaceSelection(u"");
   }
   NewWordsChange(NewWords);
-  if (!skipped.empty()) {
-    const std::string why = Message ? Message("SpellNoLanguage") : std::string();
-    MessageDlg((why.empty() ? std::string("These words were not added: their language has no spelling dictionary:") : why) +
-                   " " + skipped,
-               mtWarning, mbOK);
+  std::string report;
+  const auto explain = [&](const std::string& List, const char* Key, const char* English) {
+    if (List.empty()) return;
+    const std::string why = Message ? Message(Key) : std::string();
+    report += (report.empty() ? "" : "\n") + (why.empty() ? std::string(English) : why) + " " + List;
+  };
+  explain(skipped, "SpellNoLanguage", "These words were not added: their language has no spelling dictionary:");
+  explain(mixed, "SpellMixedLetters",
+          "These words were not added: they mix Latin and Cyrillic letters; choose their language in the list:");
+  if (!report.empty()) MessageDlg(report, mtWarning, mbOK);
+}
+
+LCID TSCAddWord::LineLanguage(int Start, const std::u16string& Word) {
+  // A language the user chose for the line holds; otherwise its letters tell it.
+  if (const LCID chosen = NewWords->Control().CharFormatAt(Start).Lcid) return chosen;
+  switch (WordScript(Word)) {
+    case TWordScript::Latin: return LANG_ENGLISH_US;
+    case TWordScript::Cyrillic: return LANG_RUSSIAN;
+    case TWordScript::Mixed: return 0;
+    default: return NewWords->Language();
   }
 }
 
@@ -149,7 +173,16 @@ void TSCAddWord::FormShow(TObject*) {
 void TSCAddWord::NewWordsChange(TObject*) { BtnAdd->SetEnabled(!IsBlank(NewWords->GetTextW())); }
 
 void TSCAddWord::NewWordsSelectionChange(TObject*) {
-  LangCombo->SetLanguage(TRichEditSpellEditor(*NewWords).LanguageAt(NewWords->SelStart()));
+  // The combo names the language the caret's line goes to.
+  const std::u16string text = NewWords->GetTextW();
+  const int caret = NewWords->SelStart();
+  for (const TLine& line : LinesOf(text))
+    if (caret >= line.Start && caret <= line.End) {
+      if (const LCID lcid = LineLanguage(line.Start, text.substr(line.Start, line.End - line.Start)))
+        LangCombo->SetLanguage(lcid);
+      return;
+    }
+  LangCombo->SetLanguage(TRichEditSpellEditor(*NewWords).LanguageAt(caret));
 }
 
 void TSCAddWord::NewWordsKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {

@@ -28,8 +28,9 @@ public:
   void SetSpell(TQSpell* Spell);
   // Appends a line (8-bit in the code page of `Lcid`) in that language.
   void AppendWord(const std::string& Text, LCID Lcid);
-  // Adds each line to the user dictionary of its language; the lines whose language has no
-  // spelling language stay, and a message says why.
+  // Adds each line to the user dictionary of its language: the one the user chose for it, else
+  // English for Latin letters and Russian for Cyrillic ones. The lines whose language has no
+  // spelling language and those mixing both alphabets stay, and a message says why.
   void AddWords();
   // The first letter of each line raised, or each line lowered.
   void ToTitleCase();
@@ -50,6 +51,9 @@ private:
   void SBTitleClick(TObject* Sender);
   void SBLowerClick(TObject* Sender);
   void SBClearClick(TObject* Sender);
+  // The language of the line at `Start` holding `Word`: the one chosen for it, else English for
+  // Latin letters and Russian for Cyrillic ones, else the window's; 0 when it mixes both alphabets.
+  LCID LineLanguage(int Start, const std::u16string& Word);
   // Rewrites every line through `Change` (8-bit text in the line's code page).
   void ChangeLines(const std::function<void(std::string&)>& Change);
 

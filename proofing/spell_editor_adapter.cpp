@@ -4,7 +4,10 @@
 #include "textcore/rich_edit.h"
 #include "platform/rich_text.h"
 
-TRichEditSpellEditor::~TRichEditSpellEditor() { SetRedraw(true); }
+TRichEditSpellEditor::~TRichEditSpellEditor() {
+  SetRedraw(true);
+  GroupChanges(false);
+}
 
 std::u16string TRichEditSpellEditor::Text() { return FEdit.GetTextW(); }
 
@@ -15,7 +18,20 @@ void TRichEditSpellEditor::GetSelection(int& Start, int& End) {
 
 void TRichEditSpellEditor::SetSelection(int Start, int End) { FEdit.Control().SetSel(Start, End); }
 
-void TRichEditSpellEditor::ReplaceSelection(const std::u16string& Text) { FEdit.SetSelTextW(Text); }
+void TRichEditSpellEditor::ReplaceSelection(const std::u16string& Text) {
+  if (FGrouping && !FStepOpen) {
+    FEdit.Control().BeginUndoStep();
+    FStepOpen = true;
+  }
+  FEdit.SetSelTextW(Text);
+}
+
+void TRichEditSpellEditor::GroupChanges(bool On) {
+  FGrouping = On;
+  if (On || !FStepOpen) return;
+  FStepOpen = false;
+  FEdit.Control().EndUndoStep();
+}
 
 LCID TRichEditSpellEditor::LanguageAt(int Position) {
   const LCID lcid = FEdit.Control().CharFormatAt(Position).Lcid;
@@ -39,8 +55,13 @@ void TRichEditSpellEditor::MarkBackground(int Start, int End, unsigned Colour) {
 void TRichEditSpellEditor::SetRedraw(bool On) {
   if (On == !FRedrawOff) return;
   FRedrawOff = !On;
-  if (On) FEdit.EndUpdate();
-  else FEdit.BeginUpdate();
+  if (On) {
+    // The window shows the changes of the group's open undo step, as a check goes on.
+    FEdit.Control().ShowUndoStep();
+    FEdit.EndUpdate();
+  } else {
+    FEdit.BeginUpdate();
+  }
 }
 
 void TRichEditSpellEditor::SetHideSelection(bool Hide) { FEdit.Control().HideSelection(Hide); }

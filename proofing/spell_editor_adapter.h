@@ -16,7 +16,8 @@ public:
   std::u16string Text() override;
   void GetSelection(int& Start, int& End) override;
   void SetSelection(int Start, int End) override;
-  // Replaces the selection (one undo step); the new text takes the format of the replaced one.
+  // Replaces the selection (one undo step, or part of the group's); the new text takes the
+  // format of the replaced one.
   void ReplaceSelection(const std::u16string& Text) override;
   LCID LanguageAt(int Position) override;
   void SetLanguage(int Start, int End, LCID Lcid) override;
@@ -28,8 +29,12 @@ public:
   void SetHideSelection(bool Hide) override;
   // Follows the control's OnTextChange.
   void SetOnTextChange(TTextChange Handler) override;
+  // While on, every change from the first replacement on is one undo step, which ends when the
+  // grouping is switched off (the destructor does too).
+  void GroupChanges(bool On);
 
 private:
   TCustomRichEditW& FEdit;
   bool FRedrawOff = false;
+  bool FGrouping = false, FStepOpen = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/code_pages.h"
 #include "platform/gui/application.h"
 #include "platform/gui/rich_edit/rich_edit_control.h"
+#include "platform/scope_exit.h"
 #include "proofing/spell.h"
 #include "proofing/spell_addword_form.h"
 #include "proofing/spell_editor_adapter.h"
@@ -162,6 +163,9 @@ void TSpellWindows::CheckDocument(TCustomRichEditW& Edit) {
     FEdit = &Edit;
     FreeNotification(FEdit);
   }
+  // The corrections of a whole check run are taken back by one Undo.
+  FEditor->GroupChanges(true);
+  const ScopeExit endGroup([this] { FEditor->GroupChanges(false); });
   CheckDocument(*FEditor);
 }
 

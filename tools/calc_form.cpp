@@ -9,11 +9,11 @@
 #include "platform/gui/desktop/clipboard.h"
 #include "platform/gui/controls/common_controls.h"
 #include "platform/gui/forms/dialogs.h"
+#include "platform/gui/locale_format.h"
 #include "platform/gui/controls/ext_controls.h"
 #include "platform/gui/controls/grids.h"
 #include "platform/gui/controls/menus.h"
 #include "platform/gui/controls/std_controls.h"
-#include "platform/number_text.h"
 #include "platform/string_list.h"
 #include "tools/adv_spinner.h"
 #include "tools/func_plotter.h"
@@ -119,10 +119,12 @@ void TCalcForm::Calculate() {
   const auto f = [this](double x) { return Plotter->ValueAt(x); };
   double lastX = XRangeFrom->Value();
   int rows = 1;
+  const char separator = InterfaceDecimalSeparator();
+  const std::string noValue = ToolMessage("CalcNoValue", "The formula has no value here");
   try {
     for (const TValueRow& row : ValueTable(XRangeFrom->Value(), XRangeTo->Value(), XRangeStep->Value(), f)) {
-      Grid->SetCells(0, rows, FormatFloat(row.X));
-      Grid->SetCells(1, rows++, row.Y ? FormatFloat(*row.Y) : std::string());
+      Grid->SetCells(0, rows, FormatTableNumber(row.X, separator));
+      Grid->SetCells(1, rows++, row.Y ? FormatTableNumber(*row.Y, separator) : noValue);
       lastX = row.X;
     }
   } catch (const ECalcError& e) {
@@ -137,7 +139,7 @@ void TCalcForm::Calculate() {
     value = NAN;
   }
   if (!std::isfinite(value)) {
-    ResDec->SetText(ToolMessage("CalcNoValue", "The formula has no value here"));
+    ResDec->SetText(noValue);
   } else {
     if (value != std::trunc(value)) SpinHex->SetPosition(nsDec);
     ShowResult(value);

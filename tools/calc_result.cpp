@@ -66,12 +66,18 @@ std::vector<TValueRow> ValueTable(double from, double to, double step, const std
     TValueRow row{x, std::nullopt};
     try {
       const double y = f(x);
-      if (!std::isnan(y)) row.Y = y;
+      if (std::isfinite(y)) row.Y = y;
     } catch (const std::exception&) {
     }
     rows.push_back(row);
   }
   return rows;
+}
+
+std::string FormatTableNumber(double value, char separator) {
+  std::string text = FormatFloat(value);
+  std::replace(text.begin(), text.end(), '.', separator);
+  return text;
 }
 
 void AddToHistory(std::vector<std::string>& history, const std::string& formula, size_t limit) {

@@ -34,12 +34,15 @@ unsigned CalcResultColor(double value);
 
 struct TValueRow {
   double X;
-  std::optional<double> Y;  // none where the formula has no value
+  std::optional<double> Y;  // none where the formula has no finite value
 };
 
 // The values of `f` from `from` while x <= `to`, adding `step`. Raises ECalcError when the
 // step is not positive or the table would exceed kMaxTableRows.
 std::vector<TValueRow> ValueTable(double from, double to, double step, const std::function<double(double)>& f);
+
+// A number of the values table: the shortest decimal text with `separator` as the decimal point.
+std::string FormatTableNumber(double value, char separator);
 
 // Puts `formula` at the top of the history unless it is in it; keeps `limit` entries.
 void AddToHistory(std::vector<std::string>& history, const std::string& formula, size_t limit = 20);

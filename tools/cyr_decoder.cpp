@@ -35,6 +35,15 @@ constexpr int kThinEvidence = 2;
 // A sample with this many known words for each unknown word or flaw reads as Russian but for
 // those few.
 constexpr int kMostlyKnown = 3;
+// Unknown words of a sample that a reading undoing conversions must make known to be evidence
+// however many letters it changes.
+constexpr int kEvidentWords = 2;
+// Known words a reading undoing conversions needs for each unknown one.
+constexpr int kConvertedKnown = 2;
+// How much likelier than a misreading's reading an undone conversion's must be to go first.
+constexpr double kLikelierMargin = 8;
+// What a step of a chain costs against the likelihood of its reading (see Resolve).
+constexpr double kLikelihoodStep = 4;
 // A character no step could carry.
 constexpr char16_t kLost = 0xFFFF;
 // The originals kept of a byte that code-table conversions made of several bytes.
@@ -154,6 +163,8 @@ struct Originals {
   std::array<std::array<unsigned char, kMostOriginals>, 256> Bytes{};
   std::array<uint8_t, 256> Count{};
 
+  // No byte with originals: every byte stays.
+  Originals() = default;
   // The originals of the bytes `wanted` marks, by what the conversions make of each byte.
   Originals(const ByteMap& conversions, const std::array<bool, 256>& wanted) {
     for (int original = 0; original < 256; ++original) {
@@ -233,6 +244,7 @@ int PairWeight(int first, int second) {
 // small letter weighs as a pair prose never holds): at most `most`, kept best a letter at a time.
 std::vector<std::string> LikeliestChoices(std::string_view word, const Originals& originals, size_t most) {
   constexpr int kCapitalInside = 25;
+  constexpr int kRareYo = 8;  // prose seldom writes "ё"
   struct Choice {
     int Weight = 0, Previous = 32;
     bool Small = false;
@@ -250,6 +262,7 @@ std::vector<std::string> LikeliestChoices(std::string_view word, const Originals
         Choice longer = choice;
         longer.Weight += PairWeight(choice.Previous, place);
         if (IsCyrillicCapital(letter) && choice.Small) longer.Weight -= kCapitalInside;
+        if (letter == 0xB8 || letter == 0xA8) longer.Weight -= kRareYo;
         longer.Small = IsCyrillicLetter(letter) && !IsCyrillicCapital(letter);
         longer.Previous = place;
         longer.Text.push_back(static_cast<char>(letter));
@@ -268,41 +281,169 @@ std::vector<std::string> LikeliestChoices(std::string_view word, const Originals
   return texts;
 }
 
+// One reading of a word (a run between blanks) of a converted text.
+struct WordOption {
+  std::string Text;
+  std::string Core;           // from its first Cyrillic letter to its last (empty: none)
+  bool Linked = false;        // the core fills the word: it pairs with a neighbour's
+  int Class = 0;              // the core's frequency class
+  double Own = 0;             // what speaks for the reading by itself
+};
+
+// Whether a word ends a sentence: its last character other than a closing quote or bracket is
+// ".", "!" or "?", but no ellipsis.
+bool EndsSentence(std::string_view word) {
+  while (!word.empty() && std::string_view("\"')]\xBB\x94").find(word.back()) != std::string_view::npos) word.remove_suffix(1);
+  if (word.empty()) return false;
+  const char last = word.back();
+  return (last == '!' || last == '?' || last == '.') && !(word.size() >= 2 && last == '.' && word[word.size() - 2] == '.');
+}
+
+// What a character above ASCII other than a letter costs a reading, by how seldom prose holds
+// it: dashes, guillemets, the ellipsis and "№" least, other signs of prose more, the rest most.
+double SignCost(unsigned char byte) {
+  if (byte < 128 || IsCyrillicLetter(byte)) return 0;
+  if (std::string_view("\x97\x96\xAB\xBB\x85\xB9").find(static_cast<char>(byte)) != std::string_view::npos) return 8;
+  return Likelihood(byte) <= kRare ? 40 : 24;
+}
+
+// A word's reading as an option: its core, and what speaks against its signs where letters
+// could have been, its "ё" (prose seldom writes one) and its case (a sentence starts with a
+// capital; words inside one are mostly small).
+WordOption MakeOption(std::string text, std::string_view converted, const Originals& originals, bool sentenceStart,
+                      TRussianReader& reader) {
+  // In frequency classes: four stand for twice as often.
+  constexpr double kSign = 24, kRareSign = 40, kYo = 12, kSmallStart = 8, kCapital = 3, kCapitals = 6,
+                   kLoneCapital = 16;
+  WordOption option;
+  size_t first = 0, last = text.size();
+  while (first < last && !IsCyrillicLetter(static_cast<unsigned char>(text[first]))) ++first;
+  while (last > first && !IsCyrillicLetter(static_cast<unsigned char>(text[last - 1]))) --last;
+  option.Core = text.substr(first, last - first);
+  option.Linked = !option.Core.empty() && first == 0 && last == text.size();
+  option.Class = option.Core.empty() ? 0 : reader.WordClass(option.Core);
+  // Prose counts the parts of a word joined by hyphens ("что-то") as words of their own: such a
+  // word is as common as its rarest part.
+  if (option.Class == 0 && option.Core.find('-') != std::string::npos) {
+    int rarest = -1;
+    for (size_t begin = 0; begin <= option.Core.size();) {
+      const size_t end = std::min(option.Core.find('-', begin), option.Core.size());
+      const int part = end > begin ? reader.WordClass(option.Core.substr(begin, end - begin)) : 0;
+      rarest = rarest < 0 ? part : std::min(rarest, part);
+      begin = end + 1;
+    }
+    option.Class = std::max(rarest, 0);
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]), made = static_cast<unsigned char>(converted[i]);
+    if (byte == 0xB8 || byte == 0xA8) option.Own -= kYo;
+    option.Own -= SignCost(byte);
+    if (IsCyrillicLetter(byte) || originals.Count[made] < 2) continue;
+    bool letterPossible = false;
+    for (int k = 0; k < originals.Count[made]; ++k) letterPossible |= IsCyrillicLetter(originals.Bytes[made][size_t(k)]);
+    if (letterPossible) option.Own -= Likelihood(byte) <= kRare ? kRareSign : kSign;
+  }
+  if (!option.Core.empty()) {
+    const bool capital = IsCyrillicCapital(static_cast<unsigned char>(option.Core[0]));
+    const bool allCapitals = option.Core.size() > 1 && std::all_of(option.Core.begin(), option.Core.end(), [](char ch) {
+      return !IsCyrillicLetter(static_cast<unsigned char>(ch)) || IsCyrillicCapital(static_cast<unsigned char>(ch));
+    });
+    if (sentenceStart && !capital) option.Own -= kSmallStart;
+    if (allCapitals) option.Own -= kCapitals;
+    else if (!sentenceStart && capital) option.Own -= option.Core.size() == 1 ? kLoneCapital : kCapital;
+  }
+  option.Text = std::move(text);
+  return option;
+}
+
 // `text` with each byte turned back into its likeliest original (a byte without one stays). In a
 // word (a run between blanks) with bytes of several originals, the choices of them are ranked
-// by how readily prose holds their letter pairs; of the best few those with the fewest doubts
-// by the dictionary, of known words the most common.
-std::string Resolve(std::string_view text, const Originals& originals, TRussianReader& reader) {
+// by how readily prose holds their letter pairs; of the best few, those with the fewest doubts by
+// the dictionary are weighed against each other and against their neighbours' readings: how
+// often prose writes each word after the one before (word pairs of the frequencies, else the
+// word alone), with its signs, "ё" and case.
+std::string Resolve(std::string_view text, const Originals& originals, TRussianReader& reader, bool sentenceStart,
+                    double* likelihood = nullptr) {
   constexpr size_t kKept = 64;     // choices of a word kept by letter pairs
   constexpr size_t kChecked = 32;  // of them, read against the dictionary
-  std::string out(text);
-  for (char& ch : out) {
-    const unsigned char byte = static_cast<unsigned char>(ch);
-    if (originals.Count[byte] > 0) ch = static_cast<char>(originals.Bytes[byte][0]);
-  }
+  constexpr size_t kWeighed = 8;   // of those with the fewest doubts, weighed in the sentence
+  // About the class of all the words counted (a word's share of them is its class less this),
+  // what a word pair unseen costs, and the class of a known word the counted prose never had.
+  constexpr double kTotalClass = 80, kUnseenPair = 8, kUnseenWord = -4;
   auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+  struct Word {
+    size_t Begin;
+    std::vector<WordOption> Options;
+  };
+  std::vector<Word> words;
   size_t i = 0;
+  bool starts = sentenceStart;
   while (i < text.size()) {
-    while (i < text.size() && blank(text[i])) ++i;
+    while (i < text.size() && blank(text[i])) {
+      if (text[i] == '\r' || text[i] == '\n') starts = true;
+      ++i;
+    }
+    if (i == text.size()) break;
     const size_t begin = i;
     bool doubtful = false;
     for (; i < text.size() && !blank(text[i]); ++i) doubtful |= originals.Count[static_cast<unsigned char>(text[i])] > 1;
-    if (!doubtful) continue;
-    const std::vector<std::string> ranked = LikeliestChoices(text.substr(begin, i - begin), originals, kKept);
-    const size_t checked = std::min(kChecked, ranked.size());
-    const std::string* best = nullptr;
-    int fewest = 0, commonest = 0;
-    for (size_t k = 0; k < checked; ++k) {
-      const int doubtsOfWord = Doubts(reader, ranked[k]);
-      if (best && doubtsOfWord > fewest) continue;
-      const int common = doubtsOfWord == 0 ? reader.Commonness(ranked[k]) : 0;
-      if (!best || doubtsOfWord < fewest || common > commonest) {
-        best = &ranked[k];
-        fewest = doubtsOfWord;
-        commonest = common;
+    const std::string_view converted = text.substr(begin, i - begin);
+    Word word{begin, {}};
+    if (!doubtful) {
+      std::string likeliest(converted);
+      for (char& ch : likeliest) {
+        const unsigned char byte = static_cast<unsigned char>(ch);
+        if (originals.Count[byte] > 0) ch = static_cast<char>(originals.Bytes[byte][0]);
+      }
+      word.Options.push_back(MakeOption(std::move(likeliest), converted, originals, starts, reader));
+    } else {
+      std::vector<std::string> ranked = LikeliestChoices(converted, originals, kKept);
+      ranked.resize(std::min(kChecked, ranked.size()));
+      std::vector<int> doubts;
+      for (const std::string& choice : ranked) doubts.push_back(Doubts(reader, choice));
+      const int fewest = *std::min_element(doubts.begin(), doubts.end());
+      for (size_t k = 0; k < ranked.size() && word.Options.size() < kWeighed; ++k)
+        if (doubts[k] == fewest) word.Options.push_back(MakeOption(std::move(ranked[k]), converted, originals, starts, reader));
+    }
+    starts = EndsSentence(word.Options.front().Text);
+    words.push_back(std::move(word));
+  }
+  // The likeliest readings of the words together, a word at a time (Viterbi).
+  auto alone = [&](const WordOption& o) { return (o.Class > 0 ? o.Class : kUnseenWord) - kTotalClass - kUnseenPair; };
+  std::vector<std::vector<double>> score(words.size());
+  std::vector<std::vector<int>> from(words.size());
+  for (size_t w = 0; w < words.size(); ++w) {
+    const std::vector<WordOption>& options = words[w].Options;
+    score[w].assign(options.size(), -1e300);
+    from[w].assign(options.size(), -1);
+    for (size_t k = 0; k < options.size(); ++k) {
+      const WordOption& option = options[k];
+      if (w == 0) {
+        score[w][k] = option.Own + alone(option);
+        continue;
+      }
+      const std::vector<WordOption>& before = words[w - 1].Options;
+      for (size_t p = 0; p < before.size(); ++p) {
+        double step = alone(option);
+        if (before[p].Linked && option.Linked) {
+          const int pair = reader.WordClass(before[p].Core + ' ' + option.Core);
+          if (pair > 0) step = pair - before[p].Class;
+        }
+        const double total = score[w - 1][p] + option.Own + step;
+        if (total > score[w][k]) {
+          score[w][k] = total;
+          from[w][k] = int(p);
+        }
       }
     }
-    out.replace(begin, best->size(), *best);
+  }
+  std::string out(text);
+  int pick = words.empty() ? -1 : int(std::max_element(score.back().begin(), score.back().end()) - score.back().begin());
+  if (likelihood) *likelihood = words.empty() ? 0 : score.back()[size_t(pick)];
+  for (size_t w = words.size(); w-- > 0;) {
+    const WordOption& option = words[w].Options[size_t(pick)];
+    out.replace(words[w].Begin, option.Text.size(), option.Text);
+    pick = from[w][size_t(pick)];
   }
   return out;
 }
@@ -356,8 +497,8 @@ public:
       total_ = (conversions ? 2 : 1) * PassNodes(wideDepth);
       if (events_.Pass) events_.Pass(wideDepth, maxDepth_);
       Pass(wideDepth, false);
-      // A misreading that reads clean leaves no conversion to look for.
-      if (conversions && std::none_of(found_.begin(), found_.end(), [](const Candidate& c) { return c.Reading.Clean(); }))
+      // A misreading of one step that reads clean leaves no conversion to look for.
+      if (conversions && std::none_of(found_.begin(), found_.end(), [](const Candidate& c) { return c.Reading.Clean() && c.Chain.size() == 1; }))
         ConversionPass(wideDepth);
       bool accepted = Offer();
       int depth = wideDepth + 1;
@@ -392,6 +533,7 @@ private:
     std::string Sample;
     TRussianReading Reading;
     std::pair<int, int> CaseRank;  // case doubts and words in capitals of the best reading alike but for case
+    double Likelihood = 0;  // undone conversions: how likely prose their reading is (see Resolve)
   };
 
   // The sample's distinct bytes, their characters, and the sample as indexes into them.
@@ -448,8 +590,12 @@ private:
   }
 
   // Wrong code-table conversions leave few words of a sample known, or flaws where only
-  // capitals moved (ISO to DOS: "ђ чем объяснить… ўем, что").
-  bool MayBeConverted() const { return floor_.Flaws > 0 || floor_.Known < kMostlyKnown * floor_.Unknown; }
+  // capitals moved (ISO to DOS: "ђ чем объяснить… ўем, что"); words joining Latin letters to
+  // others ("Cвязь" with a Latin "C") are no sign of them.
+  bool MayBeConverted() {
+    const TRussianReading unmixed = reader_.Read(WithoutMixedWords(std::string(sample_)), sentenceStart_);
+    return unmixed.Flaws > 0 || unmixed.Known < kMostlyKnown * unmixed.Unknown;
+  }
 
   // The chains that undo wrong code-table conversions, at most `limit` steps: `conversions_`
   // holds, a level, what the conversions undone so far make of each byte.
@@ -516,22 +662,61 @@ private:
     std::string likeliest(sample_);
     for (char& ch : likeliest) ch = static_cast<char>(originals.Bytes[static_cast<unsigned char>(ch)][0]);
     if (likeliest == sample_ || !LooksLikeRussianLetters(likeliest)) return;
-    std::string reading = Resolve(sample_, originals, reader_);
-    // A shorter chain to the same reading may still be evidence.
-    if (!Credible(reading)) {
+    double likelihood = 0;
+    std::string reading = Resolve(sample_, originals, reader_, sentenceStart_, &likelihood);
+    const TRussianReading judged = reader_.Read(reading, sentenceStart_);
+    // A shorter chain to the same reading may still be evidence; a reading that makes several
+    // unknown words known, its letters all letters still, is evidence by any chain.
+    if (!Credible(reading) && (floor_.Unknown - judged.Unknown < kEvidentWords || !KeepsLetters(reading))) {
       conversionReadings_.erase(key);
       return;
     }
-    if (ChangesKnownWords(reading)) return;
+    if (ChangesKnownWords(reading) || !MovesLetters(reading)) return;
     if (std::any_of(found_.begin(), found_.end(), [&](const Candidate& c) { return c.Sample == reading; })) return;
-    // Conversions moved letters only: a reading of Russian prose undoing them has no flaw, and
-    // few words the dictionary does not know.
-    const TRussianReading judged = reader_.Read(reading, sentenceStart_);
-    if (judged.Flaws > 0 || judged.Known < kMostlyKnown * judged.Unknown || !judged.ClearlyBetterThan(floor_) ||
+    // Conversions moved letters only: a reading of Russian prose undoing them has no flaw (but
+    // in words joining Latin letters to others), and half as many words the dictionary lacks
+    // (slang, names) as words it knows at most.
+    if (reader_.Read(WithoutMixedWords(reading), sentenceStart_).Flaws > 0 || judged.Known < kConvertedKnown * judged.Unknown || !judged.ClearlyBetterThan(floor_) ||
         OnlySignsBecameLoneLetters(reading) || HasLoneLowQuote(reading))
       return;
     slot = int(found_.size());
-    found_.push_back({chain_, damage_, std::move(reading), judged, {}});
+    found_.push_back({chain_, damage_, std::move(reading), judged, {}, likelihood});
+  }
+
+  // Some Cyrillic letter of the sample or of `reading` is another character in the other:
+  // conversions move letters, so a reading that changes only signs ("—" for "„") undoes none.
+  bool MovesLetters(std::string_view reading) const {
+    for (size_t i = 0; i < sample_.size(); ++i)
+      if (reading[i] != sample_[i] &&
+          (IsCyrillicLetter(static_cast<unsigned char>(sample_[i])) || IsCyrillicLetter(static_cast<unsigned char>(reading[i]))))
+        return true;
+    return false;
+  }
+
+  // Every Cyrillic letter of the sample is a Cyrillic letter in `reading`.
+  bool KeepsLetters(std::string_view reading) const {
+    for (size_t i = 0; i < sample_.size(); ++i)
+      if (IsCyrillicLetter(static_cast<unsigned char>(sample_[i])) && !IsCyrillicLetter(static_cast<unsigned char>(reading[i])))
+        return false;
+    return true;
+  }
+
+  // `text` with blanks for its words that join Latin letters to others ("ICMPпакетов"): the
+  // conversions leave their Latin letters, so such a word is no evidence against a reading.
+  static std::string WithoutMixedWords(std::string text) {
+    size_t i = 0;
+    while (i < text.size()) {
+      while (i < text.size() && text[i] == ' ') ++i;
+      const size_t begin = i;
+      bool latin = false, other = false;
+      for (; i < text.size() && text[i] != ' '; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        latin |= (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
+        other |= byte >= 128;
+      }
+      if (latin && other) std::fill(text.begin() + long(begin), text.begin() + long(i), ' ');
+    }
+    return text;
   }
 
   // False when this pass met the same text at this level or above: the chains from there on
@@ -681,7 +866,8 @@ private:
       if (!added) it->second = std::min(it->second, own);
     }
     for (Candidate& candidate : found_) candidate.CaseRank = cases[CyrLowerCase(candidate.Sample)];
-    std::stable_sort(found_.begin(), found_.end(), [](const Candidate& a, const Candidate& b) {
+    const auto misreadingsEnd = std::stable_partition(found_.begin(), found_.end(), [](const Candidate& c) { return c.Damage == TCyrDamage::Misreading; });
+    std::stable_sort(found_.begin(), misreadingsEnd, [](const Candidate& a, const Candidate& b) {
       const TRussianReading& x = a.Reading;
       const TRussianReading& y = b.Reading;
       if (x.Score() != y.Score()) return x.Score() > y.Score();
@@ -706,30 +892,50 @@ private:
       if (x.Capitals != y.Capitals) return x.Capitals < y.Capitals;
       return rankA > rankB;
     };
+    const size_t misreadings = size_t(misreadingsEnd - found_.begin());
     std::vector<std::string> folds;
-    for (const Candidate& candidate : found_) folds.push_back(CyrLowerCase(candidate.Sample));
-    for (size_t i = 0; i < found_.size(); ++i) {
+    for (size_t i = 0; i < misreadings; ++i) folds.push_back(CyrLowerCase(found_[i].Sample));
+    for (size_t i = 0; i < misreadings; ++i) {
       size_t best = i;
-      for (size_t j = i + 1; j < found_.size(); ++j)
+      for (size_t j = i + 1; j < misreadings; ++j)
         if (found_[j].Reading.Score() == found_[i].Reading.Score() && folds[j] == folds[i] && better(found_[j], found_[best]))
           best = j;
       if (best == i) continue;
       std::rotate(found_.begin() + long(i), found_.begin() + long(best), found_.begin() + long(best) + 1);
       std::rotate(folds.begin() + long(i), folds.begin() + long(best), folds.begin() + long(best) + 1);
     }
+    // Undone conversions rank by their doubts (a word split by a sign read for a letter makes
+    // more known words, but no better reading), then by how likely prose their readings are
+    // (which weighs case, signs and neighbouring words), a step costing a little.
+    std::stable_sort(found_.begin() + long(misreadings), found_.end(), [](const Candidate& a, const Candidate& b) {
+      const int doubtsA = a.Reading.Unknown + 4 * a.Reading.Flaws, doubtsB = b.Reading.Unknown + 4 * b.Reading.Flaws;
+      if (doubtsA != doubtsB) return doubtsA < doubtsB;
+      const double likelyA = a.Likelihood - kLikelihoodStep * double(a.Chain.size()), likelyB = b.Likelihood - kLikelihoodStep * double(b.Chain.size());
+      if (likelyA != likelyB) return likelyA > likelyB;
+      return a.Chain.size() < b.Chain.size();
+    });
     // Misreadings first; undone conversions first only when the best of them reads clearly better
     // than the best misreading and keeps as many letters (a word cut short by a sign read for its
-    // first letter, "«окали" for "локали", may be a word too).
-    std::vector<Candidate> found;
-    for (const TCyrDamage kind : {TCyrDamage::Misreading, TCyrDamage::Conversion})
-      for (Candidate& candidate : found_)
-        if (candidate.Damage == kind) found.push_back(std::move(candidate));
+    // first letter, "«окали" for "локали", may be a word too), or comes by a shorter chain with no
+    // more doubts and known words and reads as likelier prose ("Как известно" for "Пак известно").
+    std::vector<Candidate> found(std::make_move_iterator(found_.begin()), std::make_move_iterator(found_.end()));
     const auto conversions = std::find_if(found.begin(), found.end(), [](const Candidate& c) { return c.Damage == TCyrDamage::Conversion; });
     auto letters = [](const Candidate& c) {
       return std::count_if(c.Sample.begin(), c.Sample.end(), [](char ch) { return IsCyrillicLetter(static_cast<unsigned char>(ch)); });
     };
-    if (conversions != found.begin() && conversions != found.end() && conversions->Reading.ClearlyBetterThan(found.front().Reading) &&
-        letters(*conversions) >= letters(found.front()))
+    auto likelier = [&](const Candidate& conversion, const Candidate& misreading) {
+      const TRussianReading& x = conversion.Reading;
+      const TRussianReading& y = misreading.Reading;
+      if (x.Unknown + 4 * x.Flaws > y.Unknown + 4 * y.Flaws || x.Known < y.Known) return false;
+      if (conversion.Chain.size() >= misreading.Chain.size()) return false;
+      double misreadingLikelihood = 0;
+      Resolve(misreading.Sample, Originals(), reader_, sentenceStart_, &misreadingLikelihood);
+      return conversion.Likelihood - kLikelihoodStep * double(conversion.Chain.size()) >
+             misreadingLikelihood - kLikelihoodStep * double(misreading.Chain.size()) + kLikelierMargin;
+    };
+    if (conversions != found.begin() && conversions != found.end() &&
+        ((conversions->Reading.ClearlyBetterThan(found.front().Reading) && letters(*conversions) >= letters(found.front())) ||
+         likelier(*conversions, found.front())))
       std::rotate(found.begin(), conversions, found.end());
     found_.clear();
     for (auto& [key, slot] : readings_) slot = -1;
@@ -886,7 +1092,7 @@ void UndoCyrConversions(std::string& text, const TCyrChain& chain, const std::fu
   std::array<bool, 256> all;
   all.fill(true);
   TRussianReader reader(isKnownWord, wordClass);
-  text = Resolve(text, Originals(conversions, all), reader);
+  text = Resolve(text, Originals(conversions, all), reader, true);
 }
 
 void UndoCyrDamage(std::string& text, const TCyrChain& chain, TCyrDamage damage,

@@ -55,9 +55,9 @@ enum class TCyrDamage { Misreading, Conversion };
 // reversed, each from its target column to its source, made them): each byte becomes the byte
 // the conversions made it of. Where several could have (a sign the conversions left and a letter
 // they moved: "«" and "л" in DOS), each word takes the ones it reads best with by
-// `isKnownWord` (empty: the validator's word test), of known words the most common by
-// `wordClass` (as TCyrSearchEvents; may be empty), the more frequent letters otherwise. Bytes
-// no byte could have become stay.
+// `isKnownWord` (empty: the validator's word test), and of those the ones likeliest in prose
+// beside its neighbours' by `wordClass` (as TCyrSearchEvents; may be empty), signs, "ё" and case
+// weighing against; the more frequent letters otherwise. Bytes no byte could have become stay.
 void UndoCyrConversions(std::string& text, const TCyrChain& chain, const std::function<bool(const std::string&)>& isKnownWord,
                         const std::function<int(const std::string&)>& wordClass);
 // Undoes `chain` on `text` by the kind of damage it stands for.
@@ -80,8 +80,9 @@ struct TCyrSearchEvents {
   // Whether a Russian word (code page 1251) is in the dictionary; judges the readings. Empty:
   // the validator's word test.
   std::function<bool(const std::string& word)> IsKnownWord;
-  // The frequency class of a Russian word in ordinary prose (0: never seen); ranks the readings
-  // by how common their words are. Empty: no frequencies.
+  // The frequency class of a Russian word in ordinary prose, or of two words with a blank
+  // between, a word pair (0: never seen); ranks the readings by how common their words are.
+  // Empty: no frequencies.
   std::function<int(const std::string& word)> WordClass;
 };
 

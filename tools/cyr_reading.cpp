@@ -145,18 +145,6 @@ int TRussianReader::WordClass(const std::string& word) {
   return classes_.emplace(word, wordClass_(word)).first->second;
 }
 
-int TRussianReader::Commonness(std::string_view text) {
-  int sum = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && !IsCyrillicLetter(static_cast<unsigned char>(text[i]))) ++i;
-    const size_t begin = i;
-    while (i < text.size() && IsCyrillicLetter(static_cast<unsigned char>(text[i]))) ++i;
-    if (i > begin + 1) sum += WordClass(std::string(text.substr(begin, i - begin)));
-  }
-  return sum;
-}
-
 TRussianReading TRussianReader::Read(std::string_view text, bool sentenceStart, std::vector<bool>* known) {
   constexpr int kCommonClass = 48;  // a word seen about 2^12 times in the counted prose
   constexpr size_t kAbbreviation = 3;

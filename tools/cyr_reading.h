@@ -53,13 +53,11 @@ public:
   // How `text` reads; `sentenceStart`: the text starts a sentence. `known`, when given, gets a
   // flag a byte of `text`: whether it lies in a known Cyrillic word of two letters or more.
   TRussianReading Read(std::string_view text, bool sentenceStart, std::vector<bool>* known = nullptr);
-  // How common the Cyrillic words of two letters or more in `text` are: the sum of their
-  // frequency classes.
-  int Commonness(std::string_view text);
+  // The frequency class of a word, or of two words with a blank between (0: never seen).
+  int WordClass(const std::string& word);
 
 private:
   bool Known(const std::string& word);
-  int WordClass(const std::string& word);
 
   std::function<bool(const std::string&)> isKnown_;
   std::function<int(const std::string&)> wordClass_;

@@ -60,7 +60,19 @@ TEST(CalcResult, ValueTable) {
   });
   ASSERT_EQ(gaps.size(), 3u);
   EXPECT_FALSE(gaps[1].Y);
+  // Neither has a point whose value is infinite or not a number.
+  for (double bad : {double(INFINITY), -double(INFINITY), double(NAN)})
+    EXPECT_FALSE(ValueTable(0, 0, 1, [bad](double) { return bad; })[0].Y) << bad;
   EXPECT_TRUE(ValueTable(5, 1, 1, [](double x) { return x; }).empty());
+}
+
+TEST(CalcResult, TableNumbersUseTheGivenSeparator) {
+  const struct {
+    double value;
+    char separator;
+    const char* text;
+  } cases[] = {{-0.125, ',', "-0,125"}, {2.5, '.', "2.5"}, {1e-7, ',', "1e-07"}, {42, ',', "42"}};
+  for (const auto& c : cases) EXPECT_EQ(FormatTableNumber(c.value, c.separator), c.text) << c.value;
 }
 
 TEST(CalcResult, TableNeedsAPositiveStepAndStaysBounded) {

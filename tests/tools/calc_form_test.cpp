@@ -115,7 +115,7 @@ TEST_F(CalcFormTest, BadFormulasAndBadRangesAreReported) {
   form->XRangeStep->SetValue(1);
   Calculate("1 div (x-10)");
   EXPECT_EQ(form->Grid->Cells(1, 9), "-1");
-  EXPECT_EQ(form->Grid->Cells(1, 10), "");  // no value at x = 10
+  EXPECT_EQ(form->Grid->Cells(1, 10), "The formula has no value here");  // as the result box says
   EXPECT_EQ(form->ResDec->GetText(), "The formula has no value here");
 }
 

@@ -142,6 +142,12 @@ TEST_F(CyrDecoderTest, WrongConversionsOfTheProgramComeBackWithTheirSigns) {
       {u"Когда и как вы будете использовать файловый дескриптор — полностью зависит от вас.", {{0, 4}, {1, 0}}},
       // A long word with many doubtful letters.
       {u"Одежда девушки должна соответствовать её назначению.", {{1, 0}}},
+      // A letter, not a no-break space that splits a word in two known ones.
+      {u"Из памятки хирурга: Вырежь и сохрани.", {{1, 0}}},
+      // Slang the dictionary lacks.
+      {u"Вирусы - тоже проги, юзеры - тоже люди!", {{4, 3}}},
+      // Three conversions that moved few letters, but made four words unknown.
+      {u"Мужчины настолько сильнее женщин, что не позволяют женщинам быть слабее мужчин.", {{0, 2}, {1, 4}, {2, 0}}},
   };
   for (const Case& c : cases) {
     const std::string sentence = Cp1251(c.Sentence);
@@ -157,6 +163,9 @@ TEST_F(CyrDecoderTest, CorrectRussianAndEnglishStayAndTheSearchEndsAtOnce) {
       u"Основы ¶ Обычно пакеты устанавливаются из сети.",
       u"В 1998 году «Юникод» — стандарт № 1 для текста; см. RFC 2279…",
       u"[ 2 ] Подобно этому, ещё одна программа читает файл.",
+      // A dash glued to a word beside a word of Latin and Cyrillic letters: read as "„" it
+      // would mend the glued dash, but conversions move letters, not signs.
+      u"Значения «текущий уровень» и «уровень выше», соответственно —аналогично UNIXподобным системам.",
       u"The quick brown fox — said to be «quick» — jumps over the lazy dog ¶ № 5…",
       // Readings that swap the case and turn a letter into "№" or a no-break space; "Я" inside
       // a sentence is a word.

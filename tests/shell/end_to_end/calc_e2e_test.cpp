@@ -2,7 +2,8 @@
 // takes what is typed and is checked when confirmed; Enter computes the formula typed, not
 // the history's completion; the angle and number-system spinners take the focus and keys; a
 // block of the values table goes to the clipboard as tab-separated lines; the window's content
-// follows its size; the spinners' values follow a change of the interface language.
+// follows its size; the spinners' values follow a change of the interface language; the table
+// writes a point without a value as the result box does and numbers as the interface does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/shell/end_to_end/program_test_util.h"
+#include "platform/code_pages.h"
 #include "textcore/win_registry.h"
 
 namespace {
@@ -93,6 +95,33 @@ TEST(CalcEndToEnd, ABlockOfTheTableIsCopiedAsTabSeparatedLines) {
   for (size_t at; (at = pasted.find("\r\n")) != std::string::npos;) pasted.erase(at, 1);
   std::replace(pasted.begin(), pasted.end(), '\r', '\n');  // the editor's paragraph ends
   EXPECT_EQ(pasted.substr(0, 17), "1\t2\n2\t6\n3\t12\n");
+}
+
+// 1/(x-1)/(x-10) has no value at x = 1 (the first row) and x = 10 (the result); the table says so
+// in the result box's words and writes -0.125 with the interface's decimal separator.
+TEST(CalcEndToEnd, TheTableWritesPointsAndNumbersAsTheInterfaceDoes) {
+  struct Case {
+    bool russian;
+    std::string noValue, rows;
+  };
+  const std::string russianNoValue =
+      "\xD0\x97\xD0\xB4\xD0\xB5\xD1\x81\xD1\x8C \xD1\x84\xD0\xBE\xD1\x80\xD0\xBC\xD1\x83\xD0\xBB\xD0\xB0 "
+      "\xD0\xBD\xD0\xB5 \xD0\xB8\xD0\xBC\xD0\xB5\xD0\xB5\xD1\x82 "
+      "\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD1\x8F";  // "Здесь формула не имеет значения"
+  for (const Case& c : {Case{false, "The formula has no value here", "2\t-0.125\n"},
+                        Case{true, russianNoValue, "2\t-0,125\n"}}) {
+    ProgramFolders f;
+    RunCalc(f, (c.russian ? SwitchToRussianSteps() : std::string()) + Retype("Edit1", "1/(x-1)/(x-10)") +
+                   "key CalcForm.Edit1 Enter\n" + Save(f, "result.txt", "ResDec") +
+                   "key CalcForm.Grid Shift+Down\nkey CalcForm.Grid Shift+Right\nkey CalcForm.Grid Ctrl+C\n"
+                   "key Ctrl+V\nsave-text " +
+                   f.Path("pasted.txt") + "\nanswer messagedlg 7\n");
+    std::string pasted = ProgramRun::ReadText(f.Path("pasted.txt"));
+    for (size_t at; (at = pasted.find("\r\n")) != std::string::npos;) pasted.erase(at, 1);
+    std::replace(pasted.begin(), pasted.end(), '\r', '\n');
+    EXPECT_EQ(AnsiToUtf8(Shown(f, "result.txt")), c.noValue) << c.russian;
+    EXPECT_EQ(pasted.substr(0, pasted.find("2\t") + c.rows.size()), "1\t" + c.noValue + "\n" + c.rows) << c.russian;
+  }
 }
 
 // Widened, the formula, Calculate and the pages follow the right edge; made smaller than its

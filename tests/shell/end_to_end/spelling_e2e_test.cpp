@@ -2,7 +2,7 @@
 // languages window from its list; a repeated word deleted before a full stop takes its space
 // along, and a cancelled check says nothing more; on a text of many screens every question
 // window stands on the screen beside its word, which the editor shows; the results window keeps
-// a column the user widens.
+// a column the user widens; one Undo takes back every correction of a check run; a word typed in Add Words goes to the dictionary its letters belong to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_pages.h"
 #include "tests/shell/end_to_end/program_test_util.h"
 
 namespace {
@@ -80,6 +81,66 @@ TEST(SpellingEndToEnd, AWordTheUserAddedIsNotAskedAboutAgain) {
   const std::string added = ProgramRun::ReadText(f.Path("data/quillomark/english.qud"));
   EXPECT_NE(added.find("wrold"), std::string::npos) << added;
   EXPECT_NE(added.find("zyzzyx"), std::string::npos) << added;
+}
+
+// Two words changed from the popup in one check: a single Undo brings the text back as it was
+// before the check (each change used to be an Undo step of its own).
+TEST(SpellingEndToEnd, OneUndoTakesBackACheckRun) {
+  ProgramFolders f;
+  const std::string original = "Teh wrold is here.";
+  f.Write("note.txt", original + "\n");
+  f.Write("run.script",
+          "wait-text wrold\n"
+          "in-window SCStart 1 click:BtnStart\n"
+          "in-window SCPopup 6\n"
+          "in-window SCPopup 6\n"
+          "answer messagedlg 1\n"  // the check is complete
+          "click CheckStart\n"
+          "save-text " + f.Path("checked.txt") + "\n"
+          "click EditUndoItem\n"
+          "save-text " + f.Path("undone.txt") + "\n"
+          "answer messagedlg 7\n"  // the document is not saved
+          "close\n");
+  ProgramRun run({f.Path("note.txt")}, f.Env("run.script"));
+  ASSERT_EQ(run.Wait(30s), 0) << run.Stderr();
+  const std::string checked = ProgramRun::ReadText(f.Path("checked.txt"));
+  EXPECT_EQ(checked.find("Teh"), std::string::npos) << checked;
+  EXPECT_EQ(checked.find("wrold"), std::string::npos) << checked;
+  EXPECT_EQ(ProgramRun::ReadText(f.Path("undone.txt")).substr(0, original.size()), original);
+}
+
+// Words typed in Add Words carry no language of their own: a Latin one goes to the English user
+// dictionary (it used to go to the Russian one), and the language list says so while it is
+// typed; a Cyrillic one goes to the Russian; one mixing both
+// alphabets stays in the window and the message names it.
+TEST(SpellingEndToEnd, ATypedWordGoesToTheDictionaryOfItsLetters) {
+  ProgramFolders f;
+  f.Write("run.script",
+          "click AddSpellWords\n"
+          "type-in SCAddWord.NewWords zyzzyxq\n"
+          "save-controls " + f.Path("combo.txt") + " SCAddWord.LangCombo\n"
+          "key SCAddWord.NewWords Enter\n"
+          "type-in SCAddWord.NewWords квоккаж\n"
+          "key SCAddWord.NewWords Enter\n"
+          "type-in SCAddWord.NewWords слoвo\n"  // two Latin "o"
+          "answer messagedlg 1\n"
+          "click SCAddWord.BtnAdd\n"
+          "asked слoвo\n"
+          "save-controls " + f.Path("left.txt") + " SCAddWord.NewWords\n"
+          "click SCAddWord.BtnClose\n"
+          "close\n");
+  auto env = f.Env("run.script");
+  env["XDG_DATA_HOME"] = f.Path("data");  // the user's dictionaries
+  ProgramRun run({}, env);
+  ASSERT_EQ(run.Wait(60s), 0) << run.Stderr();
+  const std::string english = ProgramRun::ReadText(f.Path("data/quillomark/english.qud"));
+  const std::string russian = ProgramRun::ReadText(f.Path("data/quillomark/russian.qud"));
+  EXPECT_EQ(english, "zyzzyxq\r\n");
+  EXPECT_EQ(russian, "\xEA\xE2\xEE\xEA\xEA\xE0\xE6\r\n");  // "квоккаж" in code page 1251
+  const std::string combo = ProgramRun::ReadText(f.Path("combo.txt"));  // names where the word goes
+  EXPECT_NE(combo.find("\tEnglish"), std::string::npos) << combo;
+  const std::string left = AnsiToUtf8(ProgramRun::ReadText(f.Path("left.txt")));
+  EXPECT_NE(left.find("слoвo"), std::string::npos) << left;
 }
 
 // The width a shown-texts report gives the column at `path` ("PATH<TAB>column<TAB>fits N/WIDTH...").
