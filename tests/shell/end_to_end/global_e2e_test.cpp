@@ -163,10 +163,7 @@ public:
     EXPECT_EQ(ready.rfind("ready ", 0), 0u) << "the line edit did not start: " << ready;
     if (ready.rfind("ready ", 0) == 0) editWindow_ = xcb_window_t(std::stoul(ready.substr(6)));
     f_.Write("run.script", script + "wait-file " + f_.Path("done") + "\nclose\n");
-    auto env = f_.Env("run.script");
-    env["QT_QPA_PLATFORM"] = "xcb";
-    env["DISPLAY"] = display_;
-    env["HOME"] = f_.Path("home");
+    auto env = f_.XcbEnv("run.script", display_);
     run_ = std::make_unique<ProgramRun>(std::vector<std::string>{}, env);
     const auto limit = std::chrono::steady_clock::now() + 60s;
     while (!WindowShown(c_, "Quillomark")) {
@@ -442,10 +439,7 @@ TEST(GlobalActionsEndToEnd, ATrayThatStartsLaterGetsTheIcon) {
                         "click FileSettings\n"
                         "wait-file " + f.Path("done") + "\n"
                         "click Exit1\n");
-  auto env = f.Env("run.script");
-  env["QT_QPA_PLATFORM"] = "xcb";
-  env["DISPLAY"] = Display().Name;
-  env["HOME"] = f.Path("home");
+  auto env = f.XcbEnv("run.script", Display().Name);
   xcb_connection_t* c = xcb_connect(Display().Name.c_str(), nullptr);
   ProgramRun run({}, env);
   const auto limit = std::chrono::steady_clock::now() + 60s;

@@ -193,9 +193,7 @@ std::map<std::string, TText> ShownTexts(const std::string& languageFile, const s
           "answer print 1 21000 29700 " + f.Path("letter.pdf") + "\nclick FilePrintItem\n"
           "key Ctrl+End\nkey Left\nkey Left\nidle 100\nscreenshot " + picture +
           "\ncheck-texts " + f.Path("texts.txt") + " " + kOutside + "\nanswer messagedlg 7\nclose\n");
-  auto env = f.Env("texts.script");
-  env["QT_QPA_PLATFORM"] = "xcb";
-  env["HOME"] = f.Path("home");
+  auto env = f.XcbEnv("texts.script");
   ProgramRun run({}, env, {}, {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 " + screen + "x24 -nolisten tcp"});
   const int code = run.Wait(300s);
   EXPECT_EQ(code, 0) << run.Stderr();

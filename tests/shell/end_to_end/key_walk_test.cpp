@@ -113,9 +113,7 @@ std::string KeyWalkReport(const std::string& languageFile) {
                              "\nclick ObjectProperties1\nclick EditCopyItem\nanswer form 2 " + plans +
                              "\nclick PasteSpecial1\nclick SelectAll1\nwalk-keys " + f.Path("keys.txt") + " " + kOutside +
                              "\nanswer messagedlg 7\nclose\n");
-  auto env = f.Env("keys.script");
-  env["QT_QPA_PLATFORM"] = "xcb";
-  env["HOME"] = f.Path("home");
+  auto env = f.XcbEnv("keys.script");
   ProgramRun run({f.Path("letter.rtf")}, env, {}, {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x900x24 -nolisten tcp"});
   const int code = run.Wait(300s);
   const std::string report = ProgramRun::ReadText(f.Path("plans.txt")) + ProgramRun::ReadText(f.Path("keys.txt"));

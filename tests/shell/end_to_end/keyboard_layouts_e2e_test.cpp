@@ -28,11 +28,7 @@ bool StartServer(TPrivateXServer& server, const std::string& layouts) {
 
 std::map<std::string, std::string> OnServer(const ProgramFolders& f, const std::string& script,
                                             const TPrivateXServer& server) {
-  auto env = f.Env(script);
-  env["QT_QPA_PLATFORM"] = "xcb";
-  env["DISPLAY"] = server.Name;
-  env["HOME"] = f.Path("home");
-  return env;
+  return f.XcbEnv(script, server.Name);
 }
 
 TEST(KeyboardLayoutsEndToEnd, TheInputModesLockTheServersLayout) {

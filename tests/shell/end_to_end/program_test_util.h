@@ -137,6 +137,15 @@ public:
             {"QT_QPA_PLATFORM", "offscreen"},
             {"QUILLOMARK_TEST_SCRIPT", script.empty() ? ProgramRun::kUnset : Path(script)}};
   }
+  // The environment of a program on a real X server: `display` (empty: the one the wrapper
+  // starts), and a home of its own, for what the window system writes there.
+  std::map<std::string, std::string> XcbEnv(const std::string& script, const std::string& display = {}) const {
+    auto env = Env(script);
+    env["QT_QPA_PLATFORM"] = "xcb";
+    if (!display.empty()) env["DISPLAY"] = display;
+    env["HOME"] = Path("home");
+    return env;
+  }
   // The processes whose copy of the program listens for second starts.
   std::vector<pid_t> CopyPids() const {
     const std::string prefix = "quillomark-TVirtualKbd-";

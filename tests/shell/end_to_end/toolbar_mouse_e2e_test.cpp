@@ -121,10 +121,7 @@ TEST(ToolbarMouse, AFloatingToolbarRestoredAtStartComesUpAboveTheMainWindow) {
   TPrivateXServer server;
   ASSERT_FALSE(server.Name.empty()) << "no private Xvfb came up";
   f.Write("start.script", "save-text " + f.Path("started") + "\nwait-file " + f.Path("seen") + "\nclose\n");
-  auto env = f.Env("start.script");
-  env["QT_QPA_PLATFORM"] = "xcb";
-  env["DISPLAY"] = server.Name;
-  ProgramRun run({}, env);
+  ProgramRun run({}, f.XcbEnv("start.script", server.Name));
   xcb_connection_t* c = xcb_connect(server.Name.c_str(), nullptr);
   ASSERT_FALSE(xcb_connection_has_error(c));
   // The start is over once the script runs; the toolbar is to be above the main window by then.

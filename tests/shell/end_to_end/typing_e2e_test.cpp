@@ -48,10 +48,7 @@ TEST(TypingEndToEnd, AutomaticDeTransliterationKeepsEveryKeyOfFastTyping) {
                         "save-text " + f.Path("typed.txt") + "\n"
                         "answer messagedlg 7\n"
                         "close\n");
-  auto env = f.Env("run.script");
-  env["QT_QPA_PLATFORM"] = "xcb";
-  env["DISPLAY"] = Display().Name;
-  env["HOME"] = f.Path("home");
+  auto env = f.XcbEnv("run.script", Display().Name);
   ProgramRun run({}, env);
   xcb_connection_t* c = xcb_connect(Display().Name.c_str(), nullptr);
   xcb_window_t window = 0;
@@ -119,10 +116,7 @@ TEST(TypingEndToEnd, TheKeysComeBackToTheEditorWhenAToolWindowClosesWithoutAWind
     ProgramFolders f;
     f.Write("run.script", "wait-text abcdef\nwait-file " + f.Path("done") + "\nsave-text " + f.Path("typed.txt") +
                               "\nanswer messagedlg 7\nclose\n");
-    auto env = f.Env("run.script");
-    env["QT_QPA_PLATFORM"] = "xcb";
-    env["DISPLAY"] = Display().Name;
-    env["HOME"] = f.Path("home");
+    auto env = f.XcbEnv("run.script", Display().Name);
     ProgramRun run({}, env);
     xcb_connection_t* c = xcb_connect(Display().Name.c_str(), nullptr);
     // The main window takes the keys as it comes up (its title ends in the program's name).

@@ -53,9 +53,7 @@ TEST(Walk, EveryMenuAndCommandOnARealDocument) {
           "walked-enabled " + kDisabledByDesign + "\n"
           "answer messagedlg 7\n"
           "close\n");
-  auto env = f.Env("walk.script");
-  env["QT_QPA_PLATFORM"] = "xcb";
-  env["HOME"] = f.Path("home");
+  auto env = f.XcbEnv("walk.script");
   ProgramRun run({f.Path("letter.rtf")}, env, {},
                  {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x900x24 -nolisten tcp"});
   const int code = run.Wait(240s);
